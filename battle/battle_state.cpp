@@ -1,0 +1,22 @@
+#include "battle/battle_state.h"
+
+WarSide war_sides[2];
+int16_t cur_side;
+int16_t cur_unit;
+int16_t battle_map;
+int8_t battle_grid[2][MAP_W][MAP_H];
+int16_t battle_day;
+int16_t time_of_day;
+int16_t winner = -1;
+int16_t end_state;
+int16_t retreating;
+int16_t retreat_to;
+char side_names[2][20];
+const char time_names[3][5] = {"朝", "昼", "夜"};
+const char terrain_names[9][11] = {"平地", "森林", "低山", "川、海", "町",
+                                   "城門", "城壁", "城、本丸", "高山"};
+const int16_t dir_dx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
+const int16_t dir_dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
+
+int16_t terrain_pics[9][PICTURE_WORDS];
+int16_t unit_pics[2][3][PICTURE_WORDS];

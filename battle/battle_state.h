@@ -1,0 +1,63 @@
+// The records of one war and the battle globals that every part of a battle shares.
+#pragma once
+#include <cstdint>
+
+#include "ui/picture_file.h"
+
+constexpr int WAR_MEMBERS = 10;
+constexpr int MAP_W = 16;
+constexpr int MAP_H = 8;
+
+constexpr int16_t TERRAIN_PLAIN = 0;
+constexpr int16_t TERRAIN_FOREST = 1;
+constexpr int16_t TERRAIN_HILL = 2;
+constexpr int16_t TERRAIN_WATER = 3;
+constexpr int16_t TERRAIN_TOWN = 4;
+constexpr int16_t TERRAIN_GATE = 5;
+constexpr int16_t TERRAIN_WALL = 6;
+constexpr int16_t TERRAIN_KEEP = 7;
+constexpr int16_t TERRAIN_MOUNTAIN = 8;
+
+constexpr int16_t END_NONE = 0;
+constexpr int16_t END_COMMANDER_KILLED = 1;
+constexpr int16_t END_CANNOT_COMMAND = 2;
+constexpr int16_t END_NO_PROVISIONS = 3;
+constexpr int16_t END_TIME_UP = 4;
+constexpr int16_t END_RETREAT = 5;
+
+struct WarSide {
+    int16_t country;
+    int16_t provisions;
+    int16_t last_member;
+    int16_t members[WAR_MEMBERS];
+    int16_t unit_x[WAR_MEMBERS];
+    int16_t unit_y[WAR_MEMBERS];
+    int16_t prev_x[WAR_MEMBERS];
+    int16_t prev_y[WAR_MEMBERS];
+    int16_t ammo[WAR_MEMBERS];
+    double morale;
+};
+
+extern WarSide war_sides[2];  // 0 the attacker, 1 the defender
+extern int16_t cur_side;
+extern int16_t cur_unit;
+extern int16_t battle_map;
+extern int8_t battle_grid[2][MAP_W][MAP_H];
+extern int16_t battle_day;
+extern int16_t time_of_day;
+extern int16_t winner;
+extern int16_t end_state;
+extern int16_t retreating;
+extern int16_t retreat_to;
+extern char side_names[2][20];
+extern const char time_names[3][5];
+extern const char terrain_names[9][11];
+extern const int16_t dir_dx[10];
+extern const int16_t dir_dy[10];
+
+// Pictures preloaded at start-up: terrain by code, units by [side][unit_type].
+extern int16_t terrain_pics[9][PICTURE_WORDS];
+extern int16_t unit_pics[2][3][PICTURE_WORDS];
+
+constexpr const char* BATTLEFIELD_FILE = "rediz.map";
+constexpr int BATTLEFIELD_FILE_SIZE = 7680;

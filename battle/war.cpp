@@ -1,0 +1,4 @@
+// Placeholder until the war subsystem lands.
+#include "battle/war.h"
+
+void fight_war() {}

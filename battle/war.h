@@ -1,0 +1,10 @@
+// One war from its launch to its consequences.
+#pragma once
+#include <cstdint>
+
+void fight_war();
+void auto_resolve_war();
+void load_battle_maps();
+void deploy_units();
+int16_t run_battle();
+void apply_war_result();

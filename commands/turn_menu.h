@@ -1,0 +1,15 @@
+// The player's turn for one country: the menu, the status panel and the BUSHO picker.
+#pragma once
+#include <cstdint>
+
+extern int16_t picker_marks[200];
+extern int16_t picker_list[200];
+extern const char rank_names[3][5];
+extern const char unit_type_names[3][7];
+
+void player_country_turn();
+void show_country_status(int c);
+int16_t select_busho(const char* prompt, int country, int min_action, int mode);
+void draw_busho_page(int page_size, int page, int last);
+int16_t show_information();
+int16_t system_menu();

@@ -1,0 +1,13 @@
+// Computer-only play for simulation and balance: no player clan, every pause instant.
+#pragma once
+#include <cstdint>
+
+extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of years to play
+
+// Runs the autoplay game on the scenario: never returns.
+[[noreturn]] void run_autoplay(const char* scenario_path);
+// Called by the monthly cycle after the calendar moved on; ends the program when the years
+// are over (printing the final line) and prints one line at each new year.
+void autoplay_after_month();
+// Called by the unification ending instead of its screen when autoplay is on.
+[[noreturn]] void autoplay_unified();

@@ -1,0 +1,91 @@
+#include "game/game_state.h"
+
+#include <cstring>
+
+Country countries[COUNTRY_COUNT];
+Busho bushos[BUSHO_SLOTS];
+
+// Seed point of each country's region on the strategic-map picture, relative to its corner.
+const Point16 country_pos[COUNTRY_COUNT] = {
+    {270, 21}, {241, 8},  {265, 35}, {236, 45}, {234, 61}, {237, 87}, {210, 41}, {212, 61},
+    {220, 83}, {203, 82}, {170, 75}, {189, 29}, {146, 51}, {154, 59}, {159, 74}, {145, 82},
+    {120, 53}, {126, 92}, {141, 62}, {118, 77}, {103, 44}, {90, 65},  {68, 63},  {65, 71},
+    {65, 48},  {59, 50},  {73, 91},  {67, 104}, {49, 97},  {14, 71},
+};
+
+int16_t year = 1560;
+int16_t month = 1;
+int16_t turn_order[COUNTRY_COUNT];
+int16_t current_country = 0;
+double rice_rate = 0.0;
+double soldier_rate = 0.0;
+int16_t ai_temper = 0;
+int16_t message_delay = 10;
+int16_t save_pending = 0;
+int16_t sound_on = 0;
+char entry_side = 0;
+int16_t screen_rows = 24;
+
+int16_t is_adjacent(int from, int to) {
+    const char* list = countries[from].neighbors;
+    int len = static_cast<int>(strnlen(list, sizeof countries[from].neighbors));
+    for (int k = 0; k <= len / 2 - 1; ++k) {
+        int n = (list[2 * k] - '0') * 10 + (list[2 * k + 1] - '0') - 1;
+        if (n == to) {
+            entry_side = k < static_cast<int>(sizeof countries[from].entry_sides)
+                             ? countries[from].entry_sides[k]
+                             : 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int16_t count_busho(int c) {
+    int16_t n = 0;
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == c) ++n;
+    return n;
+}
+
+int16_t total_soldiers(int c) {
+    uint16_t sum = 0;  // 16-bit sum, wrapping like the original
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == c) sum = static_cast<uint16_t>(sum + bushos[i].soldiers);
+    return static_cast<int16_t>(sum);
+}
+
+int16_t find_castle_lord(int c) {
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].rank == RANK_LORD && bushos[i].country == c) return static_cast<int16_t>(i);
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].rank == RANK_DAIMYO && bushos[i].country == c) return static_cast<int16_t>(i);
+    return -1;
+}
+
+// The classic portable generator: next := next * 1103515245 + 12345, draw := (next / 65536) % 32768.
+static uint32_t rand_next = 1;
+
+void game_srand(unsigned seed) { rand_next = seed; }
+
+int16_t game_rand() {
+    rand_next = rand_next * 1103515245u + 12345u;
+    return static_cast<int16_t>((rand_next / 65536u) % 32768u);
+}
+
+NameText name_text(const char (&field)[20]) {
+    NameText t{};
+    std::memcpy(t.s, field, sizeof field);
+    t.s[20] = 0;
+    return t;
+}
+
+NameText busho_name(int i) {
+    if (i < 0 || i >= BUSHO_SLOTS) return NameText{};
+    return name_text(bushos[i].name);
+}
+
+NameText country_name(int c) {
+    if (c < 0 || c >= COUNTRY_COUNT) return NameText{};
+    return name_text(countries[c].name);
+}

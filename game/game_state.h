@@ -1,0 +1,106 @@
+// The game's whole state: fixed global tables that live for the entire run,
+// laid out byte for byte as they stand in the initial-values file and the saved game.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int COUNTRY_COUNT = 30;
+constexpr int BUSHO_SLOTS = 201;   // slot 200 travels with the files but is never examined
+constexpr int BUSHO_MAX = 200;     // every loop over generals runs over slots 0..199
+
+constexpr int16_t RANK_DAIMYO = 0;
+constexpr int16_t RANK_LORD = 1;
+constexpr int16_t RANK_GENERAL = 2;
+
+constexpr int16_t UNIT_CAVALRY = 0;
+constexpr int16_t UNIT_FOOT = 1;
+constexpr int16_t UNIT_GUN = 2;
+
+constexpr int16_t COUNTRY_NONE = -1;
+constexpr int16_t COUNTRY_EXILED = 50;  // the daimyo of a destroyed clan
+
+#pragma pack(push, 1)
+struct Country {
+    char name[20];
+    int16_t gold;
+    int16_t rice;
+    int16_t town;
+    int16_t kokudaka;
+    int16_t loyalty;
+    int16_t is_player;
+    int16_t ruler;
+    char neighbors[20];
+    char entry_sides[10];
+    int16_t reserved[5];
+    int16_t control;
+};
+
+struct Busho {
+    char name[20];
+    int16_t politics;
+    int16_t combat;
+    int16_t charisma;
+    int16_t soldiers;
+    int16_t training;
+    int16_t country;
+    int16_t rank;
+    int16_t action;
+    int16_t unit_type;
+};
+
+struct Point16 {
+    int16_t x;
+    int16_t y;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(Country) == 76);
+static_assert(offsetof(Country, gold) == 20);
+static_assert(offsetof(Country, loyalty) == 28);
+static_assert(offsetof(Country, ruler) == 32);
+static_assert(offsetof(Country, neighbors) == 34);
+static_assert(offsetof(Country, entry_sides) == 54);
+static_assert(offsetof(Country, reserved) == 64);
+static_assert(offsetof(Country, control) == 74);
+static_assert(sizeof(Busho) == 38);
+static_assert(offsetof(Busho, politics) == 20);
+static_assert(offsetof(Busho, country) == 30);
+static_assert(offsetof(Busho, rank) == 32);
+static_assert(offsetof(Busho, action) == 34);
+static_assert(offsetof(Busho, unit_type) == 36);
+
+extern Country countries[COUNTRY_COUNT];
+extern Busho bushos[BUSHO_SLOTS];
+extern const Point16 country_pos[COUNTRY_COUNT];
+
+extern int16_t year;
+extern int16_t month;
+extern int16_t turn_order[COUNTRY_COUNT];
+extern int16_t current_country;
+extern double rice_rate;
+extern double soldier_rate;
+extern int16_t ai_temper;
+extern int16_t message_delay;
+extern int16_t save_pending;
+extern int16_t sound_on;
+extern char entry_side;
+extern int16_t screen_rows;
+
+// The four queries shared by the commands, the computer and the wars.
+int16_t is_adjacent(int from, int to);
+int16_t count_busho(int c);
+int16_t total_soldiers(int c);
+int16_t find_castle_lord(int c);
+
+// The single pseudo-random generator: draws 0..32767, seeded with one byte.
+void game_srand(unsigned seed);
+int16_t game_rand();
+
+// A name field may fill all 20 bytes without its NUL; these copies are always
+// terminated, so printing one never reads past the record. Use as busho_name(i).s.
+struct NameText {
+    char s[21];
+};
+NameText name_text(const char (&field)[20]);
+NameText busho_name(int i);
+NameText country_name(int c);

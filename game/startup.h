@@ -1,0 +1,11 @@
+// The game program's start-up: pictures, scenario, initial values and the title screen.
+#pragma once
+#include <cstdint>
+
+void preload_pictures();
+void check_battlefield_file();
+void init_game_values();
+int16_t title_screen();
+// The whole start-up sequence up to the monthly cycle; returns the exit status when the
+// program is to end before a game starts.
+int game_main(const char* scenario_path);

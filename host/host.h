@@ -1,0 +1,65 @@
+// A host carries the console onto a real machine: a window, a terminal, or headless for tests.
+// The console (ui/) calls only what is declared here; the game never knows which host runs.
+#pragma once
+#include <cstdint>
+
+enum HostKind { HOST_AUTO = 0, HOST_WINDOW, HOST_TTY, HOST_HEADLESS };
+
+struct HostOptions {
+    HostKind kind = HOST_AUTO;
+    int seed = -1;  // low byte of the tick counter at start; -1 = the real count decides
+    int rows = 25;
+    const char* record_path = nullptr;
+    const char* keys_path = nullptr;
+    const char* dump_path = "-";
+    const char* trace_path = nullptr;
+    const char* plane_path = nullptr;
+    const char* beeps_path = nullptr;
+};
+
+// A program's own options beyond the hosts' ones: return 1 when taken, 0 when unknown,
+// -1 when taken but its value is wrong (an error with usage, status 2).
+using ExtraOptionFn = int (*)(const char* arg);
+
+// Parses the options that come before the optional file argument. On success returns the
+// index of the first non-option argument (argc when none). Prints the usage and exits 0 on
+// --help; prints a usage line and exits 2 on an unknown or malformed option.
+int parse_host_options(int argc, char** argv, HostOptions* out, const char* usage,
+                       ExtraOptionFn extra = nullptr);
+
+// Opens the chosen host. A headless key script that does not parse is refused here with its
+// line number (status 2). Returns normally only when the host is ready.
+void host_open(const HostOptions& options);
+
+// The operations the console builds on.
+uint16_t host_take_key();        // waits for a key (scan * 256 + char)
+uint16_t host_peek_key();        // the next waiting key, or 0
+void host_flush_keys();          // discards keys typed ahead
+void host_wait_ticks(int n);     // pauses until the tick counter has changed n times
+uint32_t host_ticks();           // the tick counter, 18.2 Hz
+void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
+void host_present();             // shows the screen if it changed
+[[noreturn]] void host_exit(int status);
+
+// A backend fills this table; the common layer (host.cpp) does the key queue, the record
+// file and the tick arithmetic that are alike for every host.
+struct HostBackend {
+    // Handles pending events for at most timeout_ms (-1: until one arrives), pushing keys
+    // with host_push_key. Real-time hosts only.
+    void (*pump)(int timeout_ms);
+    void (*present)();
+    void (*tone)(int divisor);  // 0 silences
+    void (*close)();
+};
+
+void host_push_key(uint16_t key);        // a real-time backend's key arrives
+void host_request_quit();                // window closed or terminal hung up
+void host_register_backend(const HostBackend* backend);
+
+// Backends.
+bool window_host_open(const HostOptions& options);    // false when no display can be had
+bool terminal_host_open(const HostOptions& options);  // false when there is no terminal
+void headless_host_open(const HostOptions& options);
+// For tests that drive the console in-process: a headless host whose keys come from a
+// script given as text (hosts' key-script notation). Returns 0 when the script does not parse.
+int headless_host_open_script(const char* script, int rows = 25, int seed = 0);

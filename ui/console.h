@@ -1,0 +1,39 @@
+// The console operations both programs use: keyboard, text at the cursor, window clearing,
+// tick-based pauses and the speaker. A host (window, terminal or headless) carries them.
+#pragma once
+#include <cstdint>
+
+// Keys: read_key and peek_key give scan code * 256 + character code (0 for keys without one).
+constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
+              SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
+              SCAN_F1 = 59;
+constexpr int KEY_ESC = 27, KEY_ENTER = 13, KEY_BACKSPACE = 8, KEY_SPACE = 32;
+
+int16_t read_char();
+uint16_t read_key();
+uint16_t peek_key();
+void flush_keys();
+
+int16_t query_last_row();
+void show_cursor();
+void hide_cursor();
+void set_cursor(int col, int row);
+void write_at(int col, int row, const char* text);
+// Formatted output at the cursor; field widths count Shift-JIS bytes (one column each).
+void con_print(const char* text);
+void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void con_putc(uint8_t byte);
+
+void clear_text_area();
+void clear_side_panel();
+void clear_rows(int last);
+void scroll_rows_up(int last);
+void scroll_rows_down(int last);
+
+void wait_ticks(int n);
+void wait_message();
+void beep(int divisor, int ticks);
+uint32_t tick_count();
+
+// Ends the program through the host (terminal restored, dumps written).
+[[noreturn]] void end_program(int status);

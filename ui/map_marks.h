@@ -1,0 +1,7 @@
+// The strategic map's marks and the date header on the right half of the screen.
+#pragma once
+
+// Flood-fills the region of the strategic map that holds (x, y), relative to the map's corner.
+void mark_country(int x, int y);
+// Clears the right half and shows the map, the date and the month's prices.
+void draw_date_header();

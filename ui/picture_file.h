@@ -1,0 +1,15 @@
+// The picture file: one-bit pictures one after another, each rows of (width, items) ended by
+// a width of 0. Pictures are addressed by position from 0.
+#pragma once
+#include <cstdint>
+
+constexpr int PICTURE_WORDS = 110;  // a preloaded picture's buffer
+constexpr const char* PICTURE_FILE = "rediz.cg2";
+
+// Reads picture n into buffer (cap words). 0 when the file cannot be opened, ends early,
+// holds a row width outside 1..640, or the picture does not fit in cap words.
+int16_t load_picture(const char* path, int n, int16_t* buffer, int cap = PICTURE_WORDS);
+// Draws picture n straight from the file, OR-ing its pixels in at (x, y); 0 on a failure.
+int16_t draw_picture_file(const char* path, int n, int x, int y);
+// Draws a loaded picture writing both its set and clear pixels, exactly W per row.
+void blit_picture(const int16_t* buffer, int x, int y);
