@@ -12,6 +12,7 @@ struct HostOptions {
     const char* record_path = nullptr;
     const char* keys_path = nullptr;
     const char* dump_path = "-";
+    bool dump_given = false;  // --dump was on the command line
     const char* trace_path = nullptr;
     const char* plane_path = nullptr;
     const char* beeps_path = nullptr;

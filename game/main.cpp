@@ -1,0 +1,58 @@
+// The game program: rediz [options] [initial-values file]
+#include <cstdlib>
+#include <cstring>
+
+#include "game/autoplay.h"
+#include "game/scenario_file.h"
+#include "game/startup.h"
+#include "host/host.h"
+#include "ui/console.h"
+
+namespace {
+
+const char usage[] =
+    "usage: rediz [options] [initial-values file]\n"
+    "A turn-based strategy game of Japan's warring states. The game folder holds REDIZ.INI,\n"
+    "rediz.cg2, rediz.map and the saved game rediz.sav; without a file argument the scenario\n"
+    "is REDIZ.INI in the current folder.\n"
+    "\n"
+    "  --host=window|tty|headless  where to run (default: a window when there is a display,\n"
+    "                              else the terminal)\n"
+    "  --seed=N                    0-255: fixes the random sequence\n"
+    "  --record=FILE               write every key taken, as a key script\n"
+    "  --rows=N                    25-60 text rows (default 25)\n"
+    "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
+    "headless host:\n"
+    "  --keys=FILE                 the key script ('-' for standard input)\n"
+    "  --dump=FILE                 the final text screen ('-', the default, for standard output)\n"
+    "  --trace=FILE                the screen at every key taken and every pause\n"
+    "  --plane=FILE                the final graphics plane as a PBM picture\n"
+    "  --beeps=FILE                a line for every speaker signal\n"
+    "  --help                      this text\n";
+
+int extra_option(const char* arg) {
+    if (std::strncmp(arg, "--autoplay=", 11) == 0) {
+        char* end = nullptr;
+        long years = std::strtol(arg + 11, &end, 10);
+        if (!arg[11] || *end || years < 1 || years > 10000) return -1;
+        autoplay_years = static_cast<int16_t>(years);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    int first = parse_host_options(argc, argv, &options, usage, extra_option);
+    const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
+    if (autoplay_years) {
+        // Computer-only play needs no screen: headless, and the dump only when asked for.
+        if (options.kind == HOST_AUTO) options.kind = HOST_HEADLESS;
+        if (!options.dump_given) options.dump_path = nullptr;
+    }
+    host_open(options);
+    if (autoplay_years) run_autoplay(path);
+    end_program(game_main(path));
+}

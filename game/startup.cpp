@@ -1,0 +1,152 @@
+#include "game/startup.h"
+
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "game/game_state.h"
+#include "game/monthly_cycle.h"
+#include "game/save_file.h"
+#include "game/scenario_file.h"
+#include "host/host.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
+#include "ui/picture_file.h"
+#include "ui/plane.h"
+#include "ui/prompts.h"
+
+void preload_pictures() {
+    for (int i = 0; i < 9; ++i) {
+        if (!load_picture(PICTURE_FILE, 1 + i, terrain_pics[i])) {
+            con_printf("\nREDIZ.CG2 にエラーがあります。%d", i);
+            show_cursor();
+            end_program(0);
+        }
+        con_print(">");
+    }
+    for (int side = 0; side < 2; ++side)
+        for (int type = 0; type < 3; ++type) {
+            if (!load_picture(PICTURE_FILE, 10 + 3 * side + type, unit_pics[side][type])) {
+                con_printf("\nREDIZ.CG2 にエラーがあります。%d", side);
+                show_cursor();
+                end_program(0);
+            }
+            con_print(">");
+        }
+}
+
+// A battlefield file that is missing or broken would end the program in the middle of a
+// game, losing what was played; so it is checked before a game starts.
+void check_battlefield_file() {
+    char msg[160];
+    if (check_battlefield_file(msg, sizeof msg)) return;
+    con_print(msg);
+    show_cursor();
+    end_program(0);
+}
+
+void init_game_values() {
+    game_srand(host_ticks() & 0xFF);
+    screen_rows = query_last_row();
+    year = 1560;
+    month = 1;
+    save_pending = 0;
+    sound_on = 0;
+    ai_temper = 0;
+}
+
+namespace {
+
+// One title question: returns the digit chosen among '1' and '2', or 0 on ESC.
+int ask_title_question(const char* text) {
+    write_at(21, screen_rows - 2, text);
+    for (;;) {
+        int16_t k = read_char();
+        if (k == KEY_ESC) return 0;
+        if (k == '1' || k == '2') return k - '0';
+    }
+}
+
+void choose_country() {
+    for (;;) {
+        clear_text_area();
+        draw_date_header();
+        set_cursor(0, 3);
+        // The line break puts the number prompt on its own row; otherwise its carriage
+        // return and blanks would erase half of the question.
+        con_print("何国にしますか\n");
+        int16_t n;
+        while ((n = input_number(1, 30)) == -1) {
+        }
+        int c = n - 1;
+        if (countries[c].is_player != 0) continue;
+        int16_t ruler = countries[c].ruler;
+        for (int s = 0; s < COUNTRY_COUNT; ++s) {
+            int16_t lord = find_castle_lord(s);
+            if (countries[s].ruler == ruler && lord != -1 && bushos[lord].rank == RANK_DAIMYO) {
+                c = s;
+                break;
+            }
+        }
+        for (int s = 0; s < COUNTRY_COUNT; ++s)
+            if (countries[s].ruler == ruler) mark_country(country_pos[s].x, country_pos[s].y);
+        con_printf("\n%sで良いですか(Yes=1/No=2)\n", busho_name(countries[c].ruler).s);
+        int16_t k;
+        while ((k = input_choice(1, 2)) == -1) {
+        }
+        if (k == 2) continue;
+        countries[c].is_player = 1;
+        countries[c].control = 1;
+        for (int s = 0; s < COUNTRY_COUNT; ++s)
+            if (countries[s].ruler == ruler) countries[s].is_player = 1;
+        return;
+    }
+}
+
+}  // namespace
+
+int16_t title_screen() {
+    clear_plane();
+    draw_picture_file(PICTURE_FILE, 16, 100, 50);
+    int speed = ask_title_question("メッセージ速度は(fast=1/slow=2)              ");
+    if (!speed) return 0;
+    message_delay = speed == 1 ? 10 : 20;
+    int temper = ask_title_question("コンピュータの性格は(保守的=1/好戦的=2)      ");
+    if (!temper) return 0;
+    ai_temper = static_cast<int16_t>(temper - 1);
+    int load = ask_title_question("セーブデータをロードしますか(Yes=1/No=2)     ");
+    if (!load) return 0;
+    if (load == 1) {
+        if (load_saved_game()) return 1;
+        write_at(30, screen_rows - 1, "ロードできません。");
+        wait_message();
+    }
+    clear_plane();
+    write_at(0, 0, "==<<   d o d o d UD   >>==");
+    choose_country();
+    clear_plane();
+    return 1;
+}
+
+int game_main(const char* scenario_path) {
+    hide_cursor();
+    clear_plane();
+    con_print("Just a moment...\n\n...............\r");
+    preload_pictures();
+    check_battlefield_file();
+    if (!read_scenario(scenario_path)) {
+        con_print("初期値ファイルを読めません");
+        const char* why = scenario_error();
+        if (why && *why) con_printf("\n%s", why);
+        show_cursor();
+        return 1;
+    }
+    clear_plane();
+    init_game_values();
+    if (!title_screen()) {
+        show_cursor();
+        return 0;
+    }
+    run_months();
+}
+
+// Until the battlefield checks land, every battlefield file is taken as sound.
+__attribute__((weak)) int16_t check_battlefield_file(char*, int) { return 1; }

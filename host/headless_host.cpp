@@ -1,0 +1,198 @@
+// The headless host: keys from a script, virtual time, the screen written out as text.
+// This is what the tests drive.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/host.h"
+#include "host/host_internal.h"
+#include "host/key_script.h"
+#include "ui/screen.h"
+
+namespace {
+
+uint16_t* keys = nullptr;
+int key_count = 0;
+int key_pos = 0;
+int empty_peeks = 0;
+uint32_t virtual_ticks = 0;
+FILE* trace_file = nullptr;
+FILE* beeps_file = nullptr;
+std::string dump_path = "-";
+std::string plane_path;
+
+// Peeks that find nothing, in a row, before the program counts as polling an empty script.
+constexpr int EMPTY_PEEK_LIMIT = 1000;
+
+void write_screen(FILE* f) {
+    char line[SCREEN_COLS * 4 + 1];
+    for (int row = 0; row < screen.rows; ++row) {
+        screen_row_utf8(row, line, sizeof line);
+        std::fputs(line, f);
+        std::fputc('\n', f);
+    }
+}
+
+void trace_event(const char* what) {
+    if (!trace_file) return;
+    write_screen(trace_file);
+    std::fputs(what, trace_file);
+    std::fputc('\n', trace_file);
+    std::fflush(trace_file);
+}
+
+void write_plane(const char* path) {
+    FILE* f = std::fopen(path, "w");
+    if (!f) {
+        std::fprintf(stderr, "cannot write the plane file '%s'\n", path);
+        return;
+    }
+    std::fprintf(f, "P1\n%d %d\n", PLANE_W, PLANE_H);
+    for (int y = 0; y < PLANE_H; ++y) {
+        for (int x = 0; x < PLANE_W; ++x) {
+            std::fputc((screen.plane[y][x / 8] >> (7 - x % 8)) & 1 ? '1' : '0', f);
+            if (x % 70 == 69) std::fputc('\n', f);
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+}
+
+void finish(int) {
+    if (trace_file) {
+        std::fclose(trace_file);
+        trace_file = nullptr;
+    }
+    if (beeps_file) {
+        std::fclose(beeps_file);
+        beeps_file = nullptr;
+    }
+    if (dump_path == "-") {
+        std::fflush(stdout);
+        write_screen(stdout);
+    } else if (!dump_path.empty()) {
+        if (FILE* f = std::fopen(dump_path.c_str(), "w")) {
+            write_screen(f);
+            std::fclose(f);
+        } else {
+            std::fprintf(stderr, "cannot write the dump file '%s'\n", dump_path.c_str());
+        }
+    }
+    if (!plane_path.empty()) write_plane(plane_path.c_str());
+}
+
+[[noreturn]] void script_exhausted() {
+    char what[64];
+    std::snprintf(what, sizeof what, "== key %d: END", key_pos + 1);
+    trace_event(what);
+    host_exit(3);
+}
+
+uint16_t take_key() {
+    empty_peeks = 0;
+    if (key_pos >= key_count) script_exhausted();
+    uint16_t key = keys[key_pos++];
+    if (trace_file) {
+        char name[32], what[64];
+        int used = 0;
+        key_notation(key, 0, name, sizeof name, &used);
+        std::snprintf(what, sizeof what, "== key %d: %s", key_pos, name);
+        trace_event(what);
+    }
+    return key;
+}
+
+uint16_t peek() {
+    if (key_pos < key_count) {
+        empty_peeks = 0;
+        return keys[key_pos];
+    }
+    if (++empty_peeks >= EMPTY_PEEK_LIMIT) script_exhausted();
+    return 0;
+}
+
+void wait(int n) {
+    char what[32];
+    std::snprintf(what, sizeof what, "== pause %d", n);
+    trace_event(what);
+    virtual_ticks += static_cast<uint32_t>(n);
+}
+
+uint32_t ticks() { return virtual_ticks; }
+
+void beep_line(int divisor, int n) {
+    if (beeps_file) {
+        std::fprintf(beeps_file, "beep %d %d\n", divisor, n);
+        std::fflush(beeps_file);
+    }
+    wait(n);
+}
+
+const HeadlessHooks hooks = {take_key, peek, wait, ticks, beep_line, finish};
+
+bool load_script_text(const std::string& text, const char* name) {
+    static uint16_t buffer[KEY_SCRIPT_MAX];
+    int bad_line = 0;
+    int n = parse_key_script(text.data(), static_cast<int>(text.size()), buffer, KEY_SCRIPT_MAX, &bad_line);
+    if (n < 0) {
+        std::fprintf(stderr, "%s:%d: malformed key script (unknown key name or character)\n", name, bad_line);
+        return false;
+    }
+    keys = buffer;
+    key_count = n;
+    key_pos = 0;
+    return true;
+}
+
+bool read_all(const char* path, std::string* out) {
+    FILE* f = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+    if (f != stdin) std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+void headless_host_open(const HostOptions& options) {
+    virtual_ticks = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0;
+    dump_path = options.dump_path ? options.dump_path : "";
+    plane_path = options.plane_path ? options.plane_path : "";
+    key_count = key_pos = 0;
+    if (options.keys_path) {
+        std::string text;
+        if (!read_all(options.keys_path, &text)) {
+            std::fprintf(stderr, "cannot read the key script '%s'\n", options.keys_path);
+            std::exit(2);
+        }
+        if (!load_script_text(text, options.keys_path)) std::exit(2);
+    }
+    if (options.trace_path) {
+        trace_file = std::fopen(options.trace_path, "w");
+        if (!trace_file) {
+            std::fprintf(stderr, "cannot write the trace file '%s'\n", options.trace_path);
+            std::exit(2);
+        }
+    }
+    if (options.beeps_path) {
+        beeps_file = std::fopen(options.beeps_path, "a");
+        if (!beeps_file) {
+            std::fprintf(stderr, "cannot write the beeps file '%s'\n", options.beeps_path);
+            std::exit(2);
+        }
+    }
+    host_set_headless(&hooks);
+}
+
+int headless_host_open_script(const char* script, int rows, int seed) {
+    screen_reset(rows);
+    virtual_ticks = static_cast<uint32_t>(seed);
+    dump_path.clear();
+    plane_path.clear();
+    if (!load_script_text(script ? script : "", "script")) return 0;
+    host_set_headless(&hooks);
+    return 1;
+}

@@ -1,0 +1,156 @@
+#include "host/key_script.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "ui/sjis.h"
+
+namespace {
+
+struct NamedKey {
+    const char* name;
+    uint16_t key;
+};
+
+const NamedKey named_keys[] = {
+    {"esc", 0x011B},   {"enter", 0x1C0D}, {"space", 0x3920}, {"bs", 0x0E08},   {"tab", 0x0F09},
+    {"up", 0x4800},    {"down", 0x5000},  {"left", 0x4B00},  {"right", 0x4D00}, {"home", 0x4700},
+    {"end", 0x4F00},   {"pgup", 0x4900},  {"pgdn", 0x5100},  {"ins", 0x5200},  {"del", 0x5300},
+    {"f1", 0x3B00},    {"f2", 0x3C00},    {"f3", 0x3D00},    {"f4", 0x3E00},   {"f5", 0x3F00},
+    {"f6", 0x4000},    {"f7", 0x4100},    {"f8", 0x4200},    {"f9", 0x4300},   {"f10", 0x4400},
+    {"lt", 0x333C},    {"hash", 0x0423},
+};
+
+}  // namespace
+
+uint8_t scan_code_for_char(uint8_t c) {
+    static const char rows[][14] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "zxcvbnm,./"};
+    static const char shifted[][14] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "ZXCVBNM<>?"};
+    static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2C};
+    switch (c) {
+        case 27: return 0x01;
+        case 8: return 0x0E;
+        case 9: return 0x0F;
+        case 13: case 10: return 0x1C;
+        case ' ': return 0x39;
+        case '\\': case '|': return 0x2B;
+        default: break;
+    }
+    if (c == 0) return 0;
+    for (int r = 0; r < 4; ++r) {
+        if (const char* p = std::strchr(rows[r], c)) return static_cast<uint8_t>(first[r] + (p - rows[r]));
+        if (const char* p = std::strchr(shifted[r], c)) return static_cast<uint8_t>(first[r] + (p - shifted[r]));
+    }
+    return 0;
+}
+
+int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int* bad_line) {
+    int n = 0, line = 1;
+    bool line_start = true;
+    auto fail = [&]() {
+        *bad_line = line;
+        return -1;
+    };
+    auto push = [&](uint16_t k) {
+        if (n >= cap) return false;
+        keys[n++] = k;
+        return true;
+    };
+    for (int i = 0; i < length;) {
+        char c = text[i];
+        if (c == '\n') {
+            ++line;
+            line_start = true;
+            ++i;
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (line_start && c == '#') {
+            while (i < length && text[i] != '\n') ++i;
+            continue;
+        }
+        line_start = false;
+        if (c == '<') {
+            int j = i + 1;
+            char name[16];
+            int len = 0;
+            while (j < length && text[j] != '>' && text[j] != '\n' && len < 15)
+                name[len++] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
+            name[len] = 0;
+            if (j >= length || text[j] != '>') return fail();
+            uint16_t key = 0;
+            for (const NamedKey& nk : named_keys)
+                if (std::strcmp(nk.name, name) == 0) key = nk.key;
+            if (!key || !push(key)) return fail();
+            i = j + 1;
+            continue;
+        }
+        uint32_t cp;
+        int len = utf8_decode(text + i, length - i, &cp);
+        if (len == 0) return fail();
+        i += len;
+        if (cp < 0x80) {
+            uint8_t b = static_cast<uint8_t>(cp);
+            if (b < 0x20 && b != '\t' && b != 27 && b != 8) return fail();
+            if (!push(static_cast<uint16_t>(scan_code_for_char(b) << 8 | b))) return fail();
+            continue;
+        }
+        uint16_t code = unicode_to_sjis(cp);
+        if (code == 0) return fail();
+        if (code >= 0x100) {
+            if (!push(static_cast<uint16_t>(code >> 8)) || !push(static_cast<uint16_t>(code & 0xFF)))
+                return fail();
+        } else if (!push(code)) {
+            return fail();
+        }
+    }
+    return n;
+}
+
+int key_notation(uint16_t key, uint16_t next, char* out, int cap, int* used) {
+    *used = 0;
+    uint8_t ch = key & 0xFF, scan = key >> 8;
+    char buf[16];
+    buf[0] = 0;
+    if (ch == 0) {
+        for (const NamedKey& nk : named_keys)
+            if ((nk.key & 0xFF) == 0 && (nk.key >> 8) == scan) std::snprintf(buf, sizeof buf, "<%s>", nk.name);
+        if (!buf[0]) std::snprintf(buf, sizeof buf, "<scan%u>", scan);
+    } else if (ch == 27) {
+        std::snprintf(buf, sizeof buf, "<esc>");
+    } else if (ch == 13 || ch == 10) {
+        std::snprintf(buf, sizeof buf, "<enter>");
+    } else if (ch == ' ') {
+        std::snprintf(buf, sizeof buf, "<space>");
+    } else if (ch == 8) {
+        std::snprintf(buf, sizeof buf, "<bs>");
+    } else if (ch == 9) {
+        std::snprintf(buf, sizeof buf, "<tab>");
+    } else if (ch == '<') {
+        std::snprintf(buf, sizeof buf, "<lt>");
+    } else if (ch == '#') {
+        std::snprintf(buf, sizeof buf, "<hash>");
+    } else if (ch < 0x80 && ch >= 0x20) {
+        buf[0] = static_cast<char>(ch);
+        buf[1] = 0;
+    } else {
+        uint32_t cp = 0;
+        if (sjis_is_lead(ch) && (next & 0xFF00) == 0 && sjis_is_trail(next & 0xFF)) {
+            cp = sjis_to_unicode(static_cast<uint16_t>(ch << 8 | (next & 0xFF)));
+            if (cp) *used = 1;
+        } else if (ch >= 0xA1 && ch <= 0xDF) {
+            cp = sjis_to_unicode(ch);
+        }
+        if (cp) buf[utf8_encode(cp, buf)] = 0;
+        else std::snprintf(buf, sizeof buf, "<x%02X>", ch);
+    }
+    int n = static_cast<int>(std::strlen(buf));
+    if (n >= cap) n = cap - 1;
+    std::memcpy(out, buf, n);
+    out[n] = 0;
+    return n;
+}

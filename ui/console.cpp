@@ -1,0 +1,215 @@
+#include "ui/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "game/game_state.h"
+#include "host/host.h"
+#include "ui/screen.h"
+#include "ui/sjis.h"
+
+namespace {
+
+int pending_lead = -1;  // a Shift-JIS lead byte waiting for its trail byte
+
+// Lights a cell's pixels with the 8-row rendering of what it holds.
+void render_cell_pixels(int col, int row) {
+    if (row >= PLANE_ROWS) return;
+    const TextCell& c = screen.cells[row][col];
+    uint8_t rows8[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (c.kind == CELL_SINGLE) sjis_glyph8(c.byte, 0, rows8);
+    else if (c.kind == CELL_LEAD) sjis_glyph8(screen_char_at(col, row), 0, rows8);
+    else if (c.kind == CELL_TRAIL) sjis_glyph8(screen_char_at(col - 1, row), 1, rows8);
+    else if (c.kind == CELL_BROKEN) return;  // keeps whatever half it showed
+    for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = rows8[y];
+}
+
+// Overwriting one half of a double-byte character leaves the other half broken.
+void break_neighbours(int col, int row, int width) {
+    TextCell* r = screen.cells[row];
+    if (r[col].kind == CELL_TRAIL && col > 0) r[col - 1].kind = CELL_BROKEN;
+    int last = col + width - 1;
+    if (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS) r[last + 1].kind = CELL_BROKEN;
+}
+
+void scroll_screen_up() {
+    int rows = screen.rows;
+    std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
+    std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
+    std::memmove(screen.plane[0], screen.plane[8], sizeof screen.plane[0] * (PLANE_H - 8));
+    std::memset(screen.plane[PLANE_H - 8], 0, sizeof screen.plane[0] * 8);
+    if (rows > PLANE_ROWS)  // the row that moved onto the plane from below lights its pixels
+        for (int col = 0; col < SCREEN_COLS; ++col) render_cell_pixels(col, PLANE_ROWS - 1);
+}
+
+void new_line() {
+    screen.cursor_col = 0;
+    if (screen.cursor_row >= screen.rows - 1) scroll_screen_up();
+    else ++screen.cursor_row;
+}
+
+void put_single(uint8_t b) {
+    if (screen.cursor_col >= SCREEN_COLS) new_line();
+    int col = screen.cursor_col, row = screen.cursor_row;
+    break_neighbours(col, row, 1);
+    screen.cells[row][col] = TextCell{b, CELL_SINGLE};
+    render_cell_pixels(col, row);
+    ++screen.cursor_col;
+}
+
+void put_double(uint8_t lead, uint8_t trail) {
+    if (screen.cursor_col >= SCREEN_COLS - 1) {
+        if (screen.cursor_col == SCREEN_COLS - 1) put_single(' ');
+        new_line();
+    }
+    int col = screen.cursor_col, row = screen.cursor_row;
+    break_neighbours(col, row, 2);
+    screen.cells[row][col] = TextCell{lead, CELL_LEAD};
+    screen.cells[row][col + 1] = TextCell{trail, CELL_TRAIL};
+    render_cell_pixels(col, row);
+    render_cell_pixels(col + 1, row);
+    screen.cursor_col += 2;
+}
+
+void clear_window(int col1, int row1, int col2, int row2) {
+    if (row2 >= screen.rows) row2 = screen.rows - 1;
+    if (col2 >= SCREEN_COLS) col2 = SCREEN_COLS - 1;
+    if (row1 < 0) row1 = 0;
+    if (col1 < 0) col1 = 0;
+    for (int row = row1; row <= row2; ++row) {
+        break_neighbours(col1, row, col2 - col1 + 1);
+        for (int col = col1; col <= col2; ++col) {
+            screen.cells[row][col] = TextCell{0, CELL_EMPTY};
+            if (row < PLANE_ROWS)
+                for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = 0;
+        }
+    }
+    screen_touch();
+}
+
+// Moves rows [from, to] of columns [col1, col2] by delta rows (+1 down, -1 up), text and pixels.
+void move_window_row(int src, int dst, int col1, int col2) {
+    for (int col = col1; col <= col2; ++col) {
+        screen.cells[dst][col] = screen.cells[src][col];
+        if (dst < PLANE_ROWS) {
+            for (int y = 0; y < 8; ++y)
+                screen.plane[dst * 8 + y][col] = src < PLANE_ROWS ? screen.plane[src * 8 + y][col] : 0;
+            if (src >= PLANE_ROWS) render_cell_pixels(col, dst);
+        }
+    }
+}
+
+}  // namespace
+
+int16_t read_char() {
+    for (;;) {
+        uint16_t k = host_take_key();
+        if (k & 0xFF) return static_cast<int16_t>(k & 0xFF);
+        if (k >> 8) return static_cast<int16_t>(k >> 8);
+    }
+}
+
+uint16_t read_key() { return host_take_key(); }
+uint16_t peek_key() { return host_peek_key(); }
+void flush_keys() { host_flush_keys(); }
+
+int16_t query_last_row() { return static_cast<int16_t>(screen.rows - 1); }
+
+void show_cursor() {
+    screen.cursor_visible = true;
+    screen_touch();
+}
+
+void hide_cursor() {
+    screen.cursor_visible = false;
+    screen_touch();
+}
+
+void set_cursor(int col, int row) {
+    if (col < 0) col = 0;
+    if (col > SCREEN_COLS - 1) col = SCREEN_COLS - 1;
+    if (row < 0) row = 0;
+    if (row > screen.rows - 1) row = screen.rows - 1;
+    pending_lead = -1;
+    screen.cursor_col = col;
+    screen.cursor_row = row;
+    screen_touch();
+}
+
+void con_putc(uint8_t b) {
+    if (pending_lead >= 0) {
+        uint8_t lead = static_cast<uint8_t>(pending_lead);
+        pending_lead = -1;
+        if (sjis_is_trail(b)) {
+            put_double(lead, b);
+            screen_touch();
+            return;
+        }
+        put_single('?');  // a lead byte without its trail
+    }
+    switch (b) {
+        case '\n': new_line(); break;
+        case '\r': screen.cursor_col = 0; break;
+        case '\b':
+            if (screen.cursor_col > 0) --screen.cursor_col;
+            break;
+        default:
+            if (sjis_is_lead(b)) pending_lead = b;
+            else if (b >= 0x20) put_single(b);
+            break;
+    }
+    screen_touch();
+}
+
+void con_print(const char* text) {
+    for (const char* p = text; *p; ++p) con_putc(static_cast<uint8_t>(*p));
+}
+
+void con_printf(const char* fmt, ...) {
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    con_print(buf);
+}
+
+void write_at(int col, int row, const char* text) {
+    set_cursor(col, row);
+    con_print(text);
+}
+
+void clear_text_area() {
+    clear_window(0, 3, 40, screen.rows - 1);
+    set_cursor(0, 3);
+}
+
+void clear_side_panel() { clear_window(40, 0, 79, screen.rows - 1); }
+
+void clear_rows(int last) { clear_window(0, 0, 79, last); }
+
+void scroll_rows_up(int last) {
+    if (last >= screen.rows) last = screen.rows - 1;
+    for (int row = 3; row < last; ++row) move_window_row(row + 1, row, 0, 55);
+    clear_window(0, last, 55, last);
+}
+
+void scroll_rows_down(int last) {
+    if (last >= screen.rows) last = screen.rows - 1;
+    for (int row = last; row > 3; --row) move_window_row(row - 1, row, 0, 55);
+    clear_window(0, 3, 55, 3);
+}
+
+void wait_ticks(int n) {
+    if (n < 1) n = 1;
+    host_wait_ticks(n);
+}
+
+void wait_message() { wait_ticks(message_delay); }
+
+void beep(int divisor, int ticks) { host_beep(divisor, ticks < 1 ? 1 : ticks); }
+
+uint32_t tick_count() { return host_ticks(); }
+
+void end_program(int status) { host_exit(status); }

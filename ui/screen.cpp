@@ -1,0 +1,54 @@
+#include "ui/screen.h"
+
+#include <cstring>
+
+#include "ui/sjis.h"
+
+Screen screen;
+
+void screen_reset(int rows) {
+    if (rows < 25) rows = 25;
+    if (rows > SCREEN_MAX_ROWS) rows = SCREEN_MAX_ROWS;
+    std::memset(screen.cells, 0, sizeof screen.cells);
+    std::memset(screen.plane, 0, sizeof screen.plane);
+    screen.rows = rows;
+    screen.cursor_col = 0;
+    screen.cursor_row = 0;
+    screen.cursor_visible = false;
+    screen_touch();
+}
+
+uint16_t screen_char_at(int col, int row) {
+    if (col < 0 || col >= SCREEN_COLS || row < 0 || row >= screen.rows) return 0;
+    const TextCell& c = screen.cells[row][col];
+    if (c.kind == CELL_SINGLE) return c.byte;
+    if (c.kind == CELL_LEAD && col + 1 < SCREEN_COLS)
+        return static_cast<uint16_t>(c.byte << 8 | screen.cells[row][col + 1].byte);
+    return 0;
+}
+
+int screen_row_utf8(int row, char* out, int cap) {
+    int o = 0, last_nonblank = 0;
+    if (cap <= 0) return 0;
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+        const TextCell& c = screen.cells[row][col];
+        uint32_t cp = ' ';
+        if (c.kind == CELL_SINGLE) {
+            cp = c.byte < 0x20 ? ' ' : sjis_to_unicode(c.byte);
+            if (cp == 0) cp = '?';
+        } else if (c.kind == CELL_LEAD) {
+            cp = sjis_to_unicode(screen_char_at(col, row));
+            if (cp == 0) cp = '?';
+        } else if (c.kind == CELL_TRAIL) {
+            continue;  // a double-byte character stands once, in its first cell
+        }
+        char buf[4];
+        int n = utf8_encode(cp, buf);
+        if (o + n >= cap) break;
+        std::memcpy(out + o, buf, n);
+        o += n;
+        if (cp != ' ') last_nonblank = o;
+    }
+    out[last_nonblank] = 0;
+    return last_nonblank;
+}
