@@ -1,0 +1,136 @@
+// The console's screen model: text lights its cells' pixels, double-byte characters take two
+// cells, windows clear text and pictures alike, and the headless screen dump reads it back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host.h"
+#include "ui/console.h"
+#include "ui/screen.h"
+#include "ui/sjis.h"
+
+namespace {
+
+std::string row_text(int row) {
+    char buf[400];
+    screen_row_utf8(row, buf, sizeof buf);
+    return buf;
+}
+
+bool cell_has_pixels(int col, int row) {
+    for (int y = 0; y < 8; ++y)
+        if (screen.plane[row * 8 + y][col]) return true;
+    return false;
+}
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(headless_host_open_script("")); }
+};
+
+TEST_F(ScreenTest, TextLightsItsCellsAndDoubleByteCharactersTakeTwo) {
+    write_at(2, 1, "A武");
+    EXPECT_EQ(row_text(1), u8"  A武");
+    EXPECT_TRUE(cell_has_pixels(2, 1));
+    EXPECT_TRUE(cell_has_pixels(3, 1));
+    EXPECT_TRUE(cell_has_pixels(4, 1));
+    EXPECT_EQ(screen.cells[1][3].kind, CELL_LEAD);
+    EXPECT_EQ(screen.cells[1][4].kind, CELL_TRAIL);
+    EXPECT_EQ(screen.cursor_col, 5);
+    // A blank written over a cell erases its pixels, as the trailing blanks of prompts rely on.
+    write_at(2, 1, " ");
+    EXPECT_FALSE(cell_has_pixels(2, 1));
+}
+
+TEST_F(ScreenTest, ControlCharactersActAsOnATeletype) {
+    set_cursor(5, 3);
+    con_print("ab\rc\nd\be");
+    EXPECT_EQ(row_text(3), u8"c    ab");
+    EXPECT_EQ(row_text(4), u8"e");
+    EXPECT_EQ(screen.cursor_col, 1);
+    EXPECT_EQ(screen.cursor_row, 4);
+}
+
+TEST_F(ScreenTest, PrintfFieldWidthsCountShiftJisBytes) {
+    set_cursor(0, 0);
+    con_printf("[%-6s]%4d", "武将", 12);
+    EXPECT_EQ(row_text(0), u8"[武将  ]  12");
+}
+
+TEST_F(ScreenTest, LineFeedOnTheLastRowScrollsTextAndPixels) {
+    write_at(0, 1, "X");
+    write_at(0, 24, "Y");
+    con_print("\n");
+    EXPECT_EQ(row_text(0), "X");
+    EXPECT_EQ(row_text(23), "Y");
+    EXPECT_EQ(row_text(24), "");
+    EXPECT_TRUE(cell_has_pixels(0, 0));
+    EXPECT_FALSE(cell_has_pixels(0, 1));
+}
+
+TEST_F(ScreenTest, WindowClearsTakeTextAndPicturesAndSplitCharacters) {
+    for (int row = 0; row < 25; ++row) write_at(0, row, "0123456789012345678901234567890123456789012345678901234567890123456789");
+    screen.plane[100][60] = 0xFF;  // a picture pixel in the side panel
+    write_at(39, 5, "漢");         // straddles columns 39 and 40
+    clear_side_panel();
+    EXPECT_EQ(screen.plane[100][60], 0);
+    EXPECT_EQ(row_text(0), "0123456789012345678901234567890123456789");
+    EXPECT_EQ(screen.cells[5][39].kind, CELL_BROKEN);
+    EXPECT_EQ(row_text(5).size(), 39u);  // the broken half shows as a blank
+    clear_text_area();
+    EXPECT_EQ(row_text(3), "");
+    EXPECT_EQ(row_text(2), "0123456789012345678901234567890123456789");
+    EXPECT_EQ(screen.cursor_col, 0);
+    EXPECT_EQ(screen.cursor_row, 3);
+}
+
+TEST_F(ScreenTest, EditorScrollsMoveOnlyTheListColumns) {
+    for (int row = 3; row <= 6; ++row) {
+        char line[80];
+        std::snprintf(line, sizeof line, "row%d%*s|right%d", row, 52, "", row);
+        write_at(0, row, line);
+    }
+    scroll_rows_up(6);
+    EXPECT_EQ(row_text(3).substr(0, 4), "row4");
+    EXPECT_EQ(row_text(3).substr(56), "|right3");
+    EXPECT_EQ(row_text(6).substr(0, 56), std::string(56, ' '));
+    scroll_rows_down(6);
+    EXPECT_EQ(row_text(4).substr(0, 4), "row4");
+    EXPECT_EQ(row_text(3).substr(0, 56), std::string(56, ' '));
+}
+
+TEST_F(ScreenTest, ReadCharGivesScanCodesForExtendedKeys) {
+    ASSERT_TRUE(headless_host_open_script("<up><del><f1>a<enter><esc>"));
+    EXPECT_EQ(read_char(), 72);
+    EXPECT_EQ(read_char(), 83);
+    EXPECT_EQ(read_char(), 59);
+    EXPECT_EQ(read_char(), 'a');
+    EXPECT_EQ(read_char(), 13);
+    EXPECT_EQ(read_key(), 0x011B);
+}
+
+TEST_F(ScreenTest, HeadlessTimeIsVirtualAndKeysWaitThroughPauses) {
+    ASSERT_TRUE(headless_host_open_script("x", 25, 7));
+    EXPECT_EQ(tick_count(), 7u);
+    wait_ticks(20);
+    EXPECT_EQ(tick_count(), 27u);
+    flush_keys();  // nothing was typed ahead of the script
+    EXPECT_EQ(peek_key() & 0xFF, 'x');
+    EXPECT_EQ(read_char(), 'x');
+}
+
+TEST(SjisTables, RoundTripAndGlyphs) {
+    char sjis[64], utf8[64];
+    utf8_to_sjis(u8"武田 信玄ｱ", sjis, sizeof sjis);
+    EXPECT_EQ(std::string(sjis), std::string("武田 信玄\xB1"));
+    sjis_to_utf8(sjis, utf8, sizeof utf8);
+    EXPECT_EQ(std::string(utf8), std::string(u8"武田 信玄ｱ"));
+    // Every glyph lights something except the blanks.
+    uint8_t rows[8];
+    sjis_glyph8('A', 0, rows);
+    EXPECT_NE(rows[3], 0);
+    sjis_glyph8(0x8140, 0, rows);  // the full-width space
+    for (uint8_t r : rows) EXPECT_EQ(r, 0);
+}
+
+}  // namespace
