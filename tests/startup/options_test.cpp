@@ -1,0 +1,72 @@
+// The command line both programs share: help, unknown options, malformed key scripts, and the
+// headless host's way out when its script is used up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+TEST(Options, HelpUnknownAndMalformed) {
+    std::string dir = fresh_dir("options");
+    write_fixture_data(dir);
+    struct Case {
+        std::vector<std::string> options;
+        std::string keys;
+        int status;
+        const char* in_output;  // expected in standard output or standard error
+    } cases[] = {
+        {{"--help"}, "", 0, "usage: rediz"},
+        {{"--bogus"}, "", 2, "unknown option '--bogus'"},
+        {{"--seed=256"}, "", 2, "bad value"},
+        {{"--rows=24"}, "", 2, "bad value"},
+        {{}, "1\n2\n<nokey>", 2, ":3: malformed key script"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.keys = c.keys;
+        run.options = c.options;
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, c.status) << c.in_output;
+        EXPECT_NE((r.out + r.err).find(c.in_output), std::string::npos) << r.out << r.err;
+    }
+}
+
+TEST(Options, ExhaustedScriptEndsWithStatus3AndTraceShowsEveryKeyAndPause) {
+    std::string dir = fresh_dir("options-trace");
+    write_fixture_data(dir);
+    HeadlessRun run;
+    run.dir = dir;
+    run.keys = "x1";
+    run.trace = true;
+    run.options = {"--seed=5"};
+    RunResult r = run_headless(run);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.trace.find("== key 1: x\n"), std::string::npos);
+    EXPECT_NE(r.trace.find("== key 2: 1\n"), std::string::npos);
+    EXPECT_NE(r.trace.find("== key 3: END\n"), std::string::npos);
+    // The dump is the screen at the end: the second title question.
+    EXPECT_NE(r.screen.find(u8"コンピュータの性格は"), std::string::npos);
+}
+
+TEST(Options, RecordedKeysReplayToTheSameScreen) {
+    std::string dir = fresh_dir("options-record");
+    write_fixture_data(dir);
+    HeadlessRun run;
+    run.dir = dir;
+    run.keys = "112<esc>3<enter>2";
+    run.options = {"--seed=9", "--record=" + dir + "/rec.keys"};
+    RunResult first = run_headless(run);
+    HeadlessRun again;
+    again.dir = dir;
+    again.keys = read_file(dir + "/rec.keys");
+    again.options = {"--seed=9"};
+    RunResult second = run_headless(again);
+    EXPECT_EQ(again.keys.rfind("# seed 9\n", 0), 0u) << again.keys;
+    EXPECT_EQ(first.status, second.status);
+    EXPECT_TRUE(screens_match(second.screen, first.screen));
+}
+
+}  // namespace
