@@ -1,0 +1,254 @@
+// The terminal host: the screen drawn on a character terminal (over ssh, in tmux), the keys
+// read raw and decoded, the terminal given back as it was on every way out.
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "host/host.h"
+#include "host/speaker.h"
+#include "host/terminal_keys.h"
+#include "host/terminal_render.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int ESC_WAIT_MS = 50;  // an ESC with nothing after it for this long is the Esc key
+// Alternate screen, no line wrap (a character in the last column never scrolls), cursor hidden.
+constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+int tty_in = 0, tty_out = 1;
+termios saved_mode;
+volatile sig_atomic_t raw_active = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t hung_up = 0;
+int text_rows = 25;
+
+TermScreen shown;
+uint32_t shown_version = 0;
+int shown_cursor_col = -1, shown_cursor_row = -1;
+bool shown_cursor_visible = false;
+bool too_small = false;
+char out_buf[1 << 16];
+
+uint8_t in_buf[512];
+int in_len = 0;
+
+// Async-signal-safe: used from the signal handlers too.
+void write_all(const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(tty_out, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;  // a terminal that is gone takes nothing more
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void restore_terminal() {
+    if (!raw_active) return;
+    raw_active = 0;
+    write_all(LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
+    tcsetattr(tty_in, TCSANOW, &saved_mode);
+}
+
+void restore_at_exit() { restore_terminal(); }
+
+// A signal that ends the program: give the terminal back, then let the signal do what it
+// would have done.
+void fatal_signal(int sig) {
+    restore_terminal();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void note_resize(int) { resized = 1; }
+void note_hangup(int) { hung_up = 1; }
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a waiting poll returns so the flag is seen
+    sigaction(sig, &sa, nullptr);
+}
+
+bool enter_raw_mode() {
+    termios raw = saved_mode;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw.c_lflag |= ISIG;  // Ctrl-C still interrupts (and the terminal is restored)
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+#ifdef _POSIX_VDISABLE
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped game would leave the terminal raw
+#endif
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(tty_in, TCSANOW, &raw) != 0) return false;
+    raw_active = 1;
+    return true;
+}
+
+void terminal_size(int* cols, int* rows) {
+    winsize ws{};
+    if (ioctl(tty_out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        *cols = ws.ws_col;
+        *rows = ws.ws_row;
+    } else {
+        *cols = 80;
+        *rows = text_rows;
+    }
+}
+
+void show_too_small(int cols, int rows) {
+    char msg[512];
+    int n = std::snprintf(msg, sizeof msg,
+                          "\x1b[0m\x1b[?25l\x1b[H\x1b[2J%s\r\n%s\r\n%d x %d %s\r\n(%s %d x %d)\r\nneed %d x %d",
+                          reinterpret_cast<const char*>(u8"画面が狭すぎます。"),
+                          reinterpret_cast<const char*>(u8"端末を"), SCREEN_COLS, text_rows,
+                          reinterpret_cast<const char*>(u8"以上に広げてください"),
+                          reinterpret_cast<const char*>(u8"今"), cols, rows, SCREEN_COLS, text_rows);
+    if (n > 0) write_all(msg, static_cast<size_t>(n < static_cast<int>(sizeof msg) ? n : sizeof msg - 1));
+}
+
+void check_size() {
+    int cols = 0, rows = 0;
+    terminal_size(&cols, &rows);
+    bool small = cols < SCREEN_COLS || rows < text_rows;
+    if (small) show_too_small(cols, rows);
+    if (small || too_small) shown.valid = false;  // whatever stood there is gone
+    too_small = small;
+}
+
+void draw(bool force) {
+    if (too_small) return;
+    if (!force && shown.valid && screen.version == shown_version && screen.cursor_col == shown_cursor_col &&
+        screen.cursor_row == shown_cursor_row && screen.cursor_visible == shown_cursor_visible)
+        return;
+    if (force) shown.valid = false;
+    int n = terminal_render(screen, &shown, out_buf, sizeof out_buf);
+    shown_version = screen.version;
+    shown_cursor_col = screen.cursor_col;
+    shown_cursor_row = screen.cursor_row;
+    shown_cursor_visible = screen.cursor_visible;
+    if (n > 0) write_all(out_buf, static_cast<size_t>(n));
+}
+
+void handle_signals_seen() {
+    if (hung_up) {
+        hung_up = 0;
+        host_request_quit();
+    }
+    if (resized) {
+        resized = 0;
+        check_size();
+        draw(true);
+    }
+}
+
+void decode_input(bool final) {
+    uint16_t keys[512];
+    int count = 0;
+    int used = terminal_decode_keys(in_buf, in_len, final, keys, 512, &count);
+    for (int i = 0; i < count; ++i) host_push_key(keys[i]);
+    std::memmove(in_buf, in_buf + used, static_cast<size_t>(in_len - used));
+    in_len -= used;
+}
+
+// Reads what is there; false when the terminal has gone.
+bool read_input() {
+    ssize_t r = read(tty_in, in_buf + in_len, sizeof in_buf - static_cast<size_t>(in_len));
+    if (r > 0) {
+        in_len += static_cast<int>(r);
+        return true;
+    }
+    if (r < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    return false;
+}
+
+// Waits for input for at most timeout_ms (-1: no limit); 1 input, 0 none, -1 the terminal hung up.
+int wait_input(int timeout_ms) {
+    pollfd p{tty_in, POLLIN, 0};
+    int r = poll(&p, 1, timeout_ms);
+    if (r < 0) return 0;  // a signal: the caller looks at the flags
+    if (r == 0) return 0;
+    if (p.revents & POLLIN) return 1;
+    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+    return 0;
+}
+
+void terminal_pump(int timeout_ms) {
+    handle_signals_seen();
+    int got = wait_input(timeout_ms);
+    handle_signals_seen();
+    if (got < 0) host_request_quit();
+    if (got == 0) return;
+    if (!read_input()) host_request_quit();
+    decode_input(false);
+    // The bytes ended inside an escape sequence: the rest comes at once or not at all.
+    while (in_len > 0) {
+        int more = wait_input(ESC_WAIT_MS);
+        if (more < 0) host_request_quit();
+        if (more == 0) {
+            decode_input(true);
+            break;
+        }
+        if (!read_input()) host_request_quit();
+        int before = in_len;
+        decode_input(false);
+        if (in_len == before && in_len == static_cast<int>(sizeof in_buf)) decode_input(true);
+    }
+    handle_signals_seen();
+}
+
+void terminal_present() { draw(false); }
+
+void terminal_tone(int divisor) { speaker_tone(divisor); }
+
+void terminal_close() {
+    speaker_close();
+    restore_terminal();
+}
+
+const HostBackend terminal_backend = {terminal_pump, terminal_present, terminal_tone, terminal_close};
+
+}  // namespace
+
+bool terminal_host_open(const HostOptions& options) {
+    if (!isatty(tty_in) || !isatty(tty_out)) return false;
+    if (tcgetattr(tty_in, &saved_mode) != 0) return false;
+    text_rows = options.rows;
+    // The terminal's own signals are handled here, not by the audio library.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    speaker_open();
+    if (!enter_raw_mode()) {
+        speaker_close();
+        return false;
+    }
+    std::atexit(restore_at_exit);
+    for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(sig, fatal_signal);
+    install(SIGHUP, note_hangup);
+    install(SIGWINCH, note_resize);
+    signal(SIGPIPE, SIG_IGN);
+    write_all(ENTER_SEQ, sizeof ENTER_SEQ - 1);
+    shown.rows = text_rows;
+    shown.valid = false;
+    check_size();
+    host_register_backend(&terminal_backend);
+    draw(true);
+    return true;
+}

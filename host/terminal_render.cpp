@@ -1,0 +1,194 @@
+#include "host/terminal_render.h"
+
+#include <cstdio>
+
+#include "ui/sjis.h"
+
+namespace {
+
+constexpr uint32_t GETA = 0x3013;  // stands for a double-byte code without a character
+
+struct Out {
+    char* p;
+    int cap;
+    int len = 0;
+    void put(const char* s, int n) {
+        if (len + n > cap) n = cap - len;
+        for (int i = 0; i < n; ++i) p[len + i] = s[i];
+        len += n;
+    }
+    void puts(const char* s) {
+        int n = 0;
+        while (s[n]) ++n;
+        put(s, n);
+    }
+    void putc(char c) { put(&c, 1); }
+    void code_point(uint32_t cp) {
+        char b[4];
+        put(b, utf8_encode(cp, b));
+    }
+    void number(int v) {
+        char b[12];
+        int n = std::snprintf(b, sizeof b, "%d", v);
+        put(b, n);
+    }
+};
+
+bool is_blank_text(const TextCell& c) { return c.kind == CELL_SINGLE && (c.byte == ' ' || c.byte == 0); }
+
+uint32_t pixels_char(const Screen& s, int col, int row) {
+    if (row >= PLANE_ROWS) return ' ';
+    uint8_t rows8[8];
+    for (int y = 0; y < 8; ++y) rows8[y] = s.plane[row * 8 + y][col];
+    uint32_t b = braille_for_pixels(rows8);
+    return b == 0x2800 ? ' ' : b;
+}
+
+}  // namespace
+
+uint32_t braille_for_pixels(const uint8_t rows[8]) {
+    // Dot numbers by position: left column 1,2,3,7 and right column 4,5,6,8, top to bottom.
+    static const uint8_t dot_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+    uint32_t dots = 0;
+    for (int band = 0; band < 4; ++band) {
+        for (int half = 0; half < 2; ++half) {
+            int lit = 0;
+            for (int y = band * 2; y < band * 2 + 2; ++y) {
+                uint8_t nibble = half == 0 ? rows[y] >> 4 : rows[y] & 0x0F;
+                lit += __builtin_popcount(nibble);
+            }
+            if (lit >= 2) dots |= dot_bit[band][half];
+        }
+    }
+    return 0x2800 + dots;
+}
+
+bool terminal_sure_wide(uint32_t cp) {
+    return (cp >= 0x3041 && cp <= 0x3096) ||  // hiragana
+           (cp >= 0x30A1 && cp <= 0x30FA) ||  // katakana (not the middle dot)
+           (cp >= 0x4E00 && cp <= 0x9FFF) ||  // kanji
+           (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF01 && cp <= 0xFF60) ||  // full-width forms
+           (cp >= 0xFFE0 && cp <= 0xFFE6) ||
+           cp == 0x3000 || cp == GETA;
+}
+
+uint32_t terminal_cell_char(const Screen& s, int col, int row) {
+    const TextCell& c = s.cells[row][col];
+    switch (c.kind) {
+    case CELL_SINGLE: {
+        if (is_blank_text(c)) return pixels_char(s, col, row);
+        uint32_t cp = sjis_to_unicode(c.byte);
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xFF61) || cp > 0xFF9F) return ' ';
+        return cp;
+    }
+    case CELL_LEAD: {
+        if (col + 1 >= SCREEN_COLS || s.cells[row][col + 1].kind != CELL_TRAIL) return ' ';
+        uint16_t code = static_cast<uint16_t>(c.byte << 8 | s.cells[row][col + 1].byte);
+        if (code == 0x8140) return pixels_char(s, col, row);  // a full-width blank: two blanks
+        uint32_t cp = sjis_to_unicode(code);
+        return cp ? cp : GETA;
+    }
+    case CELL_TRAIL: {
+        if (col == 0 || s.cells[row][col - 1].kind != CELL_LEAD) return ' ';
+        uint16_t code = static_cast<uint16_t>(s.cells[row][col - 1].byte << 8 | c.byte);
+        if (code == 0x8140) return pixels_char(s, col, row);
+        return TERM_RIGHT_HALF;
+    }
+    case CELL_BROKEN: return ' ';
+    default: return pixels_char(s, col, row);
+    }
+}
+
+int terminal_render(const Screen& s, TermScreen* shown, char* out, int cap) {
+    Out o{out, cap};
+    int rows = s.rows < shown->rows ? s.rows : shown->rows;
+    if (!shown->valid) {
+        o.puts("\x1b[0m\x1b[H\x1b[2J");
+        for (int r = 0; r < SCREEN_MAX_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLS; ++c) shown->cells[r][c] = ' ';
+        shown->cursor_col = shown->cursor_row = -1;
+    }
+    // Where the terminal's cursor is: a row and column, or column -1 when a character of
+    // uncertain width was the last thing written.
+    int at_row = shown->valid ? -1 : 0, at_col = shown->valid ? -1 : 0;
+    auto move_to = [&](int col, int row) {
+        if (row == at_row && col == at_col) return;
+        if (row != at_row) {
+            o.puts("\x1b[");
+            o.number(row + 1);
+            o.putc(';');
+            o.number(col + 1);
+            o.putc('H');
+        } else {
+            o.puts("\x1b[");
+            o.number(col + 1);
+            o.putc('G');
+        }
+        at_row = row;
+        at_col = col;
+    };
+    uint32_t want[SCREEN_COLS];
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < SCREEN_COLS; ++col) want[col] = terminal_cell_char(s, col, row);
+        uint32_t* have = shown->cells[row];
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            uint32_t w = want[col];
+            if (have[col] == w) continue;
+            if (w == TERM_RIGHT_HALF) {  // drawn with its left half
+                have[col] = w;
+                continue;
+            }
+            if (w == ' ') {
+                // A run of cells to blank: erased in one go when that is shorter.
+                int end = col;
+                while (end + 1 < SCREEN_COLS && want[end + 1] == ' ' && have[end + 1] != ' ') ++end;
+                int n = end - col + 1;
+                if (n >= 4) {
+                    move_to(col, row);
+                    if (end == SCREEN_COLS - 1) {
+                        o.puts("\x1b[K");
+                    } else {
+                        o.puts("\x1b[");
+                        o.number(n);
+                        o.putc('X');
+                    }
+                    for (int c = col; c <= end; ++c) have[c] = ' ';
+                    col = end;
+                    continue;
+                }
+            }
+            bool wide = col + 1 < SCREEN_COLS && want[col + 1] == TERM_RIGHT_HALF;
+            move_to(col, row);
+            if (wide && !terminal_sure_wide(w)) {
+                // A terminal may give this character one column or two: blank both first.
+                o.puts("  ");
+                o.puts("\x1b[");
+                o.number(col + 1);
+                o.putc('G');
+            }
+            if (w < 0x80) {
+                o.putc(static_cast<char>(w));
+                at_col = col + 1;
+            } else {
+                o.code_point(w);
+                at_col = -1;
+            }
+            have[col] = w;
+        }
+    }
+    bool visible = s.cursor_visible && s.cursor_col >= 0 && s.cursor_col < SCREEN_COLS && s.cursor_row >= 0 &&
+                   s.cursor_row < rows;
+    if (visible) {
+        if (o.len > 0 || shown->cursor_col != s.cursor_col || shown->cursor_row != s.cursor_row)
+            move_to(s.cursor_col, s.cursor_row);
+        if (!shown->cursor_shown) o.puts("\x1b[?25h");
+        shown->cursor_col = s.cursor_col;
+        shown->cursor_row = s.cursor_row;
+    } else if (shown->cursor_shown || !shown->valid) {
+        o.puts("\x1b[?25l");
+    }
+    shown->cursor_shown = visible;
+    shown->valid = true;
+    return o.len;
+}

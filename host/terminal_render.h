@@ -1,0 +1,35 @@
+// Drawing the screen on a character terminal: text cells as UTF-8, cells that hold only
+// pixels as braille characters, and only the cells that changed since the last drawing.
+#pragma once
+#include <cstdint>
+
+#include "ui/screen.h"
+
+// The right half of a double-byte character: covered by the character to its left.
+constexpr uint32_t TERM_RIGHT_HALF = 0xFFFFFFFFu;
+
+// What the terminal shows, cell by cell (code points; ' ' for a blank).
+struct TermScreen {
+    bool valid = false;  // false: the terminal's contents are unknown, clear and draw all
+    int rows = 25;
+    bool cursor_shown = false;
+    int cursor_col = -1, cursor_row = -1;
+    uint32_t cells[SCREEN_MAX_ROWS][SCREEN_COLS];
+};
+
+// The braille character (U+2800 + dots) that approximates 8 x 8 pixels, bit 7 leftmost:
+// each of its 2 x 4 dots stands for 4 x 2 pixels and is raised when two or more are lit.
+uint32_t braille_for_pixels(const uint8_t rows[8]);
+
+// What cell (col,row) shows on a terminal: its character, a braille picture of its pixels,
+// ' ', or TERM_RIGHT_HALF.
+uint32_t terminal_cell_char(const Screen& s, int col, int row);
+
+// True for the characters every terminal gives two columns (kanji, kana, full-width forms).
+bool terminal_sure_wide(uint32_t cp);
+
+// Writes what changed since `shown` (the whole screen when it is not valid) into out and
+// updates shown. Every character that is not plain ASCII gets its own cursor move, so a
+// terminal that disagrees about a character's width cannot shift the rest of the row.
+// Returns the number of bytes written (never more than cap).
+int terminal_render(const Screen& s, TermScreen* shown, char* out, int cap);

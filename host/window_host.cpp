@@ -1,0 +1,373 @@
+// The window host: the screen in an SDL window with the proportions of a 4:3 monitor (a
+// plane pixel 2.4 times as tall as wide), the text in the 16-row glyphs, the keyboard
+// turned into PC key codes, the speaker as a square wave.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/host.h"
+#include "host/key_script.h"
+#include "host/speaker.h"
+#include "host/window_render.h"
+#include "ui/screen.h"
+#include "ui/sjis.h"
+
+namespace {
+
+constexpr double PIXEL_ASPECT = 2.4;  // height of a plane pixel over its width on the monitor
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+uint32_t* frame_pixels = nullptr;
+WindowFrame frame;
+int text_rows = 25;
+uint32_t shown_version = 0;
+bool need_upload = true;   // the texture lags behind the frame
+bool need_present = true;  // the window lost its picture (expose, resize)
+bool fullscreen = false;
+// A key handled at its key-down also comes as text input (keypad digits, space): this
+// text is then swallowed once.
+char swallow_text = 0;
+const char* dump_path = nullptr;  // test aid: the frame is written here at the first wait
+
+// Where the picture goes in the window's drawable, letterboxed.
+SDL_Rect picture_rect() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    double want_h = text_rows * 8 * PIXEL_ASPECT;
+    double fit = static_cast<double>(ow) / PLANE_W;
+    if (want_h * fit > oh) fit = oh / want_h;
+    SDL_Rect r;
+    r.w = static_cast<int>(PLANE_W * fit + 0.5);
+    r.h = static_cast<int>(want_h * fit + 0.5);
+    if (r.w < 1) r.w = 1;
+    if (r.h < 1) r.h = 1;
+    r.x = (ow - r.w) / 2;
+    r.y = (oh - r.h) / 2;
+    return r;
+}
+
+// The integer scale of the frame for the window's present size: the frame is drawn at the
+// nearest whole multiple and the last stretch is left to the renderer's filtering.
+int scale_for_window() {
+    SDL_Rect r = picture_rect();
+    int k = static_cast<int>(static_cast<double>(r.w) / PLANE_W + 0.5);
+    if (k < 1) k = 1;
+    if (k > WINDOW_MAX_SCALE) k = WINDOW_MAX_SCALE;
+    return k;
+}
+
+bool make_frame(int scale) {
+    if (texture && frame.scale == scale && frame_pixels) return true;
+    int w = window_frame_width(scale), h = window_frame_height(text_rows, scale);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return texture != nullptr;  // keep the old frame when a bigger one cannot be had
+    uint32_t* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * h));
+    if (!pixels) {
+        SDL_DestroyTexture(t);
+        return texture != nullptr;
+    }
+    if (texture) SDL_DestroyTexture(texture);
+    std::free(frame_pixels);
+    texture = t;
+    frame_pixels = pixels;
+    frame.pixels = pixels;
+    frame.pitch = w;
+    frame.scale = scale;
+    frame.rows = text_rows;
+    frame.valid = false;
+    need_upload = true;
+    return true;
+}
+
+void upload(int first_row, int last_row) {
+    int k = frame.scale;
+    SDL_Rect band{0, first_row * 16 * k, frame.pitch, (last_row - first_row + 1) * 16 * k};
+    SDL_UpdateTexture(texture, &band, frame_pixels + static_cast<long>(band.y) * frame.pitch,
+                      frame.pitch * static_cast<int>(sizeof(uint32_t)));
+}
+
+// Brings the frame up to date with the screen and shows it.
+void redraw(bool force) {
+    if (!renderer) return;
+    make_frame(scale_for_window());
+    bool changed = screen.version != shown_version || !frame.valid;
+    if (changed || force) {
+        int lo = -1, hi = -1;
+        window_render(screen, &frame, &lo, &hi);
+        shown_version = screen.version;
+        if (need_upload) upload(0, text_rows - 1);
+        else if (lo >= 0) upload(lo, hi);
+        need_upload = false;
+        if (lo < 0 && !need_present && !force) return;
+    } else if (!need_present) {
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect dst = picture_rect();
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+    need_present = false;
+}
+
+void write_frame_ppm(const char* path) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        std::fprintf(stderr, "cannot write '%s'\n", path);
+        return;
+    }
+    int w = frame.pitch, h = window_frame_height(text_rows, frame.scale);
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (long i = 0; i < static_cast<long>(w) * h; ++i) {
+        uint32_t p = frame_pixels[i];
+        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+}
+
+// Saves what the window shows as a BMP file; returns false when it could not.
+bool save_window_picture(const char* path) {
+    SDL_Rect dst = picture_rect();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    bool ok = SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              SDL_SaveBMP(shot, path) == 0;
+    SDL_RenderPresent(renderer);
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void take_screenshot() {
+    char name[64];
+    for (int n = 1; n < 1000; ++n) {
+        std::snprintf(name, sizeof name, "screenshot-%03d.bmp", n);
+        if (FILE* f = std::fopen(name, "rb")) {
+            std::fclose(f);
+            continue;
+        }
+        if (save_window_picture(name)) std::fprintf(stderr, "screenshot saved as %s\n", name);
+        else std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name, SDL_GetError());
+        return;
+    }
+    std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
+}
+
+void push_char(uint8_t c) { host_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
+
+// The PC scan code of a key that has no character code, 0 for the others.
+int extended_scan(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) return 59 + static_cast<int>(sym - SDLK_F1);
+    return 0;
+}
+
+// The digit of a keypad key, or 0.
+char keypad_digit(SDL_Keycode sym) {
+    if (sym == SDLK_KP_0) return '0';
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<char>('1' + (sym - SDLK_KP_1));
+    return 0;
+}
+
+void key_down(const SDL_KeyboardEvent& e) {
+    SDL_Keycode sym = e.keysym.sym;
+    Uint16 mod = e.keysym.mod;
+    swallow_text = 0;
+    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        if (e.repeat) return;
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        need_present = true;
+        return;
+    }
+    if (sym == SDLK_F12) {
+        if (!e.repeat) take_screenshot();
+        return;
+    }
+    if (char d = keypad_digit(sym)) {
+        push_char(static_cast<uint8_t>(d));
+        swallow_text = d;
+        return;
+    }
+    if (int scan = extended_scan(sym)) {
+        host_push_key(static_cast<uint16_t>(scan << 8));
+        return;
+    }
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: push_char(13); return;
+    case SDLK_ESCAPE: push_char(27); return;
+    case SDLK_BACKSPACE: push_char(8); return;
+    case SDLK_TAB: push_char(9); return;
+    case SDLK_SPACE:
+        push_char(' ');
+        swallow_text = ' ';
+        return;
+    default: break;
+    }
+    // Control letters do not come as text input.
+    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
+        uint8_t c = static_cast<uint8_t>(sym - SDLK_a + 1);
+        host_push_key(static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>('a' + (c - 1))) << 8 | c));
+    }
+}
+
+void text_input(const char* text) {
+    int n = static_cast<int>(std::strlen(text));
+    if (swallow_text && n == 1 && text[0] == swallow_text) {
+        swallow_text = 0;
+        return;
+    }
+    swallow_text = 0;
+    for (int i = 0; i < n;) {
+        uint32_t cp = 0;
+        int len = utf8_decode(text + i, n - i, &cp);
+        if (len <= 0) {
+            ++i;
+            continue;
+        }
+        i += len;
+        if (cp < 0x80) {
+            if (cp >= 0x20 && cp != 0x7F) push_char(static_cast<uint8_t>(cp));
+            continue;
+        }
+        uint16_t code = unicode_to_sjis(cp);
+        if (code == 0) continue;
+        if (code > 0xFF) {
+            host_push_key(static_cast<uint16_t>(code >> 8));
+            host_push_key(static_cast<uint16_t>(code & 0xFF));
+        } else {
+            host_push_key(code);
+        }
+    }
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: host_request_quit(); break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            need_present = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE: host_request_quit(); break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN: key_down(e.key); break;
+    case SDL_TEXTINPUT: text_input(e.text.text); break;
+    default: break;
+    }
+}
+
+void window_pump(int timeout_ms) {
+    if (dump_path && timeout_ms < 0) {
+        // The program waits for the player: its screen is complete.
+        redraw(true);
+        const char* path = dump_path;
+        dump_path = nullptr;
+        size_t n = std::strlen(path);
+        if (n > 4 && std::strcmp(path + n - 4, ".bmp") == 0) save_window_picture(path);
+        else write_frame_ppm(path);
+        host_exit(0);
+    }
+    SDL_Event e;
+    bool got = timeout_ms < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+    while (got) {
+        handle(e);
+        got = SDL_PollEvent(&e) != 0;
+    }
+    if (need_present) redraw(false);
+}
+
+void window_present() { redraw(false); }
+
+void window_tone(int divisor) { speaker_tone(divisor); }
+
+void window_close() {
+    speaker_close();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    std::free(frame_pixels);
+    frame_pixels = nullptr;
+    SDL_Quit();
+}
+
+const HostBackend window_backend = {window_pump, window_present, window_tone, window_close};
+
+// The first window size: the largest whole multiple of 640 x (rows x 19.2) that fits the
+// desktop, else the biggest picture of those proportions that does.
+void initial_size(int* w, int* h) {
+    double base_h = text_rows * 8 * PIXEL_ASPECT;
+    SDL_Rect usable{0, 0, 1280, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1280, 960};
+    int room_w = usable.w * 9 / 10, room_h = usable.h * 9 / 10;
+    int k = 2;
+    while (k > 1 && (PLANE_W * k > room_w || base_h * k > room_h)) --k;
+    double fit = k;
+    if (PLANE_W * fit > room_w || base_h * fit > room_h) {
+        fit = static_cast<double>(room_w) / PLANE_W;
+        if (base_h * fit > room_h) fit = room_h / base_h;
+    }
+    *w = static_cast<int>(PLANE_W * fit + 0.5);
+    *h = static_cast<int>(base_h * fit + 0.5);
+}
+
+}  // namespace
+
+bool window_host_open(const HostOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    text_rows = options.rows;
+    int w = 0, h = 0;
+    initial_size(&w, &h);
+    const char* title = "rediz";
+    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, PLANE_W / 2, static_cast<int>(text_rows * 8 * PIXEL_ASPECT / 2));
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer || !make_frame(scale_for_window())) {
+        window_close();
+        return false;
+    }
+    const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
+    if (dump && *dump) dump_path = dump;
+    SDL_StartTextInput();
+    speaker_open();
+    host_register_backend(&window_backend);
+    redraw(true);
+    return true;
+}
