@@ -1,5 +1,9 @@
 #include "battle/battle_state.h"
 
+#include <cstring>
+
+#include "game/game_state.h"
+
 WarSide war_sides[2];
 int16_t cur_side;
 int16_t cur_unit;
@@ -20,3 +24,28 @@ const int16_t dir_dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
 
 int16_t terrain_pics[9][PICTURE_WORDS];
 int16_t unit_pics[2][3][PICTURE_WORDS];
+
+int16_t battle_ai_both_sides = 0;
+
+Busho& member_busho(int side, int j) {
+    static Busho nobody;
+    const WarSide& s = war_sides[side & 1];
+    if (j >= 0 && j < WAR_MEMBERS) {
+        int b = s.members[j];
+        if (b >= 0 && b < BUSHO_MAX) return bushos[b];
+    }
+    std::memset(&nobody, 0, sizeof nobody);
+    nobody.country = COUNTRY_NONE;
+    return nobody;
+}
+
+int16_t member_soldiers(int side, int j) { return member_busho(side, j).soldiers; }
+
+int16_t side_soldiers(int side) {
+    int16_t sum = 0;
+    for (int j = 0; j <= war_sides[side].last_member && j < WAR_MEMBERS; ++j)
+        sum = static_cast<int16_t>(sum + member_soldiers(side, j));
+    return sum;
+}
+
+int16_t terrain_at(int x, int y) { return battle_grid[battle_map & 1][x][y]; }

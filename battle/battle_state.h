@@ -61,3 +61,18 @@ extern int16_t unit_pics[2][3][PICTURE_WORDS];
 
 constexpr const char* BATTLEFIELD_FILE = "rediz.map";
 constexpr int BATTLEFIELD_FILE_SIZE = 7680;
+constexpr int BATTLEFIELD_RECORD = 256;  // one country: the field map, then the castle map
+
+// For benchmarks and soak tests: the computer commands the player's side too.
+extern int16_t battle_ai_both_sides;
+
+struct Busho;
+// The general of member j of a side. An entry that names no general (a side without an army,
+// or a stale slot) gives a blank record with no soldiers, so no caller reads outside the table.
+Busho& member_busho(int side, int j);
+int16_t member_soldiers(int side, int j);
+// The sum of soldiers over members 0..last_member of a side (fallen members count 0).
+int16_t side_soldiers(int side);
+// Terrain code of a square of the map in use; the caller keeps (x, y) on the grid.
+int16_t terrain_at(int x, int y);
+inline bool on_grid(int x, int y) { return x >= 0 && x < MAP_W && y >= 0 && y < MAP_H; }

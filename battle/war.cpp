@@ -1,4 +1,166 @@
-// Placeholder until the war subsystem lands.
+// Setting up a war, the wars decided before any fighting, the computer's quick resolution
+// and the announcement of the outcome.
 #include "battle/war.h"
 
-void fight_war() {}
+#include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/sjis.h"
+
+namespace {
+
+constexpr double MORALE_DAIMYO = 1.2;
+constexpr double MORALE_OTHER = 1.0;
+constexpr int16_t WAR_ACTION_COST = 30;
+
+int last_of(int side) {
+    int last = war_sides[side].last_member;
+    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
+}
+
+// The clan name: the ruler's name up to its first ASCII blank. A blank never occurs inside
+// a double-byte character, and a character that would not fit whole is left out.
+void set_side_name(int side) {
+    NameText ruler = busho_name(countries[war_sides[side].country].ruler);
+    char* out = side_names[side];
+    int n = 0;
+    for (int i = 0; ruler.s[i] && ruler.s[i] != ' ';) {
+        int width = sjis_is_lead(static_cast<uint8_t>(ruler.s[i])) && ruler.s[i + 1] ? 2 : 1;
+        if (n + width > static_cast<int>(sizeof side_names[side]) - 1) break;
+        for (int b = 0; b < width; ++b) out[n++] = ruler.s[i++];
+    }
+    out[n] = 0;
+}
+
+void prepare_sides() {
+    for (int side = 0; side < 2; ++side) {
+        WarSide& s = war_sides[side];
+        for (int j = 0; j < WAR_MEMBERS; ++j) s.ammo[j] = 0;
+        for (int j = 0; j <= last_of(side); ++j) {
+            const Busho& b = member_busho(side, j);
+            if (b.unit_type == UNIT_GUN) s.ammo[j] = static_cast<int16_t>(b.training / 100 + 1);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        WarSide& s = war_sides[side];
+        set_side_name(side);
+        s.morale = s.last_member >= 0 && member_busho(side, 0).rank == RANK_DAIMYO ? MORALE_DAIMYO
+                                                                                  : MORALE_OTHER;
+    }
+    battle_day = 1;
+    battle_map = 0;
+    winner = -1;
+    retreating = 0;
+    cur_side = 1;  // the defender moves first
+    cur_unit = 0;
+    time_of_day = 0;
+    end_state = END_NONE;
+}
+
+// The wars that end before a blow is struck.
+void decide_before_fighting() {
+    if (war_sides[1].last_member < 0) {
+        winner = 0;
+        end_state = END_CANNOT_COMMAND;
+        return;
+    }
+    if (war_sides[1].provisions <= 0) {
+        winner = 0;
+        end_state = END_NO_PROVISIONS;
+        return;
+    }
+    // An attacking army without a single general has nobody to command it; letting it fight
+    // would have the battle act for a commander who does not exist.
+    if (war_sides[0].last_member < 0) {
+        winner = 1;
+        end_state = END_CANNOT_COMMAND;
+        return;
+    }
+    for (int side = 1; side >= 0; --side)
+        for (int j = 0; j <= last_of(side); ++j) {
+            Busho& b = member_busho(side, j);
+            b.action = static_cast<int16_t>(b.action - WAR_ACTION_COST);
+            if (j == 0 && b.action <= 0) {
+                winner = static_cast<int16_t>(1 - side);
+                end_state = END_CANNOT_COMMAND;
+            }
+        }
+}
+
+void scale_soldiers(int side, int j, double factor) {
+    Busho& b = member_busho(side, j);
+    b.soldiers = static_cast<int16_t>(b.soldiers * factor);
+}
+
+void announce() {
+    clear_text_area();
+    int w = winner == 0 ? 0 : 1;
+    const char* loser = side_names[1 - w];
+    switch (end_state) {
+        case END_COMMANDER_KILLED: con_printf("\n%s 軍大将は討ち取られた！！\n", loser); break;
+        case END_CANNOT_COMMAND: con_printf("\n%s 軍大将は指揮を取れない！！\n", loser); break;
+        case END_NO_PROVISIONS: con_printf("\n%s 軍の兵糧が尽きた！！\n", loser); break;
+        case END_TIME_UP: con_print("\n３０日が過ぎた！！\n"); break;
+        case END_RETREAT: con_printf("\n%s 軍は隣国に退却した！！\n", loser); break;
+        default: break;
+    }
+    con_printf("%s 軍が勝ちました！！\n", side_names[w]);
+    if (sound_on)
+        for (int i = 0; i < 3; ++i) {
+            beep(3623, 1);
+            beep(3046, 1);
+            beep(2280, 1);
+        }
+    wait_message();
+}
+
+}  // namespace
+
+void auto_resolve_war() {
+    int16_t d = side_soldiers(1);
+    if (war_sides[1].provisions * 10 < d) {
+        winner = 0;
+        end_state = END_NO_PROVISIONS;
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j <= last_of(side); ++j) scale_soldiers(side, j, 0.8 + game_rand() % 3 / 10.0);
+        war_sides[0].provisions = static_cast<int16_t>(war_sides[0].provisions * 0.9);
+        return;
+    }
+    if (game_rand() % 10 != 0) {
+        winner = 0;
+        end_state = END_COMMANDER_KILLED;
+        for (int j = 0; j <= last_of(0); ++j) scale_soldiers(0, j, 0.5 + game_rand() % 6 / 10.0);
+        for (int j = 0; j <= last_of(1); ++j) scale_soldiers(1, j, 0.3 + game_rand() % 8 / 10.0);
+        if (war_sides[1].last_member >= 0) member_busho(1, 0).soldiers = 0;
+    } else {
+        winner = 1;
+        end_state = END_COMMANDER_KILLED;
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j <= last_of(side); ++j) scale_soldiers(side, j, 0.3 + game_rand() % 8 / 10.0);
+        if (war_sides[0].last_member >= 0) member_busho(0, 0).soldiers = 0;
+    }
+}
+
+void fight_war() {
+    prepare_sides();
+    bool interactive = countries[war_sides[0].country].is_player != 0 ||
+                       countries[war_sides[1].country].is_player != 0;
+    decide_before_fighting();
+    if (end_state == END_NONE) {
+        if (interactive) {
+            clear_side_panel();
+            load_battle_maps();
+            deploy_units();
+            draw_battlefield();
+            clear_text_area();
+            winner = run_battle();
+            clear_side_panel();
+        } else {
+            auto_resolve_war();
+        }
+    }
+    announce();
+    apply_war_result();
+    clear_battle_text();
+}

@@ -2,7 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// The single entry into a war: the launcher has filled both sides' country, provisions,
+// last_member and members (commander first) and recorded entry_side.
 void fight_war();
+// A war between two computer countries, decided at once by a few draws.
 void auto_resolve_war();
 void load_battle_maps();
 void deploy_units();
@@ -10,3 +13,7 @@ int16_t run_battle();
 void apply_war_result();
 // 1 when "rediz.map" is whole and sound; otherwise 0 with the message to show in msg.
 int16_t check_battlefield_file(char* msg, int cap);
+
+// The two ends of the game; both end the program.
+[[noreturn]] void unification_ending(int b);
+[[noreturn]] void game_over(int b);

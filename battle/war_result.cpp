@@ -1,0 +1,149 @@
+// What a war leaves behind: the retreat, the conquest or the capture of the attackers, the
+// rice of both armies, the fall of a clan, and the two ends of the game.
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "game/autoplay.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/picture_file.h"
+#include "ui/plane.h"
+
+namespace {
+
+constexpr int16_t RICE_MAX = 999;
+
+int last_of(int side) {
+    int last = war_sides[side].last_member;
+    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
+}
+
+void withdraw_loser(int loser, int home_of_winner) {
+    WarSide& s = war_sides[loser];
+    bool daimyo_led = s.last_member >= 0 && member_busho(loser, 0).rank == RANK_DAIMYO;
+    for (int j = 0; j <= last_of(loser); ++j) {
+        Busho& b = member_busho(loser, j);
+        b.country = static_cast<int16_t>(b.soldiers > 0 ? retreat_to : home_of_winner);
+    }
+    s.last_member = -1;
+    if (daimyo_led) {
+        // The daimyo takes the seat of the castle lord where he withdraws.
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            if (bushos[i].rank == RANK_LORD && bushos[i].country == retreat_to) {
+                bushos[i].rank = RANK_GENERAL;
+                break;
+            }
+    }
+}
+
+void store_provisions(int d) {
+    int rice = war_sides[0].provisions + war_sides[1].provisions;
+    countries[d].rice = static_cast<int16_t>(rice > RICE_MAX ? RICE_MAX : rice);
+}
+
+int single_ruler() {
+    int16_t r = countries[0].ruler;
+    for (int c = 1; c < COUNTRY_COUNT; ++c)
+        if (countries[c].ruler != r) return -1;
+    return r;
+}
+
+}  // namespace
+
+void apply_war_result() {
+    int w = winner == 0 ? 0 : 1;
+    int loser = 1 - w;
+    int a = war_sides[0].country, d = war_sides[1].country;
+    int home_of_winner = w == 0 ? a : d;
+    int destroyed = -1;
+
+    if (retreating == 1) withdraw_loser(loser, home_of_winner);
+    int16_t loser_was_player = countries[war_sides[loser].country].is_player;
+
+    if (w == 0) {
+        store_provisions(d);
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            if (bushos[i].country == d) {
+                if (bushos[i].rank == RANK_DAIMYO) destroyed = i;
+                bushos[i].rank = RANK_GENERAL;
+            }
+        clear_text_area();
+        for (int j = 0; j <= last_of(0); ++j) {
+            Busho& b = member_busho(0, j);
+            b.country = static_cast<int16_t>(d);
+            if (j == 0 && b.rank != RANK_DAIMYO) b.rank = RANK_LORD;
+        }
+        clear_text_area();
+        countries[d].ruler = countries[a].ruler;
+        countries[d].is_player = countries[a].is_player;
+    } else {
+        store_provisions(d);
+        for (int j = 0; j <= last_of(0); ++j) {
+            Busho& b = member_busho(0, j);
+            if (b.rank == RANK_DAIMYO) destroyed = war_sides[0].members[j];
+            b.rank = RANK_GENERAL;
+            b.country = static_cast<int16_t>(d);
+        }
+    }
+
+    if (destroyed != -1) {
+        clear_text_area();
+        con_printf("\n%sらは滅亡した！", busho_name(destroyed).s);
+        if (sound_on) {
+            beep(3046, 1);
+            beep(3419, 1);
+            beep(3623, 1);
+            beep(4065, 1);
+            beep(4561, 3);
+        }
+        wait_message();
+        for (int c = 0; c < COUNTRY_COUNT; ++c)
+            if (countries[c].ruler == destroyed) {
+                countries[c].ruler = countries[home_of_winner].ruler;
+                countries[c].is_player = countries[home_of_winner].is_player;
+            }
+        bushos[destroyed].country = COUNTRY_EXILED;
+        if (loser_was_player == 1) game_over(war_sides[loser].members[0]);
+    }
+
+    int r = single_ruler();
+    if (r != -1) unification_ending(r);
+
+    // Computer-only play has no player clan to lose.
+    if (autoplay_years == 0) {
+        bool player_left = false;
+        for (int c = 0; c < COUNTRY_COUNT; ++c)
+            if (countries[c].is_player != 0) player_left = true;
+        if (!player_left) game_over(war_sides[loser].members[0]);
+    }
+}
+
+void unification_ending(int b) {
+    if (autoplay_years != 0) autoplay_unified();
+    clear_plane();
+    set_cursor(0, 0);
+    con_printf("%d年%d月、\n\n", year, month);
+    con_printf("%sは、天下を統一した！", busho_name(b).s);
+    draw_picture_file(PICTURE_FILE, 17, 300, 55);
+    set_cursor(6, screen_rows / 2);
+    con_print("== Ｇａｍｅ　Ｅｎｄ ==");
+    while (read_char() != KEY_SPACE) {
+    }
+    show_cursor();
+    clear_plane();
+    end_program(0);
+}
+
+void game_over(int b) {
+    clear_plane();
+    set_cursor(20, 5);
+    con_printf("%d年　%s 一族は 滅亡した！！", year, busho_name(b).s);
+    set_cursor(25, 7);
+    con_print("Ｇａｍｅ　Ｏｖｅｒ\n");
+    for (;;) {
+        int16_t k = read_char();
+        if (k == KEY_ENTER || k == 10) break;
+    }
+    clear_plane();
+    show_cursor();
+    end_program(0);
+}
