@@ -1,0 +1,244 @@
+// The player's battle menu and its commands for the acting unit.
+#include "battle/battle_commands.h"
+
+#include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "battle/unit_actions.h"
+#include "battle/war.h"
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/prompts.h"
+
+namespace {
+
+int16_t my_x() { return war_sides[cur_side].unit_x[cur_unit]; }
+int16_t my_y() { return war_sides[cur_side].unit_y[cur_unit]; }
+
+int last_of(int side) {
+    int last = war_sides[side].last_member;
+    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
+}
+
+// Whether a unit other than the acting one, with soldiers, stands on (x, y).
+bool other_unit_on(int x, int y) {
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j <= last_of(side); ++j) {
+            if (side == cur_side && j == cur_unit) continue;
+            const WarSide& s = war_sides[side];
+            if (s.unit_x[j] == x && s.unit_y[j] == y && member_soldiers(side, j) > 0) return true;
+        }
+    return false;
+}
+
+// The country the acting side may withdraw to: a neighbour of the battlefield held by its clan.
+bool retreat_target(int c) {
+    return countries[c].ruler == countries[war_sides[cur_side].country].ruler &&
+           is_adjacent(war_sides[1].country, c);
+}
+
+bool blocks_player_fire(int code) {
+    return code == TERRAIN_MOUNTAIN || code == TERRAIN_FOREST || code == TERRAIN_WALL ||
+           code == TERRAIN_GATE;
+}
+
+int clamp_step(int offset, int step, int range) {
+    if (step < 0 && offset > -1 - range) return offset - 1;
+    if (step > 0 && offset < range + 1) return offset + 1;
+    return offset;
+}
+
+}  // namespace
+
+int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
+    *dx = 0;
+    *dy = 0;
+    for (;;) {
+        int cx = x + *dx, cy = y + *dy;
+        highlight_square(cx, cy);
+        set_cursor(0, screen_rows - 1);
+        int code = on_grid(cx, cy) ? terrain_at(cx, cy) : TERRAIN_PLAIN;
+        if (code < 0 || code > TERRAIN_MOUNTAIN) code = TERRAIN_PLAIN;
+        con_printf("--%10s--", terrain_names[code]);
+        for (int side = 0; side < 2; ++side)
+            for (int j = 0; j <= last_of(side); ++j) {
+                const WarSide& s = war_sides[side];
+                if (s.unit_x[j] == cx && s.unit_y[j] == cy && member_soldiers(side, j) != 0) {
+                    set_cursor(0, screen_rows);
+                    const Busho& b = member_busho(side, j);
+                    con_printf("%-16s(%4d)", name_text(b.name).s, b.soldiers);
+                }
+            }
+        int16_t k = read_char();
+        write_at(0, screen_rows, "                      ");
+        highlight_square(cx, cy);
+        if (k == KEY_ENTER || k == KEY_SPACE) {
+            int mx = x + *dx / 2, my = y + *dy / 2;
+            int between = on_grid(mx, my) ? terrain_at(mx, my) : TERRAIN_PLAIN;
+            bool far = *dx == 2 || *dx == -2 || *dy == 2 || *dy == -2;
+            if (far && blocks_player_fire(between)) return 1;
+            if (*dx == 0 && *dy == 0) return 1;
+            return 0;
+        }
+        if (k == KEY_ESC) return 1;
+        if (k >= '1' && k <= '9' && k != '5') {
+            int d = k - '0';
+            *dx = static_cast<int16_t>(clamp_step(*dx, dir_dx[d], range));
+            *dy = static_cast<int16_t>(clamp_step(*dy, dir_dy[d], range));
+        }
+        if (x + *dx < 0 || x + *dx >= MAP_W) *dx = 0;
+        if (y + *dy < 0 || y + *dy >= MAP_H) *dy = 0;
+    }
+}
+
+int16_t cmd_move() {
+    int x = my_x(), y = my_y();
+    con_print("\nどこへ？(1-9)\n");
+    for (;;) {
+        int16_t dx, dy;
+        if (pick_square(x, y, &dx, &dy, 0)) return 1;
+        int nx = x + dx, ny = y + dy;
+        if (!on_grid(nx, ny)) continue;
+        int code = terrain_at(nx, ny);
+        if (code == TERRAIN_MOUNTAIN || code == TERRAIN_WATER || code == TERRAIN_WALL) continue;
+        if (other_unit_on(nx, ny)) continue;
+        move_unit(dx, dy);
+        return 0;
+    }
+}
+
+int16_t cmd_attack() {
+    int x = my_x(), y = my_y();
+    int gun = 0;
+    if (war_sides[cur_side].ammo[cur_unit] != 0 &&
+        member_busho(cur_side, cur_unit).unit_type == UNIT_GUN) {
+        con_print("\n鉄砲攻撃(Yes=1/No=2)\n");
+        int16_t k;
+        while ((k = input_choice(1, 2)) == -1) {
+        }
+        gun = k == 1;
+    }
+    clear_text_area();
+    con_print("どこを？\n");
+    int enemy = 1 - cur_side;
+    for (;;) {
+        int16_t dx, dy;
+        if (pick_square(x, y, &dx, &dy, gun)) return 1;
+        int tx = x + dx, ty = y + dy;
+        if (!on_grid(tx, ty)) continue;
+        int target = -1;
+        for (int j = 0; j <= last_of(enemy); ++j) {
+            const WarSide& s = war_sides[enemy];
+            if (s.unit_x[j] == tx && s.unit_y[j] == ty && member_soldiers(enemy, j) > 0) target = j;
+        }
+        if (target < 0) continue;
+        clear_battle_text();
+        resolve_attack(target, gun);
+        return 0;
+    }
+}
+
+int16_t cmd_rumour() {
+    spread_rumour();
+    return 0;
+}
+
+int16_t cmd_retreat() {
+    if (cur_unit != 0) return 1;
+    clear_text_area();
+    con_print("\n退却する国：\n");
+    int shown = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        if (retreat_target(c)) {
+            con_printf("%d ", c + 1);
+            if (++shown % 8 == 0) con_print("\n");
+        }
+    if (shown == 0) {
+        con_print("\n逃げる国はありません。\n");
+        wait_message();
+        return 1;
+    }
+    con_print("\n");
+    for (;;) {
+        int16_t n = input_number(1, 30);
+        if (n == -1) return 1;
+        if (!retreat_target(n - 1)) continue;
+        winner = static_cast<int16_t>(1 - cur_side);
+        retreating = 1;
+        end_state = END_RETREAT;
+        retreat_to = static_cast<int16_t>(n - 1);
+        return 0;
+    }
+}
+
+int16_t cmd_hold_castle() {
+    if (battle_map != 0 || cur_unit != 0) return 1;
+    if (terrain_at(my_x(), my_y()) != TERRAIN_KEEP) return 1;
+    battle_map = 1;
+    deploy_units();
+    draw_battlefield();
+    return 0;
+}
+
+void show_battle_info() {
+    clear_text_area();
+    for (int side = 0; side < 2; ++side) {
+        const WarSide& s = war_sides[side];
+        set_cursor(0, 4);
+        con_printf("--%s軍--", side_names[side]);
+        set_cursor(0, 6);
+        con_printf("総兵数 %4d", side_soldiers(side));
+        set_cursor(0, 7);
+        con_printf("武将数 %4d", s.last_member + 1);
+        set_cursor(0, 8);
+        con_printf("兵　糧 %4d", s.provisions);
+        write_at(0, 10, "Press any key");
+        read_char();
+        clear_text_area();
+        for (int j = 0; j <= last_of(side); ++j) {
+            const Busho& b = member_busho(side, j);
+            int type = b.unit_type >= UNIT_CAVALRY && b.unit_type <= UNIT_GUN ? b.unit_type : UNIT_FOOT;
+            set_cursor(0, 4);
+            con_printf("%s軍 %s", side_names[side], unit_type_names[type]);
+            set_cursor(0, 5);
+            con_printf("%s", name_text(b.name).s);
+            set_cursor(0, 6);
+            con_printf("戦闘力 %3d", b.combat);
+            set_cursor(0, 7);
+            con_printf("兵　力 %3d", b.soldiers);
+            set_cursor(0, 8);
+            con_printf("訓練度 %3d", b.training);
+            set_cursor(0, 9);
+            con_printf("弾　数 %3d", s.ammo[j]);
+            write_at(0, 10, "--Press any key");
+            read_char();
+            clear_text_area();
+        }
+    }
+}
+
+int16_t player_battle_turn() {
+    int x = my_x(), y = my_y();
+    flush_keys();
+    set_cursor(0, 4);
+    con_print("\n(1)移動  (2)攻撃  (3)流言\n(4)退却  (5)待機\n(6)情報  ");
+    int hold = 0;
+    if (battle_map == 0 && cur_side == 1 && cur_unit == 0 && terrain_at(x, y) == TERRAIN_KEEP) {
+        con_print("(7)篭城");
+        hold = 1;
+    }
+    con_print("\n");
+    int16_t k;
+    while ((k = input_choice(1, 6 + hold)) == -1) {
+    }
+    highlight_square(x, y);
+    switch (k) {
+        case 1: return cmd_move();
+        case 2: return cmd_attack();
+        case 3: return cmd_rumour();
+        case 4: return cmd_retreat();
+        case 7: return cmd_hold_castle();
+        case 5: return 0;
+        default: show_battle_info(); return 1;
+    }
+}

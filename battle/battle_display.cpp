@@ -1,0 +1,66 @@
+// Drawing the battlefield, its units and the header; the text window of a battle.
+#include "battle/battle_display.h"
+
+#include "battle/battle_state.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/plane.h"
+
+namespace {
+
+int square_x(int x) { return FIELD_LEFT + SQUARE * x; }
+int square_y(int y) { return FIELD_TOP + SQUARE * y; }
+
+}  // namespace
+
+void draw_terrain_cell(int x, int y) {
+    if (!on_grid(x, y)) return;
+    int code = terrain_at(x, y);
+    if (code < 0 || code > TERRAIN_MOUNTAIN) code = TERRAIN_PLAIN;
+    blit_picture(terrain_pics[code], square_x(x), square_y(y));
+}
+
+void draw_unit(int side, int j) {
+    const WarSide& s = war_sides[side];
+    int x = s.unit_x[j], y = s.unit_y[j];
+    if (!on_grid(x, y)) return;
+    int type = member_busho(side, j).unit_type;
+    if (type < UNIT_CAVALRY || type > UNIT_GUN) type = UNIT_FOOT;
+    blit_picture(unit_pics[side][type], square_x(x), square_y(y));
+    if (j == 0)  // the commander's bar
+        fill_box(square_x(x), square_y(y) + 10, square_x(x) + SQUARE - 1, square_y(y) + 12, PLOT_SET);
+}
+
+void highlight_square(int x, int y) {
+    if (!on_grid(x, y)) return;
+    fill_box(square_x(x), square_y(y), square_x(x) + SQUARE - 1, square_y(y) + SQUARE - 1, PLOT_TOGGLE);
+}
+
+void draw_battlefield() {
+    draw_box(FIELD_LEFT - 1, FIELD_TOP - 1, square_x(MAP_W), square_y(MAP_H), PLOT_SET);
+    for (int y = 0; y < MAP_H; ++y)
+        for (int x = 0; x < MAP_W; ++x) draw_terrain_cell(x, y);
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j <= war_sides[side].last_member && j < WAR_MEMBERS; ++j)
+            if (member_soldiers(side, j) > 0) draw_unit(side, j);
+}
+
+void draw_battle_header() {
+    int d = war_sides[1].country;
+    int t = time_of_day >= 0 && time_of_day < 3 ? time_of_day : 0;
+    set_cursor(42, 0);
+    con_printf("%2d国（%s）%2d日 %s", d + 1, country_name(d).s, battle_day, time_names[t]);
+    for (int side = 0; side < 2; ++side) {
+        set_cursor(42 + 20 * side, 1);
+        con_printf("-- %s軍 --", side_names[side]);
+        set_cursor(42 + 20 * side, 2);
+        con_printf("兵 %4d", side_soldiers(side));
+    }
+}
+
+void clear_battle_text() {
+    // Rows 3 and below go with the message area; column 40 is empty during a battle.
+    clear_text_area();
+    write_at(0, 2, "                                        ");
+    set_cursor(0, 2);
+}

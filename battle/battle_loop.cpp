@@ -1,0 +1,81 @@
+// The days of a battle: three phases a day, the defender's units first in each, the daily
+// provisions at nightfall, and the end after the thirtieth night.
+#include "battle/battle_ai.h"
+#include "battle/battle_commands.h"
+#include "battle/battle_display.h"
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+
+namespace {
+
+constexpr int16_t LAST_DAY = 30;
+
+void show_banner() {
+    const Busho& b = member_busho(cur_side, cur_unit);
+    int type = b.unit_type >= UNIT_CAVALRY && b.unit_type <= UNIT_GUN ? b.unit_type : UNIT_FOOT;
+    clear_battle_text();
+    set_cursor(0, 2);
+    con_printf("[%s軍 %s]", side_names[cur_side], unit_type_names[type]);
+    set_cursor(0, 3);
+    con_printf("%s %d", name_text(b.name).s, b.soldiers);
+    highlight_square(war_sides[cur_side].unit_x[cur_unit], war_sides[cur_side].unit_y[cur_unit]);
+}
+
+bool commanded_by_player() {
+    return countries[war_sides[cur_side].country].is_player != 0 && battle_ai_both_sides == 0;
+}
+
+// The acting unit's turn: one action, two for cavalry, unless it falls first.
+void act() {
+    int acts = member_busho(cur_side, cur_unit).unit_type == UNIT_CAVALRY ? 2 : 1;
+    while (acts > 0 && member_soldiers(cur_side, cur_unit) > 0) {
+        show_banner();
+        int16_t r = commanded_by_player() ? player_battle_turn() : ai_battle_turn();
+        if (winner != -1) return;
+        if (r == 0) --acts;
+    }
+}
+
+}  // namespace
+
+int16_t run_battle() {
+    for (;;) {
+        // A side without an army has no unit to act; the index never passes the table.
+        if (cur_unit <= war_sides[cur_side].last_member && cur_unit < WAR_MEMBERS &&
+            member_soldiers(cur_side, cur_unit) > 0) {
+            draw_battle_header();
+            act();
+            if (winner != -1) return winner;
+        }
+        ++cur_unit;
+        if (cur_unit <= war_sides[cur_side].last_member && cur_unit < WAR_MEMBERS) continue;
+        cur_unit = 0;
+        cur_side = static_cast<int16_t>(1 - cur_side);
+        if (cur_side == 0) continue;  // the defender has acted; now the attacker
+        if (++time_of_day < 3) continue;
+        for (int side = 0; side < 2; ++side) {
+            WarSide& s = war_sides[side];
+            s.provisions = static_cast<int16_t>(s.provisions - static_cast<int16_t>(side_soldiers(side) / 30.0));
+            if (s.provisions <= 0) {
+                s.provisions = 0;
+                end_state = END_NO_PROVISIONS;
+                wait_message();
+                return static_cast<int16_t>(1 - side);
+            }
+        }
+        time_of_day = 0;
+        if (++battle_day > LAST_DAY) {
+            write_at(0, screen_rows, "１ヵ月が過ぎた！");
+            if (sound_on) {
+                beep(4561, 2);
+                beep(4561, 2);
+            }
+            end_state = END_TIME_UP;
+            wait_message();
+            return 1;
+        }
+    }
+}
