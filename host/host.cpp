@@ -276,7 +276,3 @@ void host_exit(int status) {
     std::fflush(stdout);
     std::exit(status);
 }
-
-// Until the real-time backends are built in, a program asked for them finds none.
-__attribute__((weak)) bool window_host_open(const HostOptions&) { return false; }
-__attribute__((weak)) bool terminal_host_open(const HostOptions&) { return false; }
