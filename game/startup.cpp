@@ -147,6 +147,3 @@ int game_main(const char* scenario_path) {
     }
     run_months();
 }
-
-// Until the battlefield checks land, every battlefield file is taken as sound.
-__attribute__((weak)) int16_t check_battlefield_file(char*, int) { return 1; }
