@@ -325,19 +325,15 @@ void window_close() {
 const HostBackend window_backend = {window_pump, window_present, window_tone, window_close};
 
 // The first window size: the largest whole multiple of 640 x (rows x 19.2) that fits the
-// desktop, else the biggest picture of those proportions that does.
+// desktop; where not even twice that fits, the biggest picture of those proportions that does.
 void initial_size(int* w, int* h) {
     double base_h = text_rows * 8 * PIXEL_ASPECT;
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1280, 960};
-    int room_w = usable.w * 9 / 10, room_h = usable.h * 9 / 10;
-    int k = 2;
-    while (k > 1 && (PLANE_W * k > room_w || base_h * k > room_h)) --k;
-    double fit = k;
-    if (PLANE_W * fit > room_w || base_h * fit > room_h) {
-        fit = static_cast<double>(room_w) / PLANE_W;
-        if (base_h * fit > room_h) fit = room_h / base_h;
-    }
+    double room_w = usable.w * 0.9, room_h = usable.h * 0.9;
+    double fit = room_w / PLANE_W;
+    if (base_h * fit > room_h) fit = room_h / base_h;
+    if (fit >= 2) fit = static_cast<int>(fit) > 3 ? 3 : static_cast<int>(fit);
     *w = static_cast<int>(PLANE_W * fit + 0.5);
     *h = static_cast<int>(base_h * fit + 0.5);
 }
