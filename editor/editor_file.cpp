@@ -1,0 +1,61 @@
+#include "editor/editor_file.h"
+
+#include "editor/editor_state.h"
+#include "editor/lord_check.h"
+#include "editor/text_entry.h"
+#include "game/game_state.h"
+#include "game/scenario_file.h"
+#include "ui/console.h"
+
+namespace {
+// The file name stays on row 0 and left of the counter at column 72.
+constexpr int FILE_NAME_CAP = 63;
+const char blank_line[] = "                                                                      ";
+}  // namespace
+
+int editor_load(const char* path) {
+    if (!read_tables(path, countries, bushos)) {
+        con_printf("ファイルを読めません\n%s\n", path);
+        return 0;
+    }
+    // The list ends before the first free slot; a file without one is taken as a list of
+    // every slot, so that nothing past the table is ever looked at.
+    int last = BUSHO_SLOTS - 1;
+    for (int i = 0; i < BUSHO_SLOTS; ++i)
+        if (bushos[i].country == COUNTRY_NONE) {
+            last = i - 1;
+            break;
+        }
+    list_last[LIST_BUSHO] = static_cast<int16_t>(last);
+    editor_mark_saved();
+    return 1;
+}
+
+int editor_save() {
+    int country = 0;
+    int problem = editor_check_lords(&country);
+    if (problem != LORDS_OK) {
+        set_cursor(0, 0);
+        con_printf(problem == LORDS_NONE ? "%d 国に城主がいません" : "%d 国に城主が複数います",
+                   country + 1);
+        read_char();
+        return 0;
+    }
+    write_at(0, 0, "                      \r");
+    con_print("Filename:");
+    show_cursor();
+    char name[FILE_NAME_CAP + 1];
+    int len = editor_read_line(name, sizeof name);
+    hide_cursor();
+    if (len <= 0) return 0;  // an empty line or ESC goes back to the list unsaved
+    bool written = write_tables(name, countries, bushos) != 0;
+    write_at(0, 0, blank_line);  // a long file name would show behind the shorter message
+    if (written) {
+        write_at(0, 0, "セーブしました。                ");
+        editor_mark_saved();
+    } else {
+        write_at(0, 0, "File Write Error         ");
+    }
+    read_char();
+    return 1;
+}

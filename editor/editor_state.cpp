@@ -1,0 +1,41 @@
+#include "editor/editor_state.h"
+
+#include <cstring>
+
+int16_t list_mode = LIST_BUSHO;
+int16_t list_last[2] = {-1, COUNTRY_COUNT - 1};
+int16_t list_top[2] = {0, 0};
+int16_t list_page = 21;
+
+const char* const editor_unit_names[3] = {"騎馬", "足軽", "鉄砲"};
+const char* const editor_rank_names[3] = {"大名", "城主", "武将"};
+
+namespace {
+Country saved_countries[COUNTRY_COUNT];
+Busho saved_bushos[BUSHO_SLOTS];
+}  // namespace
+
+void editor_reset_lists(int last_row) {
+    screen_rows = static_cast<int16_t>(last_row);
+    list_mode = LIST_BUSHO;
+    list_page = static_cast<int16_t>(last_row - EDITOR_FIRST_ROW);
+    list_top[LIST_BUSHO] = 0;
+    list_top[LIST_COUNTRY] = 0;
+    list_last[LIST_COUNTRY] = COUNTRY_COUNT - 1;
+}
+
+void editor_mark_saved() {
+    std::memcpy(saved_countries, countries, sizeof countries);
+    std::memcpy(saved_bushos, bushos, sizeof bushos);
+}
+
+bool editor_has_unsaved_changes() {
+    return std::memcmp(saved_countries, countries, sizeof countries) != 0 ||
+           std::memcmp(saved_bushos, bushos, sizeof bushos) != 0;
+}
+
+void editor_clamp_top() {
+    int16_t& top = list_top[list_mode];
+    if (top + list_page > list_last[list_mode]) top = static_cast<int16_t>(list_last[list_mode] - list_page);
+    if (top < 0) top = 0;
+}

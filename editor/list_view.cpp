@@ -1,0 +1,68 @@
+#include "editor/list_view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/editor_state.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+
+namespace {
+
+constexpr int ROW_WIDTH = 56;  // list rows own columns 0..55; the menu stands at column 58
+
+const char busho_heading[] = "No. 　名　前　　　　 政治戦闘魅力兵力訓練 国 編成 身分";
+const char country_heading[] = "No.  国   　国　名　　 金   米　 町   石高 忠誠度";
+const char dashes[] = "------------------------------------------------------";
+
+const char* const menu_lines[6] = {
+    "[E] Edit data", "[C] Search by country", "[S] Save file",
+    "[D] Delete BUSHO", "[N] Add BUSHO", "[M] Change Mode",
+};
+
+// A loaded record may hold a code no table names; the editor never stores one itself.
+const char* label(const char* const (&names)[3], int16_t code) {
+    return code >= 0 && code <= 2 ? names[code] : "??";
+}
+
+}  // namespace
+
+void editor_draw_row(int row, int index) {
+    char line[128];
+    int n = 0;
+    if (index >= 0 && index <= list_last[list_mode]) {
+        if (list_mode == LIST_BUSHO) {
+            const Busho& b = bushos[index];
+            n = std::snprintf(line, sizeof line, "%3d %16s %3d %3d %3d %3d %3d  %2d %4s %4s", index,
+                              busho_name(index).s, b.politics, b.combat, b.charisma, b.soldiers,
+                              b.training, b.country + 1, label(editor_unit_names, b.unit_type),
+                              label(editor_rank_names, b.rank));
+        } else {
+            const Country& c = countries[index];
+            n = std::snprintf(line, sizeof line, "%3d  %3d  %12s %3d  %3d  %3d  %3d  %3d", index,
+                              index + 1, country_name(index).s, c.gold, c.rice, c.town, c.kokudaka,
+                              c.loyalty);
+        }
+        if (n < 0) n = 0;
+        if (n >= static_cast<int>(sizeof line)) n = sizeof line - 1;
+    }
+    // Pad to the window's width so that nothing of an earlier entry shows through.
+    while (n < ROW_WIDTH) line[n++] = ' ';
+    line[n] = '\0';
+    set_cursor(0, row);
+    con_print(line);
+}
+
+void editor_draw_list() {
+    write_at(0, 1, list_mode == LIST_BUSHO ? busho_heading : country_heading);
+    write_at(0, 2, dashes);
+    editor_clamp_top();
+    for (int r = EDITOR_FIRST_ROW; r <= screen_rows; ++r)
+        editor_draw_row(r, list_top[list_mode] + r - EDITOR_FIRST_ROW);
+    set_cursor(72, 0);
+    con_printf("%3d/%3d", list_top[list_mode], list_last[list_mode]);
+}
+
+void editor_draw_menu() {
+    for (int i = 0; i < 6; ++i) write_at(58, 2 + i, menu_lines[i]);
+}

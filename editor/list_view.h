@@ -1,0 +1,10 @@
+// Drawing the editor's screen: the heading and entries of the current list, the counter at
+// the top right, and the command menu.
+#pragma once
+
+// The heading, the dashes and every list row, with list_top first lowered so that no row
+// below the last entry stays empty in a long list; then the counter.
+void editor_draw_list();
+// One row of the current list: entry index of it, or a blank row when index is outside it.
+void editor_draw_row(int row, int index);
+void editor_draw_menu();

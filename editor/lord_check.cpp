@@ -1,0 +1,18 @@
+#include "editor/lord_check.h"
+
+#include "editor/editor_state.h"
+#include "game/game_state.h"
+
+int editor_check_lords(int* country) {
+    for (int n = 0; n < COUNTRY_COUNT; ++n) {
+        int lords = 0;
+        for (int i = 0; i <= list_last[LIST_BUSHO]; ++i)
+            if (bushos[i].country == n && (bushos[i].rank == RANK_DAIMYO || bushos[i].rank == RANK_LORD))
+                ++lords;
+        if (lords != 1) {
+            *country = n;
+            return lords == 0 ? LORDS_NONE : LORDS_SEVERAL;
+        }
+    }
+    return LORDS_OK;
+}
