@@ -78,6 +78,11 @@ void note_resize(int) { resized = 1; }
 void note_hangup(int) { hung_up = 1; }
 
 void install(int sig, void (*handler)(int)) {
+    struct sigaction old {};
+    // A signal ignored from the start (nohup, a background job) stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN &&
+        (sig == SIGINT || sig == SIGQUIT || sig == SIGHUP || sig == SIGTERM))
+        return;
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);

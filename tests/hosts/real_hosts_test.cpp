@@ -1,0 +1,252 @@
+// The game on the real-time hosts: the window under a virtual X server, compared with what
+// the headless host draws; the terminal driven through tmux, with the terminal given back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/terminal_render.h"
+#include "tests/support/run_program.h"
+#include "ui/sjis.h"
+
+namespace {
+
+bool have_program(const char* name) {
+    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+int run_shell(const std::string& cmd) {
+    int r = std::system(cmd.c_str());
+    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+}
+
+// The characters of a text screen line with the column each starts in; blanks left out.
+// `width` gives the columns a character takes.
+struct Placed {
+    int col;
+    uint32_t cp;
+    bool operator==(const Placed& o) const { return col == o.col && cp == o.cp; }
+};
+
+template <typename WidthFn>
+std::vector<Placed> placed_chars(const std::string& line, WidthFn width) {
+    std::vector<Placed> out;
+    int col = 0;
+    for (size_t i = 0; i < line.size();) {
+        uint32_t cp = 0;
+        int n = utf8_decode(line.data() + i, static_cast<int>(line.size() - i), &cp);
+        if (n <= 0) {
+            ++i;
+            ++col;
+            continue;
+        }
+        i += static_cast<size_t>(n);
+        if (cp != ' ' && cp != 0x3000 && !(cp >= 0x2800 && cp <= 0x28FF)) out.push_back({col, cp});
+        col += width(cp);
+    }
+    return out;
+}
+
+// Columns in the headless dump: a double-byte character takes two.
+int screen_width(uint32_t cp) { return cp < 0x80 ? 1 : unicode_to_sjis(cp) > 0xFF ? 2 : 1; }
+// Columns in tmux: the characters of certain width take two, the rest one.
+int tmux_width(uint32_t cp) { return terminal_sure_wide(cp) ? 2 : 1; }
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+// The text of the terminal matches the text of the headless screen, character by character
+// and column by column (pictures, drawn as braille on the terminal, left out).
+::testing::AssertionResult same_text(const std::string& pane, const std::string& dump) {
+    std::vector<std::string> a = lines_of(pane), b = lines_of(dump);
+    for (size_t row = 0; row < 25; ++row) {
+        std::string la = row < a.size() ? a[row] : "", lb = row < b.size() ? b[row] : "";
+        auto pa = placed_chars(la, tmux_width), pb = placed_chars(lb, screen_width);
+        if (!(pa == pb))
+            return ::testing::AssertionFailure() << "row " << row << "\nterminal: " << la << "\nheadless: " << lb;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Tmux {
+    std::string socket = "rediz-hosts-" + std::to_string(getpid());
+    std::string cmd(const std::string& args) const { return "tmux -u -L " + socket + " " + args; }
+    std::string capture() const {
+        std::string path = "/tmp/" + socket + ".pane";
+        run_shell(cmd("capture-pane -p -t game > " + path));
+        return read_file(path);
+    }
+    ~Tmux() { run_shell(cmd("kill-server > /dev/null 2>&1")); }
+};
+
+// Waits until the pane shows the text of the dump (the terminal host answers in real time).
+::testing::AssertionResult pane_reaches(const Tmux& t, const std::string& dump) {
+    ::testing::AssertionResult last = ::testing::AssertionFailure();
+    for (int i = 0; i < 100; ++i) {
+        last = same_text(t.capture(), dump);
+        if (last) return last;
+        usleep(100 * 1000);
+    }
+    return last;
+}
+
+TEST(TerminalHost, TitleScreenKeysAndTheTerminalGivenBack) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_host");
+    write_fixture_data(dir);
+
+    HeadlessRun title;
+    title.dir = dir;
+    title.options = {"--seed=5"};
+    RunResult at_title = run_headless(title);
+    ASSERT_EQ(at_title.status, 3) << at_title.err;
+    HeadlessRun answered = title;
+    answered.keys = "1";
+    RunResult after_one = run_headless(answered);
+    ASSERT_EQ(after_one.status, 3) << after_one.err;
+    ASSERT_NE(after_one.screen, at_title.screen) << "the answer should change the screen";
+
+    Tmux t;
+    std::string script = "cd '" + dir + "' && stty -g > stty.before; '" + std::string(REDIZ_BIN) +
+                         "' --host=tty --seed=5 2> err.txt; echo $? > status; stty -g > stty.after; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 100 -y 30 \"" + script + "\"")), 0);
+    EXPECT_TRUE(pane_reaches(t, at_title.screen));
+    std::string pane = t.capture();
+    EXPECT_NE(pane.find("\xe2\xa0"), std::string::npos) << "no braille picture on the title screen:\n" << pane;
+
+    run_shell(t.cmd("send-keys -t game 1"));
+    EXPECT_TRUE(pane_reaches(t, after_one.screen));
+
+    // Esc at a title question ends the program.
+    run_shell(t.cmd("send-keys -t game Escape"));
+    for (int i = 0; i < 100 && !file_exists(dir + "/stty.after"); ++i)
+        usleep(100 * 1000);
+    ASSERT_TRUE(file_exists(dir + "/stty.after")) << t.capture();
+    EXPECT_EQ(read_file(dir + "/status"), "0\n") << read_file(dir + "/err.txt");
+    EXPECT_EQ(read_file(dir + "/stty.after"), read_file(dir + "/stty.before")) << "terminal modes not restored";
+}
+
+TEST(TerminalHost, InterruptRestoresTheTerminal) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_host_sigint");
+    write_fixture_data(dir);
+    HeadlessRun title;
+    title.dir = dir;
+    RunResult at_title = run_headless(title);
+    ASSERT_EQ(at_title.status, 3) << at_title.err;
+
+    Tmux t;
+    // The shell keeps going after the interrupt so it can look at the terminal.
+    std::string script = "trap true INT; cd '" + dir + "' && stty -g > stty.before; '" + std::string(REDIZ_BIN) +
+                         "' --host=tty --seed=0; echo $? > status; stty -g > stty.after; stty -a > stty.all; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 26 \"" + script + "\"")), 0);
+    ASSERT_TRUE(pane_reaches(t, at_title.screen));
+    run_shell(t.cmd("send-keys -t game C-c"));
+    for (int i = 0; i < 100 && !file_exists(dir + "/stty.all"); ++i)
+        usleep(100 * 1000);
+    ASSERT_TRUE(file_exists(dir + "/stty.all")) << t.capture();
+    EXPECT_EQ(read_file(dir + "/status"), "130\n");
+    EXPECT_EQ(read_file(dir + "/stty.after"), read_file(dir + "/stty.before"));
+    std::string modes = read_file(dir + "/stty.all");
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> lit;  // one per pixel
+    bool at(int x, int y) const { return lit[static_cast<size_t>(y) * w + x] != 0; }
+};
+
+// Reads the headless host's plain PBM.
+bool read_pbm(const std::string& text, Picture* p) {
+    std::istringstream in(text);
+    std::string magic;
+    in >> magic >> p->w >> p->h;
+    if (magic != "P1" || p->w <= 0 || p->h <= 0) return false;
+    p->lit.clear();
+    char c;
+    while (in.get(c) && p->lit.size() < static_cast<size_t>(p->w) * p->h)
+        if (c == '0' || c == '1') p->lit.push_back(c == '1');
+    return p->lit.size() == static_cast<size_t>(p->w) * p->h;
+}
+
+// Reads the window's frame (binary PPM); a pixel counts as lit when it is bright.
+bool read_ppm(const std::string& data, Picture* p) {
+    std::istringstream in(data);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> p->w >> p->h >> maxval;
+    in.get();
+    if (magic != "P6" || p->w <= 0 || p->h <= 0) return false;
+    size_t n = static_cast<size_t>(p->w) * p->h;
+    std::string rgb(n * 3, '\0');
+    in.read(&rgb[0], static_cast<std::streamsize>(rgb.size()));
+    if (static_cast<size_t>(in.gcount()) != rgb.size()) return false;
+    p->lit.resize(n);
+    for (size_t i = 0; i < n; ++i) p->lit[i] = static_cast<uint8_t>(rgb[i * 3 + 1]) > 128;
+    return true;
+}
+
+TEST(WindowHost, DrawsThePlaneLikeTheHeadlessHost) {
+    if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = fresh_dir("window_host");
+    write_fixture_data(dir);
+
+    HeadlessRun title;
+    title.dir = dir;
+    title.options = {"--seed=3"};
+    title.plane_path = dir + "/plane.pbm";
+    RunResult headless = run_headless(title);
+    ASSERT_EQ(headless.status, 3) << headless.err;
+
+    std::string cmd = "cd '" + dir + "' && REDIZ_WINDOW_DUMP='" + dir +
+                      "/frame.ppm' SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                      std::string(REDIZ_BIN) + "' --host=window --seed=3 > window.out 2>&1";
+    ASSERT_EQ(run_shell(cmd), 0) << read_file(dir + "/window.out");
+
+    Picture plane, frame;
+    ASSERT_TRUE(read_pbm(read_file(dir + "/plane.pbm"), &plane));
+    ASSERT_TRUE(read_ppm(read_file(dir + "/frame.ppm"), &frame));
+    ASSERT_EQ(plane.w, 640);
+    ASSERT_EQ(frame.w % 640, 0);
+    int k = frame.w / 640;
+    ASSERT_EQ(frame.h, 25 * 16 * k) << "a plane pixel is k wide and 2k tall";
+
+    // Cells with a character are drawn with the finer glyphs; every other cell must show
+    // the plane's pixels exactly (the cursor block may invert one of them).
+    std::vector<std::string> rows = lines_of(headless.screen);
+    bool text[25][80] = {};
+    for (int r = 0; r < 25 && r < static_cast<int>(rows.size()); ++r)
+        for (const Placed& p : placed_chars(rows[r], screen_width))
+            for (int c = p.col; c < p.col + screen_width(p.cp) && c < 80; ++c) text[r][c] = true;
+    int lit_compared = 0, cells_differing = 0;
+    for (int r = 0; r < 25; ++r) {
+        for (int c = 0; c < 80; ++c) {
+            if (text[r][c]) continue;
+            bool differs = false;
+            for (int y = r * 8; y < r * 8 + 8; ++y) {
+                for (int x = c * 8; x < c * 8 + 8; ++x) {
+                    bool want = plane.at(x, y);
+                    lit_compared += want;
+                    if (frame.at(x * k + k / 2, y * 2 * k + k) != want) differs = true;
+                }
+            }
+            cells_differing += differs;
+        }
+    }
+    EXPECT_GT(lit_compared, 200) << "the title picture should be among the compared pixels";
+    EXPECT_LE(cells_differing, 1);
+}
+
+}  // namespace
