@@ -1,0 +1,149 @@
+// Builds the initial-values file from the two readable tables of the scenario:
+//   build_scenario COUNTRIES.txt GENERALS.txt OUT.INI
+// The countries start as their own rulers under direct rule; the game recomputes the rulers
+// from the daimyos when it reads the file. Generals fill the slots from 0 upward and every
+// slot after the last one is free (country -1).
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "game/game_state.h"
+#include "source_text.h"
+
+namespace {
+
+Country out_countries[COUNTRY_COUNT];
+Busho out_bushos[BUSHO_SLOTS];
+
+int read_countries(const std::string& path) {
+    SourceFile src;
+    if (!read_source(path, src)) return refuse(path, 0, "cannot be read");
+    int next = 0;
+    for (const SourceLine& line : src.lines) {
+        std::vector<std::string> w = split_words(line.text);
+        if (w.size() != 9)
+            return refuse(path, line.number,
+                          "expected 9 columns (number name gold rice town kokudaka loyalty "
+                          "neighbours entry-sides), found " + std::to_string(w.size()));
+        if (next >= COUNTRY_COUNT) return refuse(path, line.number, "more than 30 countries");
+        long v;
+        if (!parse_number(w[0], 1, 30, v) || v != next + 1)
+            return refuse(path, line.number,
+                          "country number " + w[0] + " out of order, expected " +
+                              std::to_string(next + 1));
+        Country& c = out_countries[next];
+        std::memset(&c, 0, sizeof c);
+        std::string sjis;
+        if (!to_sjis(w[1], sjis)) return refuse(path, line.number, "name has no Shift-JIS form");
+        if (sjis.size() > 19)
+            return refuse(path, line.number, "name longer than 19 Shift-JIS bytes");
+        std::memcpy(c.name, sjis.data(), sjis.size());
+        int16_t* figures[5] = {&c.gold, &c.rice, &c.town, &c.kokudaka, &c.loyalty};
+        for (int k = 0; k < 5; ++k) {
+            if (!parse_number(w[2 + k], 1, 999, v))
+                return refuse(path, line.number, "figure '" + w[2 + k] + "' not in 1-999");
+            *figures[k] = static_cast<int16_t>(v);
+        }
+        std::string list;
+        std::string item;
+        int count = 0;
+        std::string text = w[7] + ",";
+        for (char ch : text) {
+            if (ch != ',') {
+                item += ch;
+                continue;
+            }
+            if (!parse_number(item, 1, 30, v))
+                return refuse(path, line.number, "neighbour '" + item + "' not a country 1-30");
+            char pair[3];
+            std::snprintf(pair, sizeof pair, "%02ld", v);
+            list += pair;
+            ++count;
+            item.clear();
+        }
+        if (count > 9) return refuse(path, line.number, "more than nine neighbours");
+        if (w[8].size() != static_cast<size_t>(count))
+            return refuse(path, line.number, "one entry letter per neighbour is needed");
+        for (char ch : w[8])
+            if (ch != 'W' && ch != 'N' && ch != 'E' && ch != 'S')
+                return refuse(path, line.number,
+                              std::string("entry letter '") + ch + "' is not W, N, E or S");
+        std::memcpy(c.neighbors, list.data(), list.size());
+        std::memcpy(c.entry_sides, w[8].data(), w[8].size());
+        c.is_player = 0;
+        c.ruler = static_cast<int16_t>(next);
+        c.control = 1;
+        ++next;
+    }
+    if (next != COUNTRY_COUNT)
+        return refuse(path, 0, "holds " + std::to_string(next) + " countries, not 30");
+    return 0;
+}
+
+int read_generals(const std::string& path) {
+    SourceFile src;
+    if (!read_source(path, src)) return refuse(path, 0, "cannot be read");
+    std::memset(out_bushos, 0, sizeof out_bushos);
+    for (Busho& b : out_bushos) b.country = COUNTRY_NONE;
+    int next = 0;
+    for (const SourceLine& line : src.lines) {
+        std::vector<std::string> w = split_words(line.text);
+        if (w.size() < 9)
+            return refuse(path, line.number,
+                          "expected country rank name politics combat charisma soldiers "
+                          "training unit");
+        if (next >= BUSHO_MAX) return refuse(path, line.number, "more than 200 generals");
+        Busho& b = out_bushos[next];
+        long v;
+        if (!parse_number(w[0], 1, 30, v))
+            return refuse(path, line.number, "country '" + w[0] + "' not in 1-30");
+        b.country = static_cast<int16_t>(v - 1);
+        if (w[1] == "大名") b.rank = RANK_DAIMYO;
+        else if (w[1] == "城主") b.rank = RANK_LORD;
+        else if (w[1] == "武将") b.rank = RANK_GENERAL;
+        else return refuse(path, line.number, "rank '" + w[1] + "' is not 大名, 城主 or 武将");
+        // The name is every word between the rank and the six figures, joined by one blank.
+        std::string name;
+        for (size_t k = 2; k + 6 < w.size(); ++k) name += (name.empty() ? "" : " ") + w[k];
+        std::string sjis;
+        if (!to_sjis(name, sjis))
+            return refuse(path, line.number, "name '" + name + "' has no Shift-JIS form");
+        if (sjis.size() > 16)
+            return refuse(path, line.number,
+                          "name '" + name + "' is " + std::to_string(sjis.size()) +
+                              " Shift-JIS bytes, more than 16");
+        std::memcpy(b.name, sjis.data(), sjis.size());
+        const size_t f = w.size() - 6;
+        int16_t* figures[5] = {&b.politics, &b.combat, &b.charisma, &b.soldiers, &b.training};
+        for (int k = 0; k < 5; ++k) {
+            if (!parse_number(w[f + k], 1, 100, v))
+                return refuse(path, line.number, "figure '" + w[f + k] + "' not in 1-100");
+            *figures[k] = static_cast<int16_t>(v);
+        }
+        const std::string& unit = w[f + 5];
+        if (unit == "騎馬") b.unit_type = UNIT_CAVALRY;
+        else if (unit == "足軽") b.unit_type = UNIT_FOOT;
+        else if (unit == "鉄砲") b.unit_type = UNIT_GUN;
+        else return refuse(path, line.number, "unit '" + unit + "' is not 騎馬, 足軽 or 鉄砲");
+        b.action = b.politics;
+        ++next;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: build_scenario COUNTRIES GENERALS OUT\n");
+        return 2;
+    }
+    if (read_countries(argv[1]) != 0) return 1;
+    if (read_generals(argv[2]) != 0) return 1;
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(out_countries), sizeof out_countries);
+    out.write(reinterpret_cast<const char*>(out_bushos), sizeof out_bushos);
+    if (!out) return refuse(argv[3], 0, "cannot be written");
+    return 0;
+}
