@@ -187,7 +187,7 @@ TEST(TerminalRender, EveryCharacterInItsColumnWhateverTheAmbiguousWidth) {
         Screen& s = blank_screen();
         put_text(s, 0, 3, "×兵※─・力ABC");
         put_text(s, 40, 3, "米");
-        put_text(s, 70, 24, "端の文字です");  // up to the last column
+        put_text(s, 68, 24, "端の文字です");  // up to the last column
         for (int y = 0; y < 8; ++y) s.plane[y][60] = 0x81;
         FakeTerminal t;
         t.ambiguous_width = aw;
