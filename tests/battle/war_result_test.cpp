@@ -1,0 +1,158 @@
+// What a war leaves behind, and the two endings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle/war.h"
+#include "host/host.h"
+#include "tests/battle/battle_world.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Clan 0 (countries 0 and 3) attacks country 1 of clan 1 (countries 1 and 4).
+struct Armies {
+    int a0, a1, d0, d1;
+};
+
+Armies clans_at_war() {
+    reset_world();
+    open_keys("");
+    countries[3].ruler = 0;
+    countries[4].ruler = 1;
+    Armies w;
+    w.a0 = add_general(0, RANK_GENERAL, UNIT_FOOT, 40);
+    w.a1 = add_general(0, RANK_GENERAL, UNIT_FOOT, 40);
+    w.d0 = add_general(1, RANK_LORD, UNIT_FOOT, 40);
+    w.d1 = add_general(1, RANK_GENERAL, UNIT_FOOT, 0);
+    bushos[1].country = 4;  // clan 1's daimyo lives in country 5
+    set_side(0, 0, 300, {w.a0, w.a1});
+    set_side(1, 1, 100, {w.d0, w.d1});
+    return w;
+}
+
+TEST(ApplyWarResult, AConquestWithoutTheDaimyoTakesOnlyThatCountry) {
+    Armies w = clans_at_war();
+    winner = 0;
+    apply_war_result();
+    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(countries[4].ruler, 1);
+    EXPECT_EQ(countries[1].rice, 400);
+    EXPECT_EQ(bushos[w.a0].country, 1);
+    EXPECT_EQ(bushos[w.a0].rank, RANK_LORD) << "the commander becomes castle lord";
+    EXPECT_EQ(bushos[w.a1].rank, RANK_GENERAL);
+    EXPECT_EQ(bushos[w.d0].rank, RANK_GENERAL) << "the old lord now serves the conqueror";
+    EXPECT_EQ(bushos[w.d0].country, 1);
+    EXPECT_EQ(bushos[1].country, 4);
+}
+
+TEST(ApplyWarResult, AConquestOfTheDaimyosSeatDestroysTheClan) {
+    Armies w = clans_at_war();
+    bushos[1].country = 1;
+    war_sides[1].provisions = 800;  // 300 + 800 is kept at 999
+    set_side(1, 1, 800, {1, w.d0});
+    set_side(0, 0, 300, {0, w.a1});  // clan 0's daimyo leads and moves his seat
+    winner = 0;
+    apply_war_result();
+    EXPECT_EQ(countries[1].rice, 999);
+    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(countries[4].ruler, 0) << "every country of the fallen clan passes";
+    EXPECT_EQ(bushos[1].country, COUNTRY_EXILED);
+    EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
+    EXPECT_EQ(bushos[0].country, 1);
+    EXPECT_NE(screen_text().find(u8"家02 殿らは滅亡した！"), std::string::npos);
+}
+
+TEST(ApplyWarResult, ABeatenAttackerIsCapturedWhole) {
+    Armies w = clans_at_war();
+    set_side(0, 0, 300, {w.a0, 0, w.a1});  // the daimyo of clan 0 marched along
+    winner = 1;
+    apply_war_result();
+    for (int b : {w.a0, 0, w.a1}) EXPECT_EQ(bushos[b].rank, RANK_GENERAL);
+    EXPECT_EQ(bushos[w.a0].country, 1);
+    EXPECT_EQ(bushos[w.a1].country, 1);
+    EXPECT_EQ(bushos[0].country, COUNTRY_EXILED) << "the captured daimyo's clan is gone";
+    EXPECT_EQ(countries[0].ruler, 1);
+    EXPECT_EQ(countries[3].ruler, 1);
+    EXPECT_EQ(countries[1].ruler, 1);
+    EXPECT_EQ(countries[1].rice, 400);
+}
+
+TEST(ApplyWarResult, ARetreatingDefenderWithdrawsAndItsDaimyoTakesTheSeat) {
+    Armies w = clans_at_war();
+    bushos[1].country = 1;
+    bushos[w.d0].rank = RANK_GENERAL;
+    int lord5 = add_general(4, RANK_LORD, UNIT_FOOT, 10);
+    set_side(1, 1, 100, {1, w.d0, w.d1});
+    winner = 0;
+    retreating = 1;
+    retreat_to = 4;
+    apply_war_result();
+    EXPECT_EQ(bushos[1].country, 4);
+    EXPECT_EQ(bushos[w.d0].country, 4);
+    EXPECT_EQ(bushos[w.d1].country, 0) << "a general without soldiers is taken to the winner's home";
+    EXPECT_EQ(bushos[lord5].rank, RANK_GENERAL);
+    EXPECT_EQ(bushos[1].rank, RANK_DAIMYO);
+    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(countries[4].ruler, 1) << "no clan falls";
+    EXPECT_EQ(war_sides[1].last_member, -1);
+}
+
+// Runs an ending in a child process on a headless host whose trace records the screens;
+// returns the trace.
+std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
+    std::string dir = temp_dir(name);
+    std::string key_path = dir + "/keys", trace_path = dir + "/trace";
+    put_file(key_path, keys);
+    EXPECT_EXIT(
+        {
+            setup();
+            screen_reset(25);
+            HostOptions o;
+            o.kind = HOST_HEADLESS;
+            o.keys_path = key_path.c_str();
+            o.trace_path = trace_path.c_str();
+            o.dump_path = nullptr;
+            headless_host_open(o);
+            apply_war_result();
+        },
+        ::testing::ExitedWithCode(0), "");
+    return get_file(trace_path);
+}
+
+TEST(EndingsDeath, ThePlayersDaimyoLosesHisSeatAndTheGameIsOverAfterEnter) {
+    std::string trace = ending_trace("game-over", "x <enter>", [] {
+        Armies w = clans_at_war();
+        countries[29].is_player = 0;
+        countries[1].is_player = countries[4].is_player = 1;
+        bushos[1].country = 1;
+        set_side(1, 1, 100, {1, w.d0});
+        year = 1563;
+        winner = 0;
+    });
+    EXPECT_NE(trace.find(u8"家02 殿らは滅亡した！"), std::string::npos);
+    EXPECT_NE(trace.find(u8"1563年　家02 殿 一族は 滅亡した！！"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(u8"Ｇａｍｅ　Ｏｖｅｒ"), std::string::npos);
+    EXPECT_NE(trace.find("== key 3: <enter>"), std::string::npos) << "the keys before Enter are ignored";
+    EXPECT_EQ(trace.find("END"), std::string::npos);
+}
+
+TEST(EndingsDeath, TheLastConquestUnitesTheLandAndEndsAfterSpace) {
+    std::string trace = ending_trace("unification", "<enter>x<space>", [] {
+        Armies w = clans_at_war();
+        for (Country& c : countries) c.ruler = 0;
+        countries[1].ruler = 1;
+        bushos[1].country = 4;
+        countries[4].ruler = 0;
+        (void)w;
+        year = 1575;
+        month = 8;
+        winner = 0;
+    });
+    EXPECT_NE(trace.find(u8"1575年8月、"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(u8"家01 殿は、天下を統一した！"), std::string::npos);
+    EXPECT_NE(trace.find(u8"== Ｇａｍｅ　Ｅｎｄ =="), std::string::npos);
+    EXPECT_NE(trace.find("== key 3: <space>"), std::string::npos);
+}
+
+}  // namespace
