@@ -1,0 +1,111 @@
+// Saving: the lord check, the file-name prompt, the written file and failed writes.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace {
+
+TEST(EditorSave, LordCheckNamesTheFirstFailingCountry) {
+    struct Case {
+        const char* name;
+        std::function<void(Scenario&)> change;
+        const char* message;  // UTF-8
+    } cases[] = {
+        {"no lord", [](Scenario& s) { s.bs[6].rank = RANK_GENERAL; }, u8"5 国に城主がいません"},
+        {"daimyo and castle lord", [](Scenario& s) { s.bs[1].rank = RANK_LORD; }, u8"1 国に城主が複数います"},
+        {"two castle lords",
+         [](Scenario& s) {
+             s.bs[36].rank = RANK_LORD;
+             s.bs[37].rank = RANK_LORD;
+         },
+         u8"28 国に城主が複数います"},
+        {"first one reported",
+         [](Scenario& s) {
+             s.bs[13].rank = RANK_LORD;   // country 10: two lords
+             s.bs[3].rank = RANK_GENERAL; // country 3: none
+         },
+         u8"3 国に城主がいません"},
+        {"last country, its lord past the end of the list", [](Scenario& s) {
+             s.bs[39].rank = RANK_GENERAL;
+             s.bs[41].country = 29;  // past the free slot 40: not in the list
+             s.bs[41].rank = RANK_LORD;
+         },
+         u8"30 国に城主がいません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s = sample_scenario();
+        c.change(s);
+        std::string dir = fresh_dir("edit-lords");
+        write_file(dir + "/REDIZ.INI", scenario_bytes(s));
+        RunResult shown = run_editor(dir, "s");
+        EXPECT_EQ(shown.status, 3);
+        EXPECT_TRUE(starts_with(row_of(shown.screen, 0), c.message)) << shown.screen;
+    }
+}
+
+TEST(EditorSave, WritesTheTablesUnderTheTypedName) {
+    Scenario s = sample_scenario();
+    std::string dir = fresh_dir("edit-save");
+    write_file(dir + "/REDIZ.INI", scenario_bytes(s));
+    RunResult prompt = run_editor(dir, "sab");
+    EXPECT_TRUE(starts_with(row_of(prompt.screen, 0), "Filename:ab")) << prompt.screen;
+
+    RunResult r = run_editor(dir, "e0<enter>2100<enter> me5<enter>3777<enter> Sout.ini<enter>");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(starts_with(row_of(r.screen, 0), u8"セーブしました。")) << r.screen;
+    s.bs[0].politics = 100;
+    s.cs[5].rice = 777;
+    EXPECT_TRUE(read_file(dir + "/out.ini") == scenario_bytes(s));
+
+    // Saving over the loaded file itself; afterwards ESC ends without a question.
+    RunResult over = run_editor(dir, "e1<enter>31<enter> sREDIZ.INI<enter> <esc>");
+    EXPECT_EQ(over.status, 0) << over.screen;
+    Scenario again = sample_scenario();
+    again.bs[1].combat = 1;
+    EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == scenario_bytes(again));
+}
+
+TEST(EditorSave, EmptyNameOrEscReturnsToTheListUnsaved) {
+    for (const char* leave : {"<enter>", "<esc>", "abc<bs><bs><bs><enter>"}) {
+        SCOPED_TRACE(leave);
+        std::string dir = fresh_dir("edit-save-leave");
+        write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
+        RunResult r = run_editor(dir, std::string("s") + leave + "<end>");
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(row_of(r.screen, 0), std::string(72, ' ') + " 18/ 39");
+    }
+}
+
+TEST(EditorSave, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
+    Scenario s = sample_scenario();
+    std::string dir = fresh_dir("edit-save-fail");
+    std::string original = scenario_bytes(s);
+    write_file(dir + "/REDIZ.INI", original);
+
+    // A folder that cannot exist: its parent is a regular file.
+    RunResult r = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI/new.ini<enter>");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(starts_with(row_of(r.screen, 0), "File Write Error")) << r.screen;
+    EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == original);
+
+    // A write that fails part-way over the loaded file: the file-size limit lets the
+    // temporary file grow to only part of the tables.
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 8192;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    RunResult part = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI<enter> <esc>1");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(part.status, 0) << part.screen;
+    EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == original);
+}
+
+}  // namespace
