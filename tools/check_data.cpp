@@ -124,11 +124,12 @@ bool check_scenario(const std::string& path, const Country* cs, const Busho* bs)
                 if (!back)
                     fault(path, country_where(c),
                           "lists " + std::to_string(n + 1) + ", which does not list it back");
+                // Letter k of c's list is used both when the computer attacks c from n
+                // (it asks the defender c's list) and when the player attacks n from c
+                // (it asks the attacker c's list).
                 entry_letters[c].insert(cs[c].entry_sides[k]);
                 entry_letters[n].insert(cs[c].entry_sides[k]);
             }
-        // entry_letters[n] above took the attacker's letter for n; the computer's launch
-        // from n's side uses n's own list, added in the same pass for c == n.
     }
 
     // The general list: slots from 0 upward, then free slots (country -1) to slot 200.

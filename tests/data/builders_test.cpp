@@ -1,0 +1,128 @@
+// The builders refuse a malformed source and say which file, which line and why.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/data/tool_run.h"
+
+namespace {
+
+// Test sources are compiled to Shift-JIS; the data sources are UTF-8, so their pieces are
+// written as u8 literals.
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+enum class Builder { Scenario, Battlefields, Pictures };
+
+struct BrokenSource {
+    const char* what;
+    Builder builder;
+    const char* file;     // relative to data/
+    const char8_t* from;  // a piece of the real source ...
+    const char8_t* to;    // ... and what it is replaced by
+    const char* reason;   // expected in the message
+    bool has_line;        // the message names the line of the piece
+};
+
+const BrokenSource broken_sources[] = {
+    {"neighbour beyond 30", Builder::Scenario, "scenario/countries.txt", u8"1,4,5               SEN",
+     u8"1,4,31              SEN", "neighbour '31' not a country 1-30", true},
+    {"letter missing", Builder::Scenario, "scenario/countries.txt", u8"1,2,3,5,7           WSWNE",
+     u8"1,2,3,5,7           WSWN", "one entry letter per neighbour", true},
+    {"unknown letter", Builder::Scenario, "scenario/countries.txt", u8"WNNE", u8"WNXE",
+     "entry letter 'X' is not W, N, E or S", true},
+    {"countries out of order", Builder::Scenario, "scenario/countries.txt", u8"11  三河", u8"12  三河",
+     "out of order", true},
+    {"country figure 0", Builder::Scenario, "scenario/countries.txt", u8"陸前      102", u8"陸前        0",
+     "not in 1-999", true},
+    {"unknown rank", Builder::Scenario, "scenario/generals.txt", u8"大名  伊達 晴宗", u8"殿様  伊達 晴宗",
+     "rank '", true},
+    {"name of 17 bytes", Builder::Scenario, "scenario/generals.txt", u8"長宗我部 元親  ",
+     u8"長宗我部 元親丸丸  ", "is 17 Shift-JIS bytes, more than 16", true},
+    {"name without Shift-JIS", Builder::Scenario, "scenario/generals.txt", u8"伊達 輝宗", u8"伊達 𠮷宗",
+     "has no Shift-JIS form", true},
+    {"figure 101", Builder::Scenario, "scenario/generals.txt", u8"上杉 謙信      72  100",
+     u8"上杉 謙信      72  101", "not in 1-100", true},
+    {"unknown unit", Builder::Scenario, "scenario/generals.txt", u8"80  80  鉄砲", u8"80  80  大砲",
+     "unit '", true},
+    {"general without his figures", Builder::Scenario, "scenario/generals.txt",
+     u8"伊達 晴宗      66  58  68  62  55  騎馬", u8"伊達 晴宗", "expected country rank name", true},
+    {"unknown terrain symbol", Builder::Battlefields, "battlefields/battlefields.txt",
+     u8"..hhMM.....f...~", u8"..hhMM.....X...~", "symbol 'X' is not in the legend", true},
+    {"short map row", Builder::Battlefields, "battlefields/battlefields.txt", u8"..hhMM.....f...~",
+     u8"..hhMM.....f..~", "a row has 16 squares, this one 15", true},
+    {"map given twice", Builder::Battlefields, "battlefields/battlefields.txt", u8"castle 30",
+     u8"castle 29", "this map is given twice", true},
+    {"terrain without symbol", Builder::Battlefields, "battlefields/battlefields.txt",
+     u8"legend  M  8  高山", u8"", "no symbol for terrain code 8", false},
+    {"picture pixel not @ or .", Builder::Pictures, "pictures/squares.txt", u8"..@.@...........",
+     u8"..@.X...........", "'X' is neither '@' nor '.'", true},
+    {"picture rows unequal", Builder::Pictures, "pictures/squares.txt", u8"..@.@...........",
+     u8"..@.@..........", "rows of one picture must be equally long", true},
+    {"inverse of a later picture", Builder::Pictures, "pictures/squares.txt", u8"invert 10",
+     u8"invert 14", "invert names no earlier picture", true},
+    {"country island not land", Builder::Pictures, "pictures/strategic_map.txt", u8"land Shikoku",
+     u8"island Shikoku", "is not on land", false},
+    {"map corner malformed", Builder::Pictures, "pictures/strategic_map.txt", u8"3,68 6,62",
+     u8"3,68 6;62", "corner '6;62' is not x,y inside the map", true},
+};
+
+ToolResult run_builder(Builder b, const std::string& dir, const std::string& file,
+                       const std::string& text) {
+    const std::string src = DATA_SOURCE_DIR;
+    std::string broken = dir + "/broken.txt";
+    write_bytes(broken, text);
+    auto pick = [&](const char* rel) { return file == rel ? broken : src + "/" + rel; };
+    switch (b) {
+        case Builder::Scenario:
+            return run_tool(BUILD_SCENARIO_BIN, {pick("scenario/countries.txt"),
+                                                 pick("scenario/generals.txt"), dir + "/out.ini"});
+        case Builder::Battlefields:
+            return run_tool(BUILD_BATTLEFIELDS_BIN, {broken, dir + "/out.map"});
+        case Builder::Pictures:
+            return run_tool(BUILD_PICTURES_BIN,
+                            {pick("pictures/strategic_map.txt"), pick("pictures/squares.txt"),
+                             pick("pictures/title.pbm"), pick("pictures/ending.pbm"), dir + "/out.cg2"});
+    }
+    return {};
+}
+
+TEST(DataBuilders, RefuseMalformedSourcesNamingFileLineAndReason) {
+    std::string dir = scratch_dir("data-builders");
+    for (const BrokenSource& c : broken_sources) {
+        SCOPED_TRACE(c.what);
+        int line = 0;
+        std::string text = replaced(source_text(c.file), utf8(c.from), utf8(c.to), &line);
+        ToolResult r = run_builder(c.builder, dir, c.file, text);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+        std::string where = dir + "/broken.txt" + (c.has_line ? ":" + std::to_string(line) + ":" : ":");
+        EXPECT_NE(r.output.find(where), std::string::npos) << "expected " << where << " in " << r.output;
+    }
+}
+
+TEST(DataBuilders, AcceptTheShippedSources) {
+    // The refusals above are meaningful only if the untouched sources build.
+    std::string dir = scratch_dir("data-builders-sound");
+    const std::string src = DATA_SOURCE_DIR;
+    EXPECT_EQ(run_builder(Builder::Scenario, dir, "", "").status, 0);
+    ToolResult pics = run_builder(Builder::Pictures, dir, "", "");
+    EXPECT_EQ(pics.status, 0) << pics.output;
+    ToolResult maps = run_tool(BUILD_BATTLEFIELDS_BIN, {src + "/battlefields/battlefields.txt", dir + "/out.map"});
+    EXPECT_EQ(maps.status, 0) << maps.output;
+    EXPECT_EQ(read_bytes(dir + "/out.ini").size(), 9918u);
+    EXPECT_EQ(read_bytes(dir + "/out.map").size(), 7680u);
+}
+
+TEST(DataBuilders, RefuseATitlePictureThatReachesTheQuestions) {
+    std::string dir = scratch_dir("data-builders-title");
+    const std::string src = DATA_SOURCE_DIR;
+    write_bytes(dir + "/tall.pbm", "P1\n8 127\n" + std::string(8 * 127, '0') + "\n");
+    ToolResult r = run_tool(BUILD_PICTURES_BIN,
+                            {src + "/pictures/strategic_map.txt", src + "/pictures/squares.txt",
+                             dir + "/tall.pbm", src + "/pictures/ending.pbm", dir + "/out.cg2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("larger than 540 x 126"), std::string::npos) << r.output;
+}
+
+}  // namespace
