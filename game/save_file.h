@@ -10,3 +10,5 @@ constexpr int SAVE_FILE_SIZE = 9940;
 void save_game();
 // 0 when the saved game cannot be opened or is refused (the state is untouched), 1 when read.
 int16_t load_saved_game();
+// Why the last load_saved_game refused the file ("" when it was missing or read).
+const char* saved_game_error();

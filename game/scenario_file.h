@@ -1,7 +1,9 @@
 // The initial-values file: 30 Country records then 201 Busho records, 9918 bytes, no header.
 // Shared by the game (read_scenario applies the game's corrections) and the editor.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "game/game_state.h"
 
@@ -32,3 +34,16 @@ int16_t write_tables(const char* path, const Country* cs, const Busho* bs);
 // scenario_error() tells why a refused file was refused ("" when it was missing or short).
 int16_t read_scenario(const char* path);
 const char* scenario_error();
+
+// Both files are written through write_file_safely: a temporary file beside the target,
+// flushed to disk, then renamed over it, so a failure never costs the file it would replace.
+struct WriteChunk {
+    const void* data;
+    size_t size;
+};
+int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count);
+
+// Every write of write_file_safely goes through this hook (fwrite-like: returns the bytes
+// written); a test points it at a function that fails to see the old file survive.
+using FileWriteFn = size_t (*)(const void* data, size_t size, FILE* f);
+extern FileWriteFn file_write;

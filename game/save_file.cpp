@@ -1,0 +1,99 @@
+// The saved game: written whole or not at all, and refused at load when it is short or holds
+// values that would send the game outside its tables.
+#include "game/save_file.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "game/game_state.h"
+#include "game/scenario_file.h"
+#include "ui/console.h"
+
+// The file holds the records and numbers as they lie in memory on a little-endian machine
+// with IEEE doubles.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(double) == 8);
+
+namespace {
+
+constexpr int OFF_YEAR = 0;
+constexpr int OFF_MONTH = 2;
+constexpr int OFF_RICE_RATE = 4;
+constexpr int OFF_SOLDIER_RATE = 12;
+constexpr int OFF_COUNTRIES = 20;
+constexpr int OFF_BUSHOS = OFF_COUNTRIES + SCENARIO_COUNTRIES_BYTES;  // 2300
+constexpr int OFF_AI_TEMPER = OFF_BUSHOS + SCENARIO_BUSHOS_BYTES;     // 9938
+static_assert(OFF_AI_TEMPER + 2 == SAVE_FILE_SIZE);
+
+uint8_t scratch[SAVE_FILE_SIZE + 1];
+Country scratch_countries[COUNTRY_COUNT];
+Busho scratch_bushos[BUSHO_SLOTS];
+char last_error[160];
+
+int16_t get16(int off) {
+    int16_t v;
+    std::memcpy(&v, scratch + off, 2);
+    return v;
+}
+
+// The caller reports "cannot load" in its own words; the reason goes on the last row.
+int16_t refuse() {
+    write_at(0, screen_rows, last_error);
+    return 0;
+}
+
+}  // namespace
+
+void save_game() {
+    const WriteChunk chunks[] = {
+        {&year, 2},
+        {&month, 2},
+        {&rice_rate, 8},
+        {&soldier_rate, 8},
+        {countries, SCENARIO_COUNTRIES_BYTES},
+        {bushos, SCENARIO_BUSHOS_BYTES},
+        {&ai_temper, 2},
+    };
+    if (write_file_safely(SAVE_FILE, chunks, 7)) {
+        set_cursor(0, 3);
+        con_print("\nセーブしました。");
+    } else {
+        con_print("\nセーブできませんでした。");
+    }
+    wait_message();
+    save_pending = 0;
+}
+
+int16_t load_saved_game() {
+    last_error[0] = 0;
+    FILE* f = std::fopen(SAVE_FILE, "rb");
+    if (!f) return 0;
+    size_t got = std::fread(scratch, 1, SAVE_FILE_SIZE, f);
+    std::fclose(f);
+    // A file that ends inside its tables would leave them half from the file: refused.
+    if (got < static_cast<size_t>(OFF_AI_TEMPER)) {
+        std::snprintf(last_error, sizeof last_error, "セーブデータが短すぎます (%d バイト)",
+                      static_cast<int>(got));
+        return refuse();
+    }
+    int16_t saved_month = get16(OFF_MONTH);
+    if (saved_month < 1 || saved_month > 12) {
+        std::snprintf(last_error, sizeof last_error, "セーブデータの月が範囲外です (month=%d)",
+                      saved_month);
+        return refuse();
+    }
+    std::memcpy(scratch_countries, scratch + OFF_COUNTRIES, sizeof scratch_countries);
+    std::memcpy(scratch_bushos, scratch + OFF_BUSHOS, sizeof scratch_bushos);
+    if (!check_tables(scratch_countries, scratch_bushos, last_error, sizeof last_error)) return refuse();
+    year = get16(OFF_YEAR);
+    month = saved_month;
+    std::memcpy(&rice_rate, scratch + OFF_RICE_RATE, 8);
+    std::memcpy(&soldier_rate, scratch + OFF_SOLDIER_RATE, 8);
+    std::memcpy(countries, scratch_countries, sizeof countries);
+    std::memcpy(bushos, scratch_bushos, sizeof bushos);
+    ai_temper = got >= static_cast<size_t>(SAVE_FILE_SIZE) ? get16(OFF_AI_TEMPER) : 0;
+    return 1;
+}
+
+const char* saved_game_error() { return last_error; }

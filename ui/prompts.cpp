@@ -1,0 +1,78 @@
+// The game's two prompts. Both discard keys typed ahead, show the arrow at the start of the
+// row, cancel on ESC and let S switch the speaker signals without counting as an answer.
+#include "ui/prompts.h"
+
+#include "game/game_state.h"
+#include "ui/console.h"
+
+namespace {
+
+constexpr int SOUND_DIVISOR = 3046;
+constexpr int SOUND_TICKS = 3;
+const char arrow_row[] = "\r       \r->";
+
+void start_prompt() {
+    flush_keys();
+    show_cursor();
+    con_print(arrow_row);
+}
+
+// Codes 128..255 stand for negative bytes, so they never match a digit or a letter.
+int key_byte(int16_t code) { return static_cast<signed char>(code & 0xFF); }
+
+// The rules every key goes through first: true when the key was the sound switch.
+bool toggled_sound(int key) {
+    if (key != 's' && key != 'S') return false;
+    sound_on = static_cast<int16_t>(1 - sound_on);
+    if (sound_on == 1) beep(SOUND_DIVISOR, SOUND_TICKS);
+    return true;
+}
+
+}  // namespace
+
+int16_t input_number(int lo, int hi) {
+    start_prompt();
+    int16_t value = 0;
+    for (;;) {
+        int key = key_byte(read_char());
+        if (toggled_sound(key)) continue;
+        if (key == KEY_ESC) {
+            hide_cursor();
+            return -1;
+        }
+        if (key == KEY_BACKSPACE) {
+            if (value != 0) {
+                con_print("\b \b");
+                value = static_cast<int16_t>(value / 10);
+            }
+        } else if (key >= '0' && key <= '9') {
+            con_putc(static_cast<uint8_t>(key));
+            // Too many digits wrap around like the 16-bit value they are typed into.
+            value = static_cast<int16_t>(static_cast<uint16_t>(value * 10 + (key - '0')));
+        } else if (key == KEY_ENTER || key == KEY_SPACE) {
+            if (lo <= value && value <= hi) {
+                hide_cursor();
+                return value;
+            }
+            con_print(arrow_row);
+            value = 0;
+        }
+    }
+}
+
+int16_t input_choice(int lo, int hi) {
+    start_prompt();
+    for (;;) {
+        int key = key_byte(read_char());
+        if (toggled_sound(key)) continue;
+        if (key == KEY_ESC) {
+            hide_cursor();
+            return -1;
+        }
+        if (key >= '0' + lo && key <= '0' + hi) {
+            con_putc(static_cast<uint8_t>(key));
+            hide_cursor();
+            return static_cast<int16_t>(key - '0');
+        }
+    }
+}
