@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/key_script.h"
 #include "host/speaker.h"
+#include "host/window_keys.h"
 #include "host/window_render.h"
 #include "ui/screen.h"
 #include "ui/sjis.h"
@@ -164,72 +165,21 @@ void take_screenshot() {
 
 void push_char(uint8_t c) { host_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
 
-// The PC scan code of a key that has no character code, 0 for the others.
-int extended_scan(SDL_Keycode sym) {
-    switch (sym) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    default: break;
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return 59 + static_cast<int>(sym - SDLK_F1);
-    return 0;
-}
-
-// The digit of a keypad key, or 0.
-char keypad_digit(SDL_Keycode sym) {
-    if (sym == SDLK_KP_0) return '0';
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<char>('1' + (sym - SDLK_KP_1));
-    return 0;
-}
-
 void key_down(const SDL_KeyboardEvent& e) {
-    SDL_Keycode sym = e.keysym.sym;
-    Uint16 mod = e.keysym.mod;
-    swallow_text = 0;
-    if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-        if (e.repeat) return;
+    WindowKey k = window_key_for(e.keysym.sym, e.keysym.mod);
+    swallow_text = k.swallow_text;
+    switch (k.action) {
+    case WKEY_PUSH: host_push_key(k.key); break;
+    case WKEY_FULLSCREEN:
+        if (e.repeat) break;
         fullscreen = !fullscreen;
         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         need_present = true;
-        return;
-    }
-    if (sym == SDLK_F12) {
+        break;
+    case WKEY_SCREENSHOT:
         if (!e.repeat) take_screenshot();
-        return;
-    }
-    if (char d = keypad_digit(sym)) {
-        push_char(static_cast<uint8_t>(d));
-        swallow_text = d;
-        return;
-    }
-    if (int scan = extended_scan(sym)) {
-        host_push_key(static_cast<uint16_t>(scan << 8));
-        return;
-    }
-    switch (sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: push_char(13); return;
-    case SDLK_ESCAPE: push_char(27); return;
-    case SDLK_BACKSPACE: push_char(8); return;
-    case SDLK_TAB: push_char(9); return;
-    case SDLK_SPACE:
-        push_char(' ');
-        swallow_text = ' ';
-        return;
+        break;
     default: break;
-    }
-    // Control letters do not come as text input.
-    if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && sym >= SDLK_a && sym <= SDLK_z) {
-        uint8_t c = static_cast<uint8_t>(sym - SDLK_a + 1);
-        host_push_key(static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>('a' + (c - 1))) << 8 | c));
     }
 }
 
