@@ -1,4 +1,42 @@
-// Placeholder until the computer's turn lands.
 #include "ai/ai_turn.h"
 
-void ai_country_turn() {}
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+
+int16_t list_ready_busho(int min_action) {
+    for (int16_t& e : picker_list) e = -1;
+    int n = 0;
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == current_country && bushos[i].action >= min_action)
+            picker_list[n++] = static_cast<int16_t>(i);
+    if (n == 0) return -1;
+    for (int k = 0; k < 50; ++k) {
+        int a = game_rand() % n;
+        int b = game_rand() % n;
+        int16_t t = picker_list[a];
+        picker_list[a] = picker_list[b];
+        picker_list[b] = t;
+    }
+    return static_cast<int16_t>(n - 1);
+}
+
+int16_t most_political_busho(int min_action) {
+    int16_t best = -1;
+    for (int i = BUSHO_MAX - 1; i >= 0; --i) {
+        const Busho& b = bushos[i];
+        if (b.country != current_country || b.action <= min_action) continue;
+        if (best == -1 || b.politics > bushos[best].politics) best = static_cast<int16_t>(i);
+    }
+    return best;
+}
+
+int16_t random_ready_busho(int min_action) {
+    int16_t last = list_ready_busho(min_action);
+    if (last == -1) return -1;
+    return picker_list[game_rand() % (last + 1)];
+}
+
+void ai_country_turn() {
+    if (ai_try_war()) return;
+    ai_develop();
+}

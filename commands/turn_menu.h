@@ -7,9 +7,22 @@ extern int16_t picker_list[200];
 extern const char rank_names[3][5];
 extern const char unit_type_names[3][7];
 
+// Picker results besides the number of marked entries.
+constexpr int16_t PICK_CANCELLED = -1;
+constexpr int16_t PICK_NOBODY = -2;
+
 void player_country_turn();
 void show_country_status(int c);
 int16_t select_busho(const char* prompt, int country, int min_action, int mode);
 void draw_busho_page(int page_size, int page, int last);
+// The Busho of a single selection: the last marked position of the picker, or -1.
+int16_t picked_busho();
 int16_t show_information();
 int16_t system_menu();
+
+// The command families of the menu; each returns non-zero to show the menu again.
+int16_t domestic_command();
+int16_t merchant_command();
+int16_t transport_command();
+int16_t military_command();
+int16_t personnel_command();

@@ -1,15 +1,106 @@
-// Placeholder until autoplay lands.
+// Computer-only play: the normal start-up without the title screen, every country to the
+// computer, and the normal monthly cycle for a number of years. Standard output (UTF-8) gets
+// one line at the start of every new year and one final line:
+//   1561 clans=24 largest=織田 信長 countries=4
+//   unified 1587 by 織田 信長        (one clan holds all thirty countries)
+//   undecided after 200 years       (the years ran out first)
+// The clan counted as largest is the one with most countries, the first by country index
+// on a tie.
 #include "game/autoplay.h"
 
 #include <cstdio>
 
+#include "game/game_state.h"
+#include "game/monthly_cycle.h"
+#include "game/scenario_file.h"
+#include "game/startup.h"
 #include "ui/console.h"
+#include "ui/plane.h"
+#include "ui/sjis.h"
 
 int16_t autoplay_years = 0;
+void (*autoplay_month_hook)() = nullptr;
 
-void run_autoplay(const char*) {
-    std::puts("autoplay is not available yet");
-    end_program(2);
+namespace {
+
+int16_t first_year = 1560;
+
+void print_name_utf8(int busho) {
+    char out[64];
+    sjis_to_utf8(busho_name(busho).s, out, sizeof out);
+    std::fputs(out, stdout);
 }
-void autoplay_after_month() {}
-void autoplay_unified() { end_program(0); }
+
+}  // namespace
+
+AutoplayCensus autoplay_census() {
+    AutoplayCensus census{};
+    int16_t counted[COUNTRY_COUNT];
+    int distinct = 0;
+    int best_count = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        int16_t r = countries[c].ruler;
+        bool seen = false;
+        for (int k = 0; k < distinct; ++k)
+            if (counted[k] == r) seen = true;
+        if (seen) continue;
+        counted[distinct++] = r;
+        int n = 0;
+        for (int d = 0; d < COUNTRY_COUNT; ++d)
+            if (countries[d].ruler == r) ++n;
+        if (n > best_count) {
+            best_count = n;
+            census.largest = r;
+        }
+    }
+    census.clans = static_cast<int16_t>(distinct);
+    census.largest_countries = static_cast<int16_t>(best_count);
+    return census;
+}
+
+void run_autoplay(const char* scenario_path) {
+    hide_cursor();
+    clear_plane();
+    con_print("Just a moment...\n\n...............\r");
+    preload_pictures();
+    check_battlefield_file();
+    if (!read_scenario(scenario_path)) {
+        con_print("初期値ファイルを読めません");
+        std::puts("the initial-values file cannot be read");
+        end_program(1);
+    }
+    clear_plane();
+    init_game_values();
+    message_delay = 10;
+    // No player clan: every country is the computer's, under its ordinary rule.
+    for (Country& c : countries) {
+        c.is_player = 0;
+        c.control = 1;
+    }
+    first_year = year;
+    run_months();
+}
+
+void autoplay_after_month() {
+    if (autoplay_years == 0) return;
+    if (autoplay_month_hook) autoplay_month_hook();
+    if (month != 1) return;
+    AutoplayCensus census = autoplay_census();
+    std::printf("%d clans=%d largest=", year, census.clans);
+    print_name_utf8(census.largest);
+    std::printf(" countries=%d\n", census.largest_countries);
+    if (year - first_year >= autoplay_years) {
+        std::printf("undecided after %d years\n", autoplay_years);
+        std::fflush(stdout);
+        end_program(0);
+    }
+    std::fflush(stdout);
+}
+
+void autoplay_unified() {
+    std::printf("unified %d by ", year);
+    print_name_utf8(countries[0].ruler);
+    std::printf("\n");
+    std::fflush(stdout);
+    end_program(0);
+}

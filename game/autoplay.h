@@ -3,6 +3,9 @@
 #include <cstdint>
 
 extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of years to play
+// Called after every month of computer-only play, before the year's line; for soak tests
+// that check the game state month by month.
+extern void (*autoplay_month_hook)();
 
 // Runs the autoplay game on the scenario: never returns.
 [[noreturn]] void run_autoplay(const char* scenario_path);
@@ -11,3 +14,11 @@ extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of ye
 void autoplay_after_month();
 // Called by the unification ending instead of its screen when autoplay is on.
 [[noreturn]] void autoplay_unified();
+
+// The clans as they stand: how many, and the largest with its number of countries.
+struct AutoplayCensus {
+    int16_t clans;
+    int16_t largest;  // the largest clan's daimyo
+    int16_t largest_countries;
+};
+AutoplayCensus autoplay_census();

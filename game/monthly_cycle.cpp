@@ -1,8 +1,153 @@
-// Placeholder until the monthly cycle lands: waits for keys forever.
 #include "game/monthly_cycle.h"
 
+#include "ai/ai_turn.h"
+#include "commands/turn_menu.h"
+#include "game/autoplay.h"
+#include "game/game_state.h"
+#include "game/save_file.h"
 #include "ui/console.h"
+#include "ui/map_marks.h"
+#include "ui/plane.h"
+
+namespace {
+
+int16_t clamp_999(int v) { return static_cast<int16_t>(v > 999 ? 999 : v < 0 ? 0 : v); }
+
+void shuffle_turn_order() {
+    for (int k = 0; k < 100; ++k) {
+        int a = game_rand() % COUNTRY_COUNT;
+        int b = game_rand() % COUNTRY_COUNT;
+        int16_t t = turn_order[a];
+        turn_order[a] = turn_order[b];
+        turn_order[b] = t;
+    }
+}
+
+void draw_prices() {
+    rice_rate = (game_rand() % 11) / 10.0 + 0.5;
+    if (month >= 6 && month <= 8) soldier_rate = (game_rand() % 6) / 10.0 + 2.5;
+    else soldier_rate = (game_rand() % 6) / 10.0 + 1.5;
+}
+
+void harvest_signal(int divisor) {
+    if (!sound_on) return;
+    for (int i = 0; i < 3; ++i) {
+        beep(divisor, 3);
+        wait_ticks(5);
+    }
+}
+
+// The harvest factor of the month: 1, or in September 3, 1 or 2.
+int harvest() {
+    int h = game_rand() % 15;
+    if (month != 9) return 1;
+    set_cursor(0, 3);
+    if (h == 2) {
+        con_print("*** 今年は豊作です！ ***");
+        harvest_signal(2280);
+        wait_message();
+        return 3;
+    }
+    if (h == 3) {
+        con_print("--- 今年は凶作です.. ---");
+        harvest_signal(4561);
+        wait_message();
+        return 1;
+    }
+    return 2;
+}
+
+void riot(int i) {
+    Country& c = countries[i];
+    int16_t ruler = c.ruler;
+    int charisma = ruler >= 0 && ruler < BUSHO_SLOTS ? bushos[ruler].charisma : 0;
+    int chance = c.loyalty / 10 + charisma;
+    // A sum of 0 or less (a record edited outside the game) would divide by zero; a riot is
+    // then as certain as it is at a sum of 1.
+    int r = game_rand();
+    if (chance >= 1 && r % chance >= 2) return;
+    set_cursor(0, 7);
+    con_printf("\n%2d 国で一揆が起きました！", i + 1);
+    c.kokudaka = static_cast<int16_t>(c.kokudaka / 5 * 4);
+    c.town = static_cast<int16_t>(c.town / 5 * 4);
+    mark_country(country_pos[i].x, country_pos[i].y);
+    if (sound_on) beep(4561, 3);
+    wait_message();
+}
+
+void epidemic(int i) {
+    if (game_rand() % 3 != 1) return;
+    set_cursor(0, 5);
+    con_printf("\n%2d 国で疫病が発生しました！", i + 1);
+    for (int j = 0; j < BUSHO_MAX; ++j)
+        if (game_rand() % 2 == 1 && bushos[j].country == i)
+            bushos[j].combat = static_cast<int16_t>(bushos[j].combat * 0.9);
+    mark_country(country_pos[i].x, country_pos[i].y);
+    if (sound_on) beep(4561, 3);
+    wait_message();
+}
+
+void print_turn_header(int c) {
+    set_cursor(0, 0);
+    NameText daimyo = busho_name(countries[c].ruler);
+    con_printf("%10s（%16s領）\n%16sの戦略", country_name(c).s, daimyo.s, daimyo.s);
+}
+
+void grow_action_points() {
+    for (int i = 0; i < BUSHO_MAX; ++i) {
+        Busho& b = bushos[i];
+        if (b.country == COUNTRY_NONE) continue;
+        int a = b.action + (b.politics + b.combat) / 5;
+        b.action = static_cast<int16_t>(a > 500 ? 500 : a);
+    }
+}
+
+}  // namespace
+
+void monthly_events() {
+    draw_date_header();
+    if (save_pending == 1) save_game();
+    int factor = harvest();
+    int e = game_rand() % 20;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) {
+        Country& c = countries[i];
+        if (month == 3) c.gold = clamp_999(c.gold + factor * (c.town / 2 + c.loyalty / 4));
+        if (month == 9)
+            c.rice = clamp_999(c.rice + factor * (c.kokudaka / 2 + c.loyalty / 4) - total_soldiers(i));
+        if (e != 1) riot(i);
+        else epidemic(i);
+    }
+    clear_text_area();
+}
+
+void play_month() {
+    shuffle_turn_order();
+    clear_text_area();
+    draw_prices();
+    monthly_events();
+    for (int k = 0; k < COUNTRY_COUNT; ++k) {
+        current_country = turn_order[k];
+        print_turn_header(current_country);
+        const Country& c = countries[current_country];
+        if (c.control == 1 && c.is_player != 0) {
+            player_country_turn();
+            clear_text_area();
+        } else {
+            ai_country_turn();
+        }
+    }
+    grow_action_points();
+    if (++month == 13) {
+        month = 1;
+        ++year;
+    }
+}
 
 void run_months() {
-    for (;;) read_char();
+    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    clear_plane();
+    for (;;) {
+        play_month();
+        autoplay_after_month();
+    }
 }

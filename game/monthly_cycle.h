@@ -2,4 +2,6 @@
 #pragma once
 
 [[noreturn]] void run_months();
+// One month from the shuffle to the calendar's step.
+void play_month();
 void monthly_events();

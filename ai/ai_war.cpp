@@ -1,0 +1,168 @@
+// The computer's war: the search of the neighbours for a target that the ready generals can
+// beat, the launch with the ranks of a marching lord, and the target's defenders.
+#include <cstring>
+
+#include "ai/ai_turn.h"
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "commands/military.h"
+#include "commands/turn_menu.h"
+#include "game/autoplay.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
+
+namespace {
+
+constexpr int16_t COST_MARCH = 30;
+constexpr int ARMY_MAX = 5;
+
+bool is_lord(const Busho& b) { return b.rank == RANK_DAIMYO || b.rank == RANK_LORD; }
+
+// Assembles an army from the ready generals in random order; true when it suffices.
+bool assemble_army(int target, int my_soldiers, int needed, int enemy_soldiers, int* army_soldiers) {
+    WarSide& army = war_sides[0];
+    army.last_member = -1;
+    int sum = 0;
+    int16_t last = list_ready_busho(COST_MARCH);
+    for (int k = 0; k <= last; ++k) {
+        int16_t b = picker_list[k];
+        if (bushos[b].soldiers == 0) continue;
+        sum += bushos[b].soldiers;
+        army.members[++army.last_member] = b;
+        if (army.last_member > ARMY_MAX - 1) return false;
+        bool home_kept = static_cast<double>(my_soldiers - sum) > my_soldiers * 0.3;
+        bool starving = countries[target].rice * 10 < enemy_soldiers;
+        if (home_kept && (sum > needed || starving)) {
+            *army_soldiers = sum;
+            return true;
+        }
+    }
+    return false;
+}
+
+// When the lord marches, the commander takes his rank, and every general who stays
+// becomes a castle lord; a marching castle lord then serves as a general.
+void exchange_ranks() {
+    WarSide& army = war_sides[0];
+    Busho& commander = bushos[army.members[0]];
+    for (int j = 1; j <= army.last_member; ++j) {
+        Busho& m = bushos[army.members[j]];
+        if (is_lord(m)) {
+            int16_t r = m.rank;
+            m.rank = commander.rank;
+            commander.rank = r;
+        }
+    }
+    if (!is_lord(commander)) return;
+    for (int i = BUSHO_MAX - 1; i >= 0; --i) {
+        Busho& b = bushos[i];
+        if (b.rank != RANK_GENERAL || b.country != current_country) continue;
+        bool marching = false;
+        for (int j = 0; j <= army.last_member; ++j)
+            if (army.members[j] == i) marching = true;
+        if (!marching) b.rank = RANK_LORD;
+    }
+    if (commander.rank == RANK_LORD) commander.rank = RANK_GENERAL;
+}
+
+// The player chooses up to four defenders for a country of his; the lord is not offered.
+void player_defenders(int target, int16_t lord) {
+    int16_t home = bushos[lord].country;
+    bushos[lord].country = -1;
+    for (;;) {
+        select_busho("誰を出陣させますか(4人まで)", target, COST_MARCH, 1);
+        int marked = 0;
+        for (int16_t m : picker_marks)
+            if (m == 1) ++marked;
+        if (marked <= ARMY_MAX - 1) break;
+    }
+    bushos[lord].country = home;
+    WarSide& side = war_sides[1];
+    for (int q = 0; q < 200; ++q)
+        if (picker_marks[q] == 1) side.members[++side.last_member] = picker_list[q];
+}
+
+void computer_defenders(int target, int16_t lord) {
+    WarSide& side = war_sides[1];
+    for (int i = 0; i < BUSHO_MAX && side.last_member < ARMY_MAX - 1; ++i) {
+        const Busho& b = bushos[i];
+        if (i != lord && b.country == target && b.soldiers != 0 && b.action >= COST_MARCH)
+            side.members[++side.last_member] = static_cast<int16_t>(i);
+    }
+}
+
+void launch_war(int target, int army_soldiers) {
+    Country& here = countries[current_country];
+    Country& there = countries[target];
+    WarSide& army = war_sides[0];
+    here.rice = static_cast<int16_t>(here.rice - army_soldiers);
+    army.provisions = static_cast<int16_t>(army_soldiers);
+    army.country = current_country;
+    war_sides[1].country = static_cast<int16_t>(target);
+    war_sides[1].provisions = there.rice;
+    there.rice = 0;
+
+    set_cursor(0, 3);
+    con_printf("\n%d国の%sが、\n%d国に攻め込んだ！", current_country + 1, busho_name(army.members[0]).s,
+               target + 1);
+    if (sound_on) {
+        for (int i = 0; i < 3; ++i) {
+            beep(3046, 2);
+            beep(3623, 2);
+        }
+    }
+    wait_message();
+    exchange_ranks();
+
+    if (add_defending_lords(target) == 1) {
+        int16_t lord = war_sides[1].members[0];
+        // Computer-only play has no player to ask, whatever a country's rule.
+        if ((there.is_player == 0 && there.control == 1) || autoplay_years != 0)
+            computer_defenders(target, lord);
+        else
+            player_defenders(target, lord);
+    }
+    fight_war();
+    draw_date_header();
+}
+
+}  // namespace
+
+int16_t ai_force_needed(int target, int enemy_soldiers) {
+    bool player_clan = countries[target].is_player != 0;
+    bool seat = find_castle_lord(target) == countries[target].ruler;
+    int needed;
+    if (ai_temper != 0) {
+        if (player_clan) needed = seat ? static_cast<int>(enemy_soldiers * 1.5) : static_cast<int>(enemy_soldiers * 1.2);
+        else needed = seat ? enemy_soldiers * 2 : static_cast<int>(enemy_soldiers * 1.5);
+    } else {
+        if (player_clan && !seat) needed = static_cast<int>(enemy_soldiers * 1.5);
+        else needed = enemy_soldiers * 2;
+    }
+    return static_cast<int16_t>(needed);
+}
+
+int ai_try_war() {
+    int my_soldiers = total_soldiers(current_country);
+    const Country& here = countries[current_country];
+    if (!(here.rice > my_soldiers)) return 0;
+    int pairs = static_cast<int>(strnlen(here.neighbors, sizeof here.neighbors)) / 2;
+    for (int k = 0; k < pairs; ++k) {
+        int target = (here.neighbors[2 * k] - '0') * 10 + (here.neighbors[2 * k + 1] - '0') - 1;
+        // A damaged list must not send the search outside the table.
+        if (target < 0 || target >= COUNTRY_COUNT) continue;
+        is_adjacent(target, current_country);
+        if (countries[target].ruler == here.ruler) continue;
+        if (count_busho(current_country) == 1) continue;
+        int enemy_soldiers = total_soldiers(target);
+        int needed = ai_force_needed(target, enemy_soldiers);
+        begin_war_sides(current_country, target);
+        int army_soldiers = 0;
+        if (assemble_army(target, my_soldiers, needed, enemy_soldiers, &army_soldiers)) {
+            launch_war(target, army_soldiers);
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,78 @@
+// Domestic affairs: town building, reclamation and alms through a general, and governance,
+// which switches another country of the clan between direct rule and delegation.
+#include "commands/effects.h"
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
+#include "ui/prompts.h"
+
+namespace {
+
+void develop_command(int choice) {
+    if (select_busho("誰に命じますか", current_country, COST_DEVELOP, 0) < 0) return;
+    int16_t b = picked_busho();
+    clear_text_area();
+    con_print("\nいくらかけますか\n");
+    int16_t n = input_number(1, countries[current_country].gold);
+    if (n == -1) return;
+    if (choice == 1) build_town(n, b);
+    else if (choice == 2) reclaim_land(n, b);
+    else give_alms(n, b);
+}
+
+void governance() {
+    const Country& here = countries[current_country];
+    int16_t daimyo = here.ruler;
+    if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
+        con_print("\n大名でないとできません");
+        wait_message();
+        return;
+    }
+    int16_t lord = find_castle_lord(current_country);
+    if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
+        con_print("\n本国でないとできません");
+        wait_message();
+        return;
+    }
+    draw_date_header();
+    clear_text_area();
+    con_print("\n国を選択して下さい\n");
+    int listed = 0;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) {
+        if (countries[i].ruler == daimyo && countries[i].control != 0 && i != current_country) {
+            mark_country(country_pos[i].x, country_pos[i].y);
+            con_printf("%d ", i + 1);
+            ++listed;
+        }
+        if (i == 7) con_print("\n");
+    }
+    con_print("\n");
+    if (listed == 0) {
+        con_print("変更できる国がありません。\n");
+        wait_message();
+        return;
+    }
+    int t;
+    for (;;) {
+        int16_t n = input_number(1, 30);
+        if (n == -1) return;
+        t = n - 1;
+        if (countries[t].ruler == daimyo && t != current_country) break;
+    }
+    con_print("\n(1)直轄  (2)委任\n");
+    int16_t k = input_choice(1, 2);
+    if (k == -1) return;
+    countries[t].control = k;
+}
+
+}  // namespace
+
+int16_t domestic_command() {
+    con_print("\n(1)町づくり  (2)開墾\n(3)施し      (4)統治\n");
+    int16_t choice = input_choice(1, 4);
+    if (choice == -1) return 1;
+    if (choice == 4) governance();
+    else develop_command(choice);
+    return 1;
+}

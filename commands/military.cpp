@@ -1,0 +1,204 @@
+// The military command: training, conscription, and the declaration of war on a neighbour of
+// another clan, with the castle handover when the lord marches.
+#include "commands/military.h"
+
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "commands/effects.h"
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int16_t COST_MARCH = 30;
+constexpr int ARMY_MAX = 5;
+constexpr int16_t SOLDIERS_MAX = 100;
+
+bool is_lord(const Busho& b) { return b.rank == RANK_DAIMYO || b.rank == RANK_LORD; }
+
+void append_member(WarSide& side, int b) {
+    side.members[++side.last_member] = static_cast<int16_t>(b);
+}
+
+int16_t training_order() {
+    if (select_busho("誰を訓練しますか", current_country, COST_TRAIN, 0) < 0) return 1;
+    int16_t b = picked_busho();
+    clear_text_area();
+    train_busho(b);
+    con_printf("\n訓練度は %d になりました。", bushos[b].training);
+    wait_message();
+    return 0;
+}
+
+int16_t conscription_order() {
+    if (select_busho("誰に命じますか", current_country, COST_CONSCRIPT, 0) < 0) return 1;
+    int16_t b = picked_busho();
+    clear_text_area();
+    int max = static_cast<int16_t>(countries[current_country].gold / soldier_rate);
+    if (bushos[b].soldiers + max > SOLDIERS_MAX) max = SOLDIERS_MAX - bushos[b].soldiers;
+    con_printf("\nいくら徴兵しますか(Max%d)\n", max);
+    int16_t n = input_number(1, max);
+    if (n == -1) return 1;
+    conscript(n, b);
+    return 0;
+}
+
+int16_t refuse(const char* message) {
+    con_print(message);
+    wait_message();
+    return 1;
+}
+
+int16_t no_soldiers(int b) {
+    con_printf("\n%sには兵がいません。", busho_name(b).s);
+    wait_message();
+    return 1;
+}
+
+// Every member's country set to `country`: -1 keeps the army out of the picker's list.
+void set_members_country(const WarSide& side, int16_t country) {
+    for (int j = 0; j <= side.last_member; ++j) bushos[side.members[j]].country = country;
+}
+
+// When a lord marches, someone who stays takes the castle. Returns 0 when the player
+// cancels, with every rank as it was before.
+int hand_over_castle(const WarSide& army) {
+    int16_t ranks[BUSHO_MAX];
+    for (int i = 0; i < BUSHO_MAX; ++i) ranks[i] = bushos[i].rank;
+    for (int j = 0; j <= army.last_member; ++j) {
+        Busho& m = bushos[army.members[j]];
+        if (!is_lord(m)) continue;
+        if (count_busho(current_country) == army.last_member + 1) break;
+        set_members_country(army, -1);
+        int16_t r = select_busho("城主を誰にしますか", current_country, 0, 0);
+        set_members_country(army, current_country);
+        if (r == PICK_CANCELLED) {
+            for (int i = 0; i < BUSHO_MAX; ++i) bushos[i].rank = ranks[i];
+            return 0;
+        }
+        if (m.rank == RANK_LORD) m.rank = RANK_GENERAL;
+        bushos[picked_busho()].rank = RANK_LORD;
+    }
+    return 1;
+}
+
+int16_t war_order() {
+    clear_text_area();
+    if (count_busho(current_country) == 0) return refuse("\n武将がいません\n");
+    draw_date_header();
+    con_print("戦争可能国：\n");
+    const int16_t ruler = countries[current_country].ruler;
+    int listed = 0;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) {
+        if (countries[i].ruler == ruler || !is_adjacent(current_country, i)) continue;
+        mark_country(country_pos[i].x, country_pos[i].y);
+        con_printf("%d ", i + 1);
+        if (++listed % 8 == 0) con_print("\n");
+    }
+    if (listed == 0) {
+        con_print("\n戦争可能国はありません。\n");
+        wait_message();
+        show_country_status(current_country);
+        return 1;
+    }
+    con_print("\n");
+    int target;
+    for (;;) {
+        int16_t n = input_number(1, 30);
+        if (n == -1) return 1;
+        target = n - 1;
+        if (countries[target].ruler != ruler && is_adjacent(current_country, target)) break;
+    }
+    begin_war_sides(current_country, target);
+    WarSide& army = war_sides[0];
+
+    show_country_status(current_country);
+    if (select_busho("大将を選んでください", current_country, COST_MARCH, 0) < 0) return 1;
+    int16_t commander = picked_busho();
+    if (bushos[commander].soldiers == 0) {
+        clear_text_area();
+        return no_soldiers(commander);
+    }
+    army.last_member = 0;
+    army.members[0] = commander;
+
+    // The picker's result does not matter: whatever is marked when it is left marches,
+    // whether it was left with Enter or with ESC.
+    bushos[commander].country = -1;
+    select_busho("他の武将は出陣しますか", current_country, COST_MARCH, 1);
+    bushos[commander].country = current_country;
+    clear_text_area();
+    int marked = 0;
+    for (int q = 0; q < 200; ++q) {
+        if (picker_marks[q] != 1) continue;
+        ++marked;
+        if (bushos[picker_list[q]].soldiers == 0) return no_soldiers(picker_list[q]);
+    }
+    clear_text_area();
+    if (1 + marked > ARMY_MAX) return refuse("\n合計５人までです\n");
+    for (int q = 0; q < 200; ++q)
+        if (picker_marks[q] == 1) append_member(army, picker_list[q]);
+
+    con_print("米をいくら持って行きますか\n");
+    int16_t rice = input_number(1, countries[current_country].rice);
+    if (rice == -1) return 1;
+    army.provisions = rice;
+    con_print("\n以上でいいですか(Yes=1/No=2)\n");
+    if (input_choice(1, 2) != 1) return 1;
+
+    if (!hand_over_castle(army)) return 1;
+
+    if (add_defending_lords(target) == 1) add_defending_generals(target);
+    war_sides[1].provisions = countries[target].rice;
+    countries[target].rice = 0;
+    countries[current_country].rice = static_cast<int16_t>(countries[current_country].rice - army.provisions);
+    clear_text_area();
+    fight_war();
+    draw_date_header();
+    return 0;
+}
+
+}  // namespace
+
+void begin_war_sides(int attacker, int target) {
+    war_sides[0].country = static_cast<int16_t>(attacker);
+    war_sides[1].country = static_cast<int16_t>(target);
+    for (WarSide& side : war_sides) {
+        side.last_member = -1;
+        for (int16_t& m : side.members) m = -1;
+    }
+}
+
+int16_t add_defending_lords(int target) {
+    WarSide& side = war_sides[1];
+    side.last_member = -1;
+    int16_t found = 0;
+    for (int i = 0; i < BUSHO_MAX; ++i) {
+        if (bushos[i].country != target || !is_lord(bushos[i])) continue;
+        ++found;
+        if (side.last_member < WAR_MEMBERS - 1) append_member(side, i);
+    }
+    return found;
+}
+
+void add_defending_generals(int target) {
+    WarSide& side = war_sides[1];
+    for (int i = 0; i < BUSHO_MAX && side.last_member < ARMY_MAX - 1; ++i) {
+        const Busho& b = bushos[i];
+        if (b.country == target && b.rank == RANK_GENERAL && b.soldiers != 0 && b.action >= COST_MARCH)
+            append_member(side, i);
+    }
+}
+
+int16_t military_command() {
+    con_print("\n(1)訓練  (2)徴兵  (3)戦争\n");
+    switch (input_choice(1, 3)) {
+        case 1: return training_order();
+        case 2: return conscription_order();
+        case 3: return war_order();
+        default: return 1;
+    }
+}

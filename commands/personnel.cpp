@@ -1,0 +1,137 @@
+// Personnel: the daimyo replaces the castle lord of another country of the clan, and generals
+// move to another country of the clan, with a new lord chosen for the country a lord leaves.
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
+#include "ui/prompts.h"
+
+namespace {
+
+constexpr int16_t COST_REPLACE = 20;
+constexpr int16_t COST_MOVE = 30;
+
+int16_t refuse(const char* message) {
+    con_print(message);
+    wait_message();
+    return 1;
+}
+
+// Lists the other countries of the clan on the map and the screen; returns how many.
+int list_clan_countries() {
+    int listed = 0;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) {
+        if (countries[i].ruler != countries[current_country].ruler || i == current_country) continue;
+        mark_country(country_pos[i].x, country_pos[i].y);
+        con_printf("%d ", i + 1);
+        if (++listed % 8 == 0) con_print("\n");
+    }
+    return listed;
+}
+
+// Asks for a listed country until one is named; -1 on ESC.
+int ask_clan_country() {
+    con_print("\n");
+    for (;;) {
+        int16_t n = input_number(1, 30);
+        if (n == -1) return -1;
+        int t = n - 1;
+        if (countries[t].ruler == countries[current_country].ruler && t != current_country) return t;
+    }
+}
+
+void replace_lord() {
+    int16_t lord = find_castle_lord(current_country);
+    if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
+        refuse("\n本国でないとできません");
+        return;
+    }
+    if (bushos[lord].action < COST_REPLACE) {
+        refuse("\n行動力が足りません");
+        return;
+    }
+    draw_date_header();
+    clear_text_area();
+    set_cursor(0, 4);
+    con_print("\n国選択：\n");
+    if (list_clan_countries() == 0) {
+        refuse("\n該当国はありません。");
+        return;
+    }
+    int t = ask_clan_country();
+    if (t == -1) return;
+    int16_t old_lord = find_castle_lord(t);
+    if (old_lord == -1) {
+        refuse("\n城主がいません\n");
+        return;
+    }
+    if (select_busho("誰を城主にしますか", t, 0, 0) < 0) return;
+    bushos[lord].action = static_cast<int16_t>(bushos[lord].action - COST_REPLACE);
+    bushos[old_lord].rank = RANK_GENERAL;
+    bushos[picked_busho()].rank = RANK_LORD;
+}
+
+// Whether the picker would offer anyone of the country: generals whose action points are
+// negative are not listed.
+bool anyone_listed(int c) {
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == c && bushos[i].action >= 0) return true;
+    return false;
+}
+
+void move_busho() {
+    if (count_busho(current_country) == 0) {
+        refuse("\n武将がいません");
+        return;
+    }
+    draw_date_header();
+    clear_text_area();
+    set_cursor(0, 4);
+    con_print("国選択：\n");
+    if (list_clan_countries() == 0) {
+        refuse("\n該当国はありません。");
+        return;
+    }
+    int dest = ask_clan_country();
+    if (dest == -1) return;
+    if (select_busho("誰を移動させますか", current_country, COST_MOVE, 1) < 0) return;
+    int lord_left = -1;
+    for (int q = 0; q < 200; ++q) {
+        if (picker_marks[q] != 1) continue;
+        Busho& b = bushos[picker_list[q]];
+        b.country = static_cast<int16_t>(dest);
+        b.action = static_cast<int16_t>(b.action - COST_MOVE);
+        if (b.rank == RANK_DAIMYO || b.rank == RANK_LORD) lord_left = picker_list[q];
+    }
+    if (lord_left != -1) {
+        // ESC is not accepted here; but when nobody who stays can be listed, the picker
+        // could never be left, so the country then stays without a lord.
+        if (total_soldiers(current_country) >= 1 && anyone_listed(current_country)) {
+            while (select_busho("誰を城主にしますか", current_country, 0, 0) == PICK_CANCELLED) {
+            }
+            bushos[picked_busho()].rank = RANK_LORD;
+        }
+        if (bushos[lord_left].rank == RANK_LORD) {
+            bushos[lord_left].rank = RANK_GENERAL;
+        } else {
+            for (int i = 0; i < BUSHO_MAX; ++i)
+                if (bushos[i].country == dest && bushos[i].rank == RANK_LORD) bushos[i].rank = RANK_GENERAL;
+        }
+    }
+    int16_t daimyo = countries[dest].ruler;
+    if (daimyo >= 0 && daimyo < BUSHO_MAX && bushos[daimyo].country == dest && countries[dest].control == 0)
+        countries[dest].control = 1;
+    clear_text_area();
+    con_print("移動が完了しました");
+    wait_message();
+}
+
+}  // namespace
+
+int16_t personnel_command() {
+    con_print("\n(1)城主交代　(2)武将移動\n");
+    int16_t choice = input_choice(1, 2);
+    if (choice == 1) replace_lord();
+    else if (choice == 2) move_busho();
+    return 1;
+}
