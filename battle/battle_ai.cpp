@@ -18,6 +18,8 @@ const int16_t ai_dir_pref[10][9] = {
 
 namespace {
 
+constexpr int AI_SHOW_TICKS = 4;
+
 int last_of(int side) {
     int last = war_sides[side].last_member;
     return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
@@ -218,6 +220,9 @@ int16_t enemy_starves_first() {
 }
 
 int16_t ai_battle_turn() {
+    // Hold the highlight a moment so the player sees which of the computer's units acts;
+    // a move makes no message of its own and would otherwise pass unseen.
+    wait_ticks(AI_SHOW_TICKS);
     highlight_square(my_x(), my_y());
     if (cur_side == 0) {
         if (cur_unit == 0) attacker_commander();
