@@ -33,7 +33,7 @@ TEST(StartUp, LoadingLineThenScenarioFailure) {
     unlink((dir + "/REDIZ.INI").c_str());
     RunResult r = start(dir, "");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(screens_match(screen_rows(r.screen, 0, 3),
+    EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 3),
                               u8"Just a moment...\n\n>>>>>>>>>>>>>>>初期値ファイルを読めません\n\n"));
 }
 
@@ -69,7 +69,7 @@ TEST(StartUp, PictureFileFailuresNameTheBufferOrTheSide) {
         }
         RunResult r = start(dir, "");
         EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_TRUE(screens_match(screen_rows(r.screen, 0, 3),
+        EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 3),
                                   std::string("Just a moment...\n\n") + c.row2 + "\n" + c.row3 + "\n"))
             << c.name;
     }
@@ -98,7 +98,7 @@ TEST(StartUp, TitleQuestionsIgnoreOtherKeysAndEscEnds) {
     for (const Case& c : cases) {
         RunResult r = start(dir, c.keys);
         EXPECT_EQ(r.status, 0) << c.keys;
-        EXPECT_EQ(screen_rows(r.screen, 22, 22), std::string(21, ' ') + c.question + "\n") << c.keys;
+        EXPECT_EQ(screen_row_range(r.screen, 22, 22), std::string(21, ' ') + c.question + "\n") << c.keys;
     }
 }
 
@@ -111,7 +111,7 @@ TEST(StartUp, NewGameChoosesTheClansHomeAndAsksForConfirmation) {
     std::string expected = pad40("==<<   d o d o d UD   >>==") + u8"<1560年 1月>\n" +
                            std::string(40, ' ') + u8"米0.0 兵0.0\n\n" + u8"何国にしますか\n->5\n" +
                            u8"氏09 殿で良いですか(Yes=1/No=2)\n->\n";
-    EXPECT_TRUE(screens_match(screen_rows(r.screen, 0, 6), expected));
+    EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 6), expected));
 }
 
 TEST(StartUp, AnsweringNoStartsTheChoiceOverAndEscOnlyAsksAgain) {
@@ -119,7 +119,7 @@ TEST(StartUp, AnsweringNoStartsTheChoiceOverAndEscOnlyAsksAgain) {
     write_fixture_data(dir);
     RunResult r = start(dir, "1125<enter><esc>2");
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(screens_match(screen_rows(r.screen, 3, 5), u8"何国にしますか\n->\n\n"));
+    EXPECT_TRUE(screens_match(screen_row_range(r.screen, 3, 5), u8"何国にしますか\n->\n\n"));
 }
 
 // In-process: the title screen's effect on the game state.

@@ -122,7 +122,7 @@ static std::vector<std::string> split_lines(const std::string& s) {
     return ::testing::AssertionFailure() << msg.str();
 }
 
-std::string screen_rows(const std::string& screen_text, int first, int last) {
+std::string screen_row_range(const std::string& screen_text, int first, int last) {
     auto lines = split_lines(screen_text);
     std::string out;
     for (int i = first; i <= last; ++i) {

@@ -43,4 +43,4 @@ void write_fixture_data(const std::string& dir);
 // row numbers and marks the rows that differ.
 ::testing::AssertionResult screens_match(const std::string& actual, const std::string& expected);
 // Keeps only rows first..last of a screen (inclusive), for comparing a part of it.
-std::string screen_rows(const std::string& screen, int first, int last);
+std::string screen_row_range(const std::string& screen, int first, int last);
