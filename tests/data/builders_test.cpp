@@ -63,8 +63,8 @@ const BrokenSource broken_sources[] = {
      u8"invert 14", "invert names no earlier picture", true},
     {"country island not land", Builder::Pictures, "pictures/strategic_map.txt", u8"land Shikoku",
      u8"island Shikoku", "is not on land", false},
-    {"map corner malformed", Builder::Pictures, "pictures/strategic_map.txt", u8"3,68 6,62",
-     u8"3,68 6;62", "corner '6;62' is not x,y inside the map", true},
+    {"map corner malformed", Builder::Pictures, "pictures/strategic_map.txt", u8"2,82 10,81",
+     u8"2,82 10;81", "corner '10;81' is not x,y inside the map", true},
 };
 
 ToolResult run_builder(Builder b, const std::string& dir, const std::string& file,
