@@ -1,0 +1,363 @@
+// The computer's turn: who acts, the force it wants, the army it assembles, the launch with
+// its ranks and defenders, and the four development steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "ai/ai_turn.h"
+#include "battle/battle_state.h"
+#include "commands/turn_menu.h"
+#include "game/game_state.h"
+#include "tests/strategic/strategic_world.h"
+#include "ui/console.h"
+
+namespace {
+
+// Makes a and b each other's only neighbours.
+void only_neighbours(int a, int b) {
+    std::snprintf(countries[a].neighbors, sizeof countries[a].neighbors, "%02d", b + 1);
+    std::snprintf(countries[a].entry_sides, sizeof countries[a].entry_sides, "E");
+    std::snprintf(countries[b].neighbors, sizeof countries[b].neighbors, "%02d", a + 1);
+    std::snprintf(countries[b].entry_sides, sizeof countries[b].entry_sides, "W");
+}
+
+TEST(ComputerChoosers, ReadyListIsEveryQualifiedGeneralShuffled) {
+    reset_world();
+    current_country = 3;
+    int a = add_busho(3, RANK_GENERAL, 10, 30);
+    add_busho(3, RANK_GENERAL, 10, 29);
+    int c = add_busho(3, RANK_GENERAL, 10, 500);
+    add_busho(4, RANK_GENERAL, 10, 500);
+    game_srand(1);
+    EXPECT_EQ(list_ready_busho(30), 2);
+    int found[3] = {picker_list[0], picker_list[1], picker_list[2]};
+    std::sort(found, found + 3);
+    EXPECT_EQ(found[0], 3);
+    EXPECT_EQ(found[1], a);
+    EXPECT_EQ(found[2], c);
+    EXPECT_EQ(picker_list[3], -1);
+    EXPECT_EQ(list_ready_busho(501), -1);
+    for (int16_t e : picker_list) EXPECT_EQ(e, -1);
+    // 50 swaps of two draws each: the generator has moved by 100 draws.
+    game_srand(1);
+    list_ready_busho(30);
+    int16_t after_list = game_rand();
+    game_srand(1);
+    for (int i = 0; i < 100; ++i) game_rand();
+    EXPECT_EQ(game_rand(), after_list);
+}
+
+TEST(ComputerChoosers, MostPoliticalNeedsMoreThanTheMinimumAndTiesGoHigh) {
+    reset_world();
+    current_country = 3;
+    bushos[3].politics = 10;
+    add_busho(3, RANK_GENERAL, 10, 91, 80);
+    int b = add_busho(3, RANK_GENERAL, 10, 91, 80);
+    add_busho(3, RANK_GENERAL, 10, 90, 99);  // exactly 90 is not more than 90
+    add_busho(5, RANK_GENERAL, 10, 200, 100);
+    EXPECT_EQ(most_political_busho(90), b);
+    EXPECT_EQ(most_political_busho(99), 3);
+    EXPECT_EQ(most_political_busho(500), -1);
+}
+
+TEST(ComputerForce, NeededArmyByTemperClanAndSeat) {
+    struct Case {
+        int temper;
+        bool player, seat;
+        int needed;  // against 101 soldiers
+    } cases[] = {
+        {1, true, true, 151}, {1, true, false, 121}, {1, false, true, 202}, {1, false, false, 151},
+        {0, true, true, 202}, {0, true, false, 151}, {0, false, true, 202}, {0, false, false, 202},
+    };
+    for (const Case& c : cases) {
+        reset_world();
+        ai_temper = static_cast<int16_t>(c.temper);
+        countries[7].is_player = c.player ? 1 : 0;
+        if (!c.seat) add_busho(7, RANK_LORD, 10, 10);  // a castle lord beside the daimyo
+        EXPECT_EQ(ai_force_needed(7, 101), c.needed) << c.temper << c.player << c.seat;
+    }
+}
+
+// Country 1 (index 0) against country 2 (index 1), neighbours of each other only.
+class ComputerWar : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_world();
+        only_neighbours(0, 1);
+        current_country = 0;
+        countries[0].rice = 500;
+        countries[1].rice = 100;
+        bushos[0].soldiers = 10;  // the daimyo at home
+        bushos[1].soldiers = 20;  // the defender's daimyo
+        game_srand(3);
+    }
+};
+
+TEST_F(ComputerWar, NoSearchWithoutRiceForEverySoldier) {
+    bushos[0].soldiers = 50;
+    bushos[0].action = 0;
+    int g = add_busho(0, RANK_GENERAL, 50, 100);
+    bushos[1].soldiers = 1;
+    countries[0].rice = 100;  // exactly the 100 soldiers
+    open_keys("");
+    EXPECT_EQ(ai_try_war(), 0);
+    EXPECT_EQ(bushos[g].country, 0);
+    countries[0].rice = 101;
+    open_keys("");
+    EXPECT_EQ(ai_try_war(), 1);
+}
+
+TEST_F(ComputerWar, ArmyMustExceedTheForceAndLeaveMoreThanThirtyPercentAtHome) {
+    struct Case {
+        const char* what;
+        int home, army, defender, target_rice;
+        bool war;
+    } cases[] = {
+        {"an army of twice the enemy is not enough", 100, 40, 20, 100, false},
+        {"an army above twice the enemy", 100, 41, 20, 100, true},
+        {"30 of 100 at home is not more than 30 percent", 30, 70, 1, 100, false},
+        {"a starving target is attacked with any army", 100, 10, 100, 9, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        bushos[0].soldiers = static_cast<int16_t>(c.home);
+        bushos[0].action = 0;  // the daimyo stays home
+        add_busho(0, RANK_GENERAL, c.army, 100);
+        bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        countries[1].rice = static_cast<int16_t>(c.target_rice);
+        open_keys("");
+        EXPECT_EQ(ai_try_war() == 1, c.war) << c.what;
+    }
+}
+
+TEST_F(ComputerWar, ASingleGeneralNeverAttacksAndTheArmyHasAtMostFive) {
+    bushos[0].soldiers = 500;
+    bushos[1].soldiers = 1;
+    countries[0].rice = 999;
+    open_keys("");
+    EXPECT_EQ(ai_try_war(), 0);  // only the daimyo: a country of one never attacks
+
+    // Six generals of one soldier against 20: the sixth would be needed, so no war.
+    SetUp();
+    bushos[0].action = 0;
+    bushos[0].soldiers = 900;
+    for (int i = 0; i < 6; ++i) add_busho(0, RANK_GENERAL, 1, 100);
+    countries[0].rice = 999;
+    bushos[1].soldiers = 3;  // needs more than 6: a sixth general would be needed
+    open_keys("");
+    EXPECT_EQ(ai_try_war(), 0);
+}
+
+TEST_F(ComputerWar, LaunchCarriesRiceAndHandsTheCastleToThoseWhoStay) {
+    // The daimyo marches with one general; the two who stay become castle lords.
+    bushos[0].soldiers = 60;
+    int marcher = add_busho(0, RANK_GENERAL, 0, 100);
+    bushos[marcher].soldiers = 0;  // no soldiers: never taken
+    int stay1 = add_busho(0, RANK_GENERAL, 20, 10);
+    int stay2 = add_busho(0, RANK_GENERAL, 20, 10);
+    countries[1].rice = 0;  // the defender has nothing to eat: decided without a battle
+    open_keys("");
+    ASSERT_EQ(ai_try_war(), 1);
+    EXPECT_EQ(war_sides[0].last_member, 0);
+    EXPECT_EQ(war_sides[0].members[0], 0);
+    EXPECT_EQ(war_sides[0].members[1], -1);
+    EXPECT_EQ(war_sides[0].provisions, 60);
+    EXPECT_EQ(war_sides[1].provisions, 0);
+    EXPECT_EQ(countries[0].rice, 440);
+    EXPECT_EQ(bushos[stay1].rank, RANK_LORD);
+    EXPECT_EQ(bushos[stay2].rank, RANK_LORD);
+    EXPECT_EQ(bushos[marcher].rank, RANK_LORD);  // at home, out of the army
+    EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
+    EXPECT_EQ(bushos[0].country, 1);  // the war was won and the daimyo moved his seat
+    EXPECT_EQ(countries[1].ruler, 0);
+}
+
+TEST_F(ComputerWar, TheCommanderTakesTheMarchingLordsRankAndLeavesAsAGeneral) {
+    // The country is held by a castle lord; the daimyo sits elsewhere. Two generals of 20
+    // are needed against 15, and whichever of the two commands, the other marches as a
+    // general and the one who stays holds the castle.
+    bool saw_swap = false, saw_lord_commanding = false;
+    for (unsigned seed = 0; seed < 40 && !(saw_swap && saw_lord_commanding); ++seed) {
+        SetUp();
+        bushos[0].country = 5;
+        int lord = add_busho(0, RANK_LORD, 20, 100);
+        int other = add_busho(0, RANK_GENERAL, 20, 100);
+        int stay = add_busho(0, RANK_GENERAL, 100, 0);
+        bushos[1].soldiers = 15;
+        countries[1].rice = 2;  // not starving: 20 >= 15
+        game_srand(seed);
+        open_keys("");
+        ASSERT_EQ(ai_try_war(), 1);
+        ASSERT_EQ(war_sides[0].last_member, 1);
+        int marcher = war_sides[0].members[0] == lord ? other : lord;
+        (war_sides[0].members[0] == lord ? saw_lord_commanding : saw_swap) = true;
+        EXPECT_EQ(bushos[marcher].rank, RANK_GENERAL) << seed;
+        EXPECT_EQ(bushos[stay].rank, RANK_LORD) << seed;
+    }
+    EXPECT_TRUE(saw_swap);
+    EXPECT_TRUE(saw_lord_commanding);
+}
+
+TEST_F(ComputerWar, DefendersOfAComputerCountryAndAtMostTenLords) {
+    bushos[0].soldiers = 0;
+    bushos[0].action = 0;
+    add_busho(0, RANK_GENERAL, 200, 100);
+    add_busho(0, RANK_GENERAL, 200, 0);
+    bushos[1].soldiers = 1;
+    int helpers[5];
+    for (int& h : helpers) h = add_busho(1, RANK_GENERAL, 1, 30);
+    add_busho(1, RANK_GENERAL, 0, 100);  // no soldiers: not taken
+    countries[1].rice = 1;
+    open_keys("");
+    ASSERT_EQ(ai_try_war(), 1);
+    EXPECT_EQ(war_sides[1].last_member, 4);
+    EXPECT_EQ(war_sides[1].members[0], 1);
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(war_sides[1].members[j], helpers[j - 1]);
+
+    // A target with twelve castle lords: the lowest ten stand, nobody else.
+    SetUp();
+    bushos[0].soldiers = 0;
+    bushos[0].action = 0;
+    add_busho(0, RANK_GENERAL, 200, 100);
+    add_busho(0, RANK_GENERAL, 200, 0);
+    bushos[1].soldiers = 1;
+    int lords[11];
+    for (int& l : lords) l = add_busho(1, RANK_LORD, 0, 100);
+    add_busho(1, RANK_GENERAL, 1, 100);
+    countries[1].rice = 0;
+    open_keys("");
+    ASSERT_EQ(ai_try_war(), 1);
+    EXPECT_EQ(war_sides[1].last_member, 9);
+    EXPECT_EQ(war_sides[1].members[0], 1);
+    for (int j = 1; j <= 9; ++j) EXPECT_EQ(war_sides[1].members[j], lords[j - 1]);
+}
+
+TEST_F(ComputerWar, ThePlayerChoosesTheDefendersOfHisCountryAgainWhenFiveAreMarked) {
+    countries[1].is_player = 1;
+    bushos[1].rank = RANK_LORD;  // a castle lord: losing the country does not end the game
+    bushos[0].soldiers = 0;
+    bushos[0].action = 0;
+    add_busho(0, RANK_GENERAL, 200, 100);
+    add_busho(0, RANK_GENERAL, 200, 0);
+    bushos[1].soldiers = 1;
+    int d[5];
+    for (int& x : d) x = add_busho(1, RANK_GENERAL, 1, 30);
+    countries[1].rice = 0;
+    // Five marked and confirmed: asked again; then two marked and ESC: those two defend.
+    open_keys("<space><down><space><down><space><down><space><down><space><enter>"
+              "<space><down><space><esc>");
+    ASSERT_EQ(ai_try_war(), 1);
+    EXPECT_EQ(war_sides[1].last_member, 2);
+    EXPECT_EQ(war_sides[1].members[0], 1);
+    EXPECT_EQ(war_sides[1].members[1], d[0]);
+    EXPECT_EQ(war_sides[1].members[2], d[1]);
+}
+
+// Development: one country, figures set per case; the step that acted is seen in the figures.
+TEST(ComputerDevelopment, TheFirstStepThatActsEndsTheTurn) {
+    reset_world();
+    current_country = 2;
+    Country& k = countries[2];
+    int g = add_busho(2, RANK_GENERAL, 50, 200, 95);
+    bushos[2].action = 0;
+    // A: 80 soldiers, rice 300 > 96: sells trunc(220 x 0.8) = 176, capped by the gold.
+    k.rice = 300;
+    k.gold = 900;
+    rice_rate = 1.5;
+    game_srand(1);
+    ai_develop();
+    EXPECT_EQ(k.rice, 300 - 66);  // trunc(99 / 1.5) = 66
+    EXPECT_EQ(k.gold, 999);
+    EXPECT_EQ(bushos[g].action, 150);
+    // Too little to sell (5 or less): the later steps are tried and the rice stays.
+    bushos[g].soldiers = 10;
+    bushos[g].action = 200;
+    k.rice = 15;  // 12 < 15, but trunc(5 x 0.8) = 4
+    k.gold = 0;
+    k.kokudaka = 0;
+    k.loyalty = 0;
+    ai_develop();
+    EXPECT_EQ(k.rice, 15);
+}
+
+TEST(ComputerDevelopment, InvestmentPrefersAlmsThenLand) {
+    struct Case {
+        int town, kokudaka, loyalty;
+        int which;  // 0 town, 1 land, 2 alms
+    } cases[] = {{100, 200, 200, 0}, {300, 200, 400, 1}, {300, 400, 200, 2}, {300, 200, 200, 2}};
+    for (const Case& c : cases) {
+        reset_world();
+        current_country = 2;
+        Country& k = countries[2];
+        bushos[2].action = 0;
+        int g = add_busho(2, RANK_GENERAL, 100, 91, 60);
+        k.rice = 0;
+        k.gold = 100;
+        k.town = static_cast<int16_t>(c.town);
+        k.kokudaka = static_cast<int16_t>(c.kokudaka);
+        k.loyalty = static_cast<int16_t>(c.loyalty);
+        unsigned seed = 0;
+        for (;; ++seed) {
+            game_srand(seed);
+            if (game_rand() % 3 == 0) break;
+        }
+        game_srand(seed);
+        ai_develop();
+        EXPECT_EQ(k.gold, 20);
+        EXPECT_EQ(bushos[g].action, 31);
+        EXPECT_EQ(k.town != c.town, c.which == 0);
+        EXPECT_EQ(k.kokudaka != c.kokudaka, c.which == 1);
+        EXPECT_EQ(k.loyalty > c.loyalty, c.which == 2);
+    }
+}
+
+TEST(ComputerDevelopment, ConscriptionNeverLiftsAGeneralAbove100) {
+    struct Case {
+        int soldiers;
+        int after;
+    } cases[] = {{90, 100}, {100, 100}, {10, 43}};
+    for (const Case& c : cases) {
+        reset_world();
+        current_country = 2;
+        Country& k = countries[2];
+        bushos[2].action = 0;
+        bushos[2].soldiers = 0;
+        int g = add_busho(2, RANK_GENERAL, c.soldiers, 110, 10);
+        k.rice = 0;
+        k.gold = 100;  // 100 / 2.0 / 1.5 = 33
+        k.kokudaka = 600;
+        k.loyalty = 400;
+        soldier_rate = 2.0;
+        unsigned seed = 0;
+        for (;; ++seed) {  // a seed whose investment draw says no
+            game_srand(seed);
+            if (game_rand() % 3 != 0) break;
+        }
+        game_srand(seed);
+        ai_develop();
+        EXPECT_EQ(bushos[g].soldiers, c.after) << c.soldiers;
+    }
+}
+
+TEST(ComputerDevelopment, TrainingInAboutHalfOfTheTurnsThatReachIt) {
+    reset_world();
+    current_country = 2;
+    bushos[2].action = 0;
+    int g = add_busho(2, RANK_GENERAL, 100, 0, 10);
+    countries[2].rice = 0;
+    countries[2].gold = 0;
+    countries[2].kokudaka = 0;
+    int trained = 0;
+    game_srand(5);
+    for (int i = 0; i < 400; ++i) {
+        bushos[g].action = 90;
+        ai_develop();
+        if (bushos[g].action == 30) ++trained;
+    }
+    EXPECT_GT(trained, 150);
+    EXPECT_LT(trained, 250);
+}
+
+}  // namespace

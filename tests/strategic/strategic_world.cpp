@@ -1,0 +1,96 @@
+#include "tests/strategic/strategic_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle_state.h"
+#include "game/autoplay.h"
+#include "game/game_state.h"
+#include "game/scenario_file.h"
+#include "host/host.h"
+#include "ui/screen.h"
+#include "ui/sjis.h"
+
+void reset_world() {
+    load_builtin_countries();
+    for (Busho& b : bushos) b.country = COUNTRY_NONE;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        countries[c].ruler = static_cast<int16_t>(c);
+        countries[c].is_player = 0;
+        countries[c].control = 1;
+        Busho& b = bushos[c];
+        std::snprintf(b.name, sizeof b.name, "氏%02d 殿", c + 1);
+        b.politics = b.combat = b.charisma = 50;
+        b.training = 30;
+        b.soldiers = 30;
+        b.action = 100;
+        b.country = static_cast<int16_t>(c);
+        b.rank = RANK_DAIMYO;
+        b.unit_type = UNIT_FOOT;
+    }
+    countries[29].is_player = 1;
+    countries[29].control = 2;
+    std::memset(war_sides, 0, sizeof war_sides);
+    autoplay_years = 0;
+    rice_rate = 1.0;
+    soldier_rate = 2.0;
+    year = 1560;
+    month = 1;
+    ai_temper = 0;
+    sound_on = 0;
+    save_pending = 0;
+    message_delay = 10;
+    screen_rows = 24;
+    current_country = 0;
+}
+
+int add_busho(int country, int rank, int soldiers, int action, int politics, int charisma, const char* name) {
+    int slot = 100;
+    while (bushos[slot].country != COUNTRY_NONE) ++slot;
+    Busho& b = bushos[slot];
+    std::memset(&b, 0, sizeof b);
+    if (name) std::snprintf(b.name, sizeof b.name, "%s", name);
+    else std::snprintf(b.name, sizeof b.name, "将%03d", slot);
+    b.politics = static_cast<int16_t>(politics);
+    b.combat = 50;
+    b.charisma = static_cast<int16_t>(charisma);
+    b.soldiers = static_cast<int16_t>(soldiers);
+    b.training = 30;
+    b.action = static_cast<int16_t>(action);
+    b.country = static_cast<int16_t>(country);
+    b.rank = static_cast<int16_t>(rank);
+    b.unit_type = UNIT_FOOT;
+    return slot;
+}
+
+void open_keys(const char* keys) { ASSERT_TRUE(headless_host_open_script(keys, 25, 0)); }
+
+std::string row(int r) {
+    char buf[512];
+    screen_row_utf8(r, buf, sizeof buf);
+    return buf;
+}
+
+std::string rows(int first, int last) {
+    std::string s;
+    for (int r = first; r <= last; ++r) s += row(r) + "\n";
+    return s;
+}
+
+std::string right_half(int r) {
+    // Column 40 on: count columns through the UTF-8 text, a double-width character as two.
+    std::string s = row(r), out;
+    int col = 0;
+    for (size_t i = 0; i < s.size();) {
+        uint32_t cp = 0;
+        int len = utf8_decode(s.data() + i, static_cast<int>(s.size() - i), &cp);
+        if (len <= 0) len = 1;
+        int width = unicode_to_sjis(cp) > 0xFF ? 2 : 1;
+        if (col >= 40) out.append(s, i, static_cast<size_t>(len));
+        col += width;
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
