@@ -9,8 +9,7 @@
 namespace {
 
 // Test sources are compiled to Shift-JIS; the data sources are UTF-8, so their pieces are
-// written as u8 literals.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+// written as u8 literals, which keep their UTF-8 bytes.
 
 enum class Builder { Scenario, Battlefields, Pictures };
 
@@ -18,8 +17,8 @@ struct BrokenSource {
     const char* what;
     Builder builder;
     const char* file;     // relative to data/
-    const char8_t* from;  // a piece of the real source ...
-    const char8_t* to;    // ... and what it is replaced by
+    const char* from;     // a piece of the real source ...
+    const char* to;    // ... and what it is replaced by
     const char* reason;   // expected in the message
     bool has_line;        // the message names the line of the piece
 };
@@ -92,7 +91,7 @@ TEST(DataBuilders, RefuseMalformedSourcesNamingFileLineAndReason) {
     for (const BrokenSource& c : broken_sources) {
         SCOPED_TRACE(c.what);
         int line = 0;
-        std::string text = replaced(source_text(c.file), utf8(c.from), utf8(c.to), &line);
+        std::string text = replaced(source_text(c.file), c.from, c.to, &line);
         ToolResult r = run_builder(c.builder, dir, c.file, text);
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
