@@ -39,7 +39,8 @@ int16_t get16(int off) {
 
 // The caller reports "cannot load" in its own words; the reason goes on the last row.
 int16_t refuse() {
-    write_at(0, screen_rows, last_error);
+    set_cursor(0, screen_rows);
+    con_printf("%-79.79s", last_error);  // blanks what an earlier reason left on the row
     return 0;
 }
 
