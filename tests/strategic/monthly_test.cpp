@@ -1,0 +1,200 @@
+// The month: incomes, harvests, riots and epidemics in their order of draws, action points,
+// the calendar and the header of every country's turn.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "game/game_state.h"
+#include "game/monthly_cycle.h"
+#include "tests/strategic/strategic_world.h"
+#include "ui/sjis.h"
+
+namespace {
+
+// A seed whose first month-event draws (harvest, then event kind) satisfy the test.
+template <typename Pred>
+unsigned seed_where(Pred pred) {
+    for (unsigned s = 0; s < 10000; ++s) {
+        game_srand(s);
+        int h = game_rand() % 15;
+        int e = game_rand() % 20;
+        if (pred(h, e)) return s;
+    }
+    return 0;
+}
+
+// Every country riots for sure (loyalty 0, daimyo charisma 1) unless it is an epidemic month.
+void certain_riots() {
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        countries[c].loyalty = 0;
+        bushos[c].charisma = 1;
+    }
+}
+
+TEST(MonthlyEvents, MarchGoldIsCappedAndRiotsTakeAFifth) {
+    reset_world();
+    certain_riots();
+    month = 3;
+    Country& k = countries[4];
+    k.gold = 990;
+    k.town = 40;
+    k.kokudaka = 9;
+    countries[5].gold = 10;
+    countries[5].town = 100;
+    game_srand(seed_where([](int, int e) { return e != 1; }));
+    open_keys("");
+    monthly_events();
+    EXPECT_EQ(k.gold, 999);     // 990 + 20 is cut
+    EXPECT_EQ(k.town, 32);      // the riot after the income: 40 / 5 x 4
+    EXPECT_EQ(k.kokudaka, 4);   // 9 / 5 x 4
+    EXPECT_EQ(countries[5].gold, 60);
+    EXPECT_EQ(countries[5].town, 80);
+}
+
+TEST(MonthlyEvents, SeptemberRiceByTheHarvest) {
+    struct Case {
+        const char* what;
+        bool (*pick)(int h, int e);
+        int factor;
+    } cases[] = {
+        {"good harvest", [](int h, int e) { return h == 2 && e != 1; }, 3},
+        {"bad harvest", [](int h, int e) { return h == 3 && e != 1; }, 1},
+        {"ordinary", [](int h, int e) { return h > 3 && e != 1; }, 2},
+    };
+    for (const Case& c : cases) {
+        reset_world();
+        certain_riots();
+        month = 9;
+        countries[6].kokudaka = 100;
+        countries[6].rice = 100;
+        countries[7].kokudaka = 10;  // its soldiers (30) eat more than it gains
+        countries[7].rice = 5;
+        countries[8].kokudaka = 999;
+        countries[8].rice = 900;
+        game_srand(seed_where(c.pick));
+        open_keys("");
+        monthly_events();
+        EXPECT_EQ(countries[6].rice, 100 + c.factor * 50 - 30) << c.what;
+        EXPECT_EQ(countries[7].rice, 0) << c.what;
+        EXPECT_EQ(countries[8].rice, 999) << c.what;
+    }
+}
+
+TEST(MonthlyEvents, AnEpidemicStrikesGeneralsAndStopsRiots) {
+    reset_world();
+    certain_riots();
+    unsigned seed = seed_where([](int, int e) { return e == 1; });
+    // Follow the draws: per country one draw of 3, and for a stricken one 200 draws of 2.
+    int16_t combat_after[BUSHO_MAX];
+    for (int j = 0; j < BUSHO_MAX; ++j) bushos[j].combat = 1;
+    int g = add_busho(3, RANK_GENERAL, 10, 10);
+    bushos[g].combat = 1;
+    game_srand(seed);
+    game_rand();
+    game_rand();
+    for (int j = 0; j < BUSHO_MAX; ++j) combat_after[j] = bushos[j].combat;
+    int stricken = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (game_rand() % 3 != 1) continue;
+        ++stricken;
+        for (int j = 0; j < BUSHO_MAX; ++j)
+            if (game_rand() % 2 == 1 && bushos[j].country == c) combat_after[j] = 0;
+    }
+    ASSERT_GT(stricken, 0);
+    int16_t kokudaka[COUNTRY_COUNT];
+    for (int c = 0; c < COUNTRY_COUNT; ++c) kokudaka[c] = countries[c].kokudaka;
+    game_srand(seed);
+    open_keys("");
+    monthly_events();
+    for (int j = 0; j < BUSHO_MAX; ++j) EXPECT_EQ(bushos[j].combat, combat_after[j]) << j;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) EXPECT_EQ(countries[c].kokudaka, kokudaka[c]) << c;
+}
+
+// A world where the computer's turns do nothing: no country has rice or a general of its own
+// beyond the test's, and nobody has action points for any order.
+void quiet_world() {
+    reset_world();
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        countries[c].rice = 0;
+        countries[c].gold = 0;
+        bushos[c].action = -1000;
+        bushos[c].politics = 0;
+        bushos[c].combat = 0;
+    }
+}
+
+TEST(MonthlyCycle, ActionPointsGrowUpTo500ForEveryPlacedGeneral) {
+    quiet_world();
+    struct Case {
+        int country, action, politics, combat, after;
+    } cases[] = {
+        {COUNTRY_EXILED, 480, 90, 60, 500},
+        {COUNTRY_EXILED, 100, 50, 50, 120},
+        {COUNTRY_NONE, 100, 50, 50, 100},
+        {COUNTRY_EXILED, -40, 49, 0, -31},
+    };
+    int slots[4];
+    for (int i = 0; i < 4; ++i) {
+        slots[i] = add_busho(COUNTRY_EXILED, RANK_GENERAL, 0, cases[i].action, cases[i].politics);
+        bushos[slots[i]].combat = static_cast<int16_t>(cases[i].combat);
+    }
+    for (int i = 0; i < 4; ++i) bushos[slots[i]].country = static_cast<int16_t>(cases[i].country);
+    month = 12;
+    year = 1565;
+    game_srand(1);
+    open_keys("");
+    play_month();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bushos[slots[i]].action, cases[i].after) << i;
+    EXPECT_EQ(month, 1);
+    EXPECT_EQ(year, 1566);
+}
+
+TEST(MonthlyCycle, EveryCountryActsInTheShuffledOrderWithItsHeader) {
+    quiet_world();
+    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    game_srand(9);
+    // The shuffle starts from last month's order and takes 200 draws; the prices follow.
+    int16_t expected[COUNTRY_COUNT];
+    for (int i = 0; i < COUNTRY_COUNT; ++i) expected[i] = static_cast<int16_t>(i);
+    game_srand(9);
+    for (int k = 0; k < 100; ++k) {
+        int a = game_rand() % 30, b = game_rand() % 30;
+        std::swap(expected[a], expected[b]);
+    }
+    double rice = (game_rand() % 11) / 10.0 + 0.5;
+    double soldier = (game_rand() % 6) / 10.0 + 1.5;
+    game_srand(9);
+    open_keys("");
+    play_month();
+    for (int i = 0; i < COUNTRY_COUNT; ++i) EXPECT_EQ(turn_order[i], expected[i]) << i;
+    EXPECT_DOUBLE_EQ(rice_rate, rice);
+    EXPECT_DOUBLE_EQ(soldier_rate, soldier);
+    EXPECT_EQ(current_country, expected[29]);
+    // The last country's header stays on rows 0 and 1, padded by Shift-JIS bytes.
+    int c = expected[29];
+    char sjis[128], utf8[256];
+    std::snprintf(sjis, sizeof sjis, "%10s（%16s領）", country_name(c).s, busho_name(c).s);
+    sjis_to_utf8(sjis, utf8, sizeof utf8);
+    EXPECT_EQ(row(0).substr(0, std::string(utf8).size()), utf8);
+    std::snprintf(sjis, sizeof sjis, "%16sの戦略", busho_name(c).s);
+    sjis_to_utf8(sjis, utf8, sizeof utf8);
+    EXPECT_EQ(row(1).substr(0, std::string(utf8).size()), utf8);
+}
+
+TEST(MonthlyCycle, SummerSoldiersCostMore) {
+    quiet_world();
+    for (int m = 1; m <= 12; ++m) {
+        month = static_cast<int16_t>(m);
+        game_srand(static_cast<unsigned>(m));
+        open_keys("");
+        play_month();
+        bool summer = m >= 6 && m <= 8;
+        EXPECT_GE(soldier_rate, summer ? 2.5 : 1.5) << m;
+        EXPECT_LE(soldier_rate, summer ? 3.0 : 2.0) << m;
+        EXPECT_GE(rice_rate, 0.5);
+        EXPECT_LE(rice_rate, 1.5);
+    }
+}
+
+}  // namespace
