@@ -94,3 +94,16 @@ std::string right_half(int r) {
     }
     return out;
 }
+
+std::string text_at(int col, int r, int n) {
+    std::string out;
+    for (int c = col; c < col + n && c < SCREEN_COLS; ++c) {
+        if (screen.cells[r][c].kind == CELL_TRAIL) continue;
+        uint16_t code = screen_char_at(c, r);
+        uint32_t cp = code ? sjis_to_unicode(code) : ' ';
+        char buf[8];
+        int len = utf8_encode(cp ? cp : '?', buf);
+        out.append(buf, static_cast<size_t>(len));
+    }
+    return out;
+}

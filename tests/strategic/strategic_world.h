@@ -20,3 +20,6 @@ std::string row(int r);
 std::string rows(int first, int last);
 // The right half of a row (columns 40 on), trailing blanks removed.
 std::string right_half(int r);
+// The text of the cells from (col, row) over n columns, as UTF-8 (a double-byte character
+// once, blanks kept).
+std::string text_at(int col, int row, int n);
