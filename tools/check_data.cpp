@@ -68,15 +68,15 @@ int neighbour_at(const Country& c, int k) {
     return (c.neighbors[2 * k] - '0') * 10 + (c.neighbors[2 * k + 1] - '0') - 1;
 }
 
-bool check_scenario(const std::string& path, const Country* cs, const Busho* bs) {
+bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
     std::vector<unsigned char> bytes;
     if (!read_all(path, bytes)) return fault(path, "file", "cannot be read"), false;
     if (bytes.size() != 9918) {
         fault(path, "file", "is " + std::to_string(bytes.size()) + " bytes, not 9918");
         return false;
     }
-    std::memcpy(const_cast<Country*>(cs), bytes.data(), 2280);
-    std::memcpy(const_cast<Busho*>(bs), bytes.data() + 2280, 7638);
+    std::memcpy(cs, bytes.data(), 2280);
+    std::memcpy(bs, bytes.data() + 2280, 7638);
 
     bool lists_sound = true;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {

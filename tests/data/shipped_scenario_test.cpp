@@ -20,6 +20,15 @@ TEST(ShippedScenario, PassesTheGamesOwnChecks) {
     EXPECT_EQ(check_tables(cs, bs, msg, sizeof msg), 1) << msg;
 }
 
+TEST(ShippedScenario, CountriesAreTheBuiltInTable) {
+    static Country cs[COUNTRY_COUNT];
+    static Busho bs[BUSHO_SLOTS];
+    ASSERT_EQ(read_tables(shipped_ini.c_str(), cs, bs), 1);
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        EXPECT_EQ(std::memcmp(&cs[c], &builtin_countries[c], sizeof(Country)), 0)
+            << "country " << c + 1 << " differs from the built-in table";
+}
+
 TEST(ShippedScenario, EveryCountryIsRuledByADaimyoOfItsClan) {
     ASSERT_EQ(read_scenario(shipped_ini.c_str()), 1) << scenario_error();
     // Shown numbers of the held countries and of the countries holding them.
