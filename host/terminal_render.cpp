@@ -64,13 +64,14 @@ uint32_t braille_for_pixels(const uint8_t rows[8]) {
 }
 
 bool terminal_sure_wide(uint32_t cp) {
-    return (cp >= 0x3041 && cp <= 0x3096) ||  // hiragana
-           (cp >= 0x30A1 && cp <= 0x30FA) ||  // katakana (not the middle dot)
+    return (cp >= 0x3000 && cp <= 0x303E) ||  // ideographic space, punctuation, brackets
+           (cp >= 0x3041 && cp <= 0x3096) ||  // hiragana
+           (cp >= 0x30A1 && cp <= 0x30FA) ||  // katakana
+           (cp >= 0x30FC && cp <= 0x30FE) ||  // long vowel and repeat marks (not the middle dot)
            (cp >= 0x4E00 && cp <= 0x9FFF) ||  // kanji
            (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF01 && cp <= 0xFF60) ||  // full-width forms
-           (cp >= 0xFFE0 && cp <= 0xFFE6) ||
-           cp == 0x3000 || cp == GETA;
+           (cp >= 0xFFE0 && cp <= 0xFFE6);
 }
 
 uint32_t terminal_cell_char(const Screen& s, int col, int row) {
