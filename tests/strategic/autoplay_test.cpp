@@ -1,0 +1,128 @@
+// Computer-only play: the game's own months for many years, with the state checked after
+// every month, and the binary's yearly lines.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/autoplay.h"
+#include "game/game_state.h"
+#include "host/host.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+int report_fd = -1;
+
+// Writes the first broken rule of the month to the parent and ends the child.
+void check_month() {
+    char msg[160] = "";
+    for (int c = 0; c < COUNTRY_COUNT && !msg[0]; ++c) {
+        const Country& k = countries[c];
+        const int16_t figures[] = {k.gold, k.rice, k.town, k.kokudaka, k.loyalty};
+        for (int16_t f : figures)
+            if (f < 0 || f > 999)
+                std::snprintf(msg, sizeof msg, "%d/%d country %d figure %d\n", year, month, c, f);
+        int16_t r = k.ruler;
+        // The ruler is a placed general. His rank may have gone to the commander of a war he
+        // joined (the commander then holds the daimyo's rank), so it is not checked.
+        if (!msg[0] && (r < 0 || r >= BUSHO_MAX || bushos[r].country == COUNTRY_NONE))
+            std::snprintf(msg, sizeof msg, "%d/%d country %d ruler %d is nobody\n", year, month, c, r);
+    }
+    for (int i = 0; i < BUSHO_MAX && !msg[0]; ++i) {
+        const Busho& b = bushos[i];
+        if (b.training > 999 || b.action > 500 ||
+            !(b.country == COUNTRY_NONE || b.country == COUNTRY_EXILED || (b.country >= 0 && b.country < COUNTRY_COUNT)))
+            std::snprintf(msg, sizeof msg, "%d/%d busho %d training %d action %d country %d\n", year, month, i,
+                          b.training, b.action, b.country);
+    }
+    if (msg[0]) {
+        ssize_t n = write(report_fd, msg, std::strlen(msg));
+        (void)n;
+        _exit(1);
+    }
+}
+
+// Plays the years in a child process (the game ends the program when it is over) and
+// returns the child's status and what it reported.
+int autoplay_in_child(const std::string& dir, int seed, int years, std::string* report) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        report_fd = fds[1];
+        if (chdir(dir.c_str()) != 0) _exit(4);
+        if (!freopen("/dev/null", "w", stdout)) _exit(4);
+        if (!headless_host_open_script("", 25, seed)) _exit(4);
+        autoplay_years = static_cast<int16_t>(years);
+        autoplay_month_hook = check_month;
+        run_autoplay("REDIZ.INI");
+    }
+    close(fds[1]);
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) report->append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string game_dir(const char* name) {
+    std::string dir = fresh_dir(name);
+    if (!copy_game_data(dir)) write_fixture_data(dir);
+    return dir;
+}
+
+TEST(Autoplay, TwoHundredYearsKeepEveryFigureInItsRange) {
+    std::string dir = game_dir("autoplay-soak");
+    for (int seed = 0; seed < 8; ++seed) {
+        std::string report;
+        EXPECT_EQ(autoplay_in_child(dir, seed, 200, &report), 0) << "seed " << seed << ": " << report;
+        EXPECT_EQ(report, "") << "seed " << seed;
+    }
+}
+
+TEST(Autoplay, FixtureScenarioToo) {
+    std::string dir = fresh_dir("autoplay-fixture");
+    write_fixture_data(dir);
+    for (int seed = 100; seed < 104; ++seed) {
+        std::string report;
+        EXPECT_EQ(autoplay_in_child(dir, seed, 200, &report), 0) << "seed " << seed << ": " << report;
+    }
+}
+
+TEST(Autoplay, BinaryPrintsALineAYearAndTheOutcome) {
+    HeadlessRun run;
+    run.dir = game_dir("autoplay-binary");
+    run.options = {"--autoplay=3", "--seed=4"};
+    RunResult r = run_headless(run);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Three yearly lines, then the outcome.
+    int lines = 0;
+    for (char ch : r.out) lines += ch == '\n';
+    ASSERT_GE(lines, 1) << r.out;
+    if (r.out.find("unified") == std::string::npos) {
+        EXPECT_EQ(lines, 4) << r.out;
+        EXPECT_EQ(r.out.rfind("1561 clans=", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find(" largest="), std::string::npos);
+        EXPECT_NE(r.out.find("\nundecided after 3 years\n"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Autoplay, MissingScenarioFailsLikeTheGame) {
+    HeadlessRun run;
+    run.dir = fresh_dir("autoplay-noscenario");
+    write_fixture_data(run.dir);
+    unlink((run.dir + "/REDIZ.INI").c_str());
+    run.options = {"--autoplay=3"};
+    RunResult r = run_headless(run);
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
