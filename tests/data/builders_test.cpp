@@ -107,10 +107,23 @@ TEST(DataBuilders, AcceptTheShippedSources) {
     EXPECT_EQ(run_builder(Builder::Scenario, dir, "", "").status, 0);
     ToolResult pics = run_builder(Builder::Pictures, dir, "", "");
     EXPECT_EQ(pics.status, 0) << pics.output;
-    ToolResult maps = run_tool(BUILD_BATTLEFIELDS_BIN, {src + "/battlefields/battlefields.txt", dir + "/out.map"});
+    ToolResult maps =
+        run_tool(BUILD_BATTLEFIELDS_BIN, {src + "/battlefields/battlefields.txt", dir + "/out.map"});
     EXPECT_EQ(maps.status, 0) << maps.output;
     EXPECT_EQ(read_bytes(dir + "/out.ini").size(), 9918u);
     EXPECT_EQ(read_bytes(dir + "/out.map").size(), 7680u);
+}
+
+TEST(DataBuilders, RefuseAScenarioOfMoreThan200Generals) {
+    std::string dir = scratch_dir("data-builders-full");
+    const std::string src = DATA_SOURCE_DIR;
+    std::string text;
+    for (int i = 0; i < 201; ++i) text += u8"1  武将  伊達 輝宗  60  52  64  45  50  騎馬\n";
+    write_bytes(dir + "/generals.txt", text);
+    ToolResult r = run_tool(BUILD_SCENARIO_BIN,
+                            {src + "/scenario/countries.txt", dir + "/generals.txt", dir + "/out.ini"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(dir + "/generals.txt:201: more than 200 generals"), std::string::npos) << r.output;
 }
 
 TEST(DataBuilders, RefuseATitlePictureThatReachesTheQuestions) {
