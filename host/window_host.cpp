@@ -33,6 +33,10 @@ bool fullscreen = false;
 // text is then swallowed once.
 char swallow_text = 0;
 const char* dump_path = nullptr;  // test aid: the frame is written here at the first wait
+// Test aid for screenshots: keys from a script, each given when the program waits for one,
+// so that the frame is dumped at the screen the script leads to.
+uint16_t* scripted_keys = nullptr;
+int scripted_count = 0, scripted_next = 0;
 
 // Where the picture goes in the window's drawable, letterboxed.
 SDL_Rect picture_rect() {
@@ -236,6 +240,11 @@ void handle(const SDL_Event& e) {
 }
 
 void window_pump(int timeout_ms) {
+    if (timeout_ms < 0 && scripted_next < scripted_count) {
+        host_push_key(scripted_keys[scripted_next++]);
+        if (need_present) redraw(false);
+        return;
+    }
     if (dump_path && timeout_ms < 0) {
         // The program waits for the player: its screen is complete.
         redraw(true);
@@ -270,6 +279,23 @@ void window_close() {
     std::free(frame_pixels);
     frame_pixels = nullptr;
     SDL_Quit();
+}
+
+void load_scripted_keys(const char* path) {
+    static uint16_t keys[4096];
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return;
+    static char text[16384];
+    size_t n = std::fread(text, 1, sizeof text, f);
+    std::fclose(f);
+    int bad_line = 0;
+    int count = parse_key_script(text, static_cast<int>(n), keys, 4096, &bad_line);
+    if (count < 0) {
+        std::fprintf(stderr, "%s:%d: malformed key script\n", path, bad_line);
+        return;
+    }
+    scripted_keys = keys;
+    scripted_count = count;
 }
 
 const HostBackend window_backend = {window_pump, window_present, window_tone, window_close};
@@ -311,6 +337,8 @@ bool window_host_open(const HostOptions& options) {
     }
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
     if (dump && *dump) dump_path = dump;
+    const char* keys_path = std::getenv("REDIZ_WINDOW_KEYS");
+    if (dump_path && keys_path && *keys_path) load_scripted_keys(keys_path);
     SDL_StartTextInput();
     speaker_open();
     host_register_backend(&window_backend);
