@@ -19,9 +19,19 @@ bool read_word(FILE* f, int16_t* out) {
     return true;
 }
 
+// Reads up to n words (n <= PLANE_W / 8) in one call, a whole row rather than a word at a
+// time; returns how many were whole.
+int read_words(FILE* f, int16_t* out, int n) {
+    unsigned char b[2 * (PLANE_W / 8)];
+    int got = static_cast<int>(std::fread(b, 2, static_cast<size_t>(n), f));
+    for (int i = 0; i < got; ++i)
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
+    return got;
+}
+
 // Reads past pictures 0..n-1 of an open file; false when it ends early or holds a bad width.
 bool skip_pictures(FILE* f, int n) {
-    int16_t w, item;
+    int16_t w;
     for (int skipped = 0; skipped < n;) {
         if (!read_word(f, &w)) return false;
         if (w == 0) {
@@ -29,8 +39,8 @@ bool skip_pictures(FILE* f, int n) {
             continue;
         }
         if (!width_ok(w)) return false;
-        for (int i = items_for(w); i > 0; --i)
-            if (!read_word(f, &item)) return false;
+        int16_t line[PLANE_W / 8];
+        if (read_words(f, line, items_for(w)) < items_for(w)) return false;
     }
     return true;
 }
@@ -77,9 +87,9 @@ int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
         if (!width_ok(w)) break;
         int items = items_for(w);
         if (items > cap - used) break;  // the picture would not fit in its buffer
-        bool whole = true;
-        for (int i = 0; whole && i < items; ++i) whole = read_word(f, &buffer[used++]);
-        if (!whole) break;
+        int got = read_words(f, &buffer[used], items);
+        used += got;
+        if (got < items) break;
     }
     std::fclose(f);
     return result;
@@ -102,18 +112,14 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
         int items = items_for(w);
         unsigned carry = 0;  // the bits the previous byte pushed past its right edge
         int bx = first;
-        bool whole = true;
-        for (int i = 0; i < items; ++i, ++bx) {
-            int16_t item;
-            if (!read_word(f, &item)) {
-                whole = false;
-                break;
-            }
-            unsigned b = static_cast<unsigned>(item) & 0xFF;
+        int16_t line[PLANE_W / 8];
+        int got = read_words(f, line, items);
+        for (int i = 0; i < got; ++i, ++bx) {
+            unsigned b = static_cast<unsigned>(line[i]) & 0xFF;
             or_byte(bx, row, static_cast<uint8_t>((b >> s) | carry));
             carry = (b << (8 - s)) & 0xFF;
         }
-        if (!whole) break;
+        if (got < items) break;
         or_byte(bx, row, static_cast<uint8_t>(carry));
     }
     std::fclose(f);
