@@ -1,8 +1,10 @@
 // The game program: rediz [options] [initial-values file]
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "game/autoplay.h"
+#include "game/balance_report.h"
 #include "game/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
@@ -22,6 +24,8 @@ const char usage[] =
     "  --record=FILE               write every key taken, as a key script\n"
     "  --rows=N                    25-60 text rows (default 25)\n"
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
+    "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
+    "                              +1, ... (past 255 back to 0), and a report of each clan\n"
     "headless host:\n"
     "  --keys=FILE                 the key script ('-' for standard input)\n"
     "  --dump=FILE                 the final text screen ('-', the default, for standard output)\n"
@@ -38,6 +42,13 @@ int extra_option(const char* arg) {
         autoplay_years = static_cast<int16_t>(years);
         return 1;
     }
+    if (std::strncmp(arg, "--runs=", 7) == 0) {
+        char* end = nullptr;
+        long runs = std::strtol(arg + 7, &end, 10);
+        if (!arg[7] || *end || runs < 1 || runs > BALANCE_RUNS_MAX) return -1;
+        balance_runs = static_cast<int16_t>(runs);
+        return 1;
+    }
     return 0;
 }
 
@@ -47,6 +58,13 @@ int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
+    if (balance_runs) {
+        if (!autoplay_years) {
+            std::fprintf(stderr, "%s: --runs needs --autoplay=YEARS\ntry '%s --help'\n", argv[0], argv[0]);
+            std::exit(2);
+        }
+        run_balance_report(path, options);
+    }
     if (autoplay_years) {
         // Computer-only play needs no screen: headless, and the dump only when asked for.
         if (options.kind == HOST_AUTO) options.kind = HOST_HEADLESS;

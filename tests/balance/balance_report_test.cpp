@@ -1,0 +1,222 @@
+// The balance report run as a program: scenarios of a known shape give reports of that shape,
+// and the report's figures are those of the autoplay games it stands for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/scenario_file.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+Country cs[COUNTRY_COUNT];
+Busho bs[BUSHO_SLOTS];
+
+// The test data, with the scenario changed by `change` before it is written back.
+template <typename Change>
+std::string scenario_dir(const std::string& name, Change change) {
+    std::string dir = fresh_dir(name);
+    write_fixture_data(dir);
+    std::string ini = dir + "/REDIZ.INI";
+    EXPECT_TRUE(read_tables(ini.c_str(), cs, bs));
+    change();
+    EXPECT_TRUE(write_tables(ini.c_str(), cs, bs));
+    return dir;
+}
+
+// Country 2's daimyo (slot 3) rules every country but country 1, which is left with nothing:
+// no rice to hold out with, a general of one soldier.
+void give_29_countries_to_one_clan() {
+    for (int c = 1; c < COUNTRY_COUNT; ++c) {
+        bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
+        cs[c].ruler = 3;
+    }
+}
+
+std::string one_clan_of_29() {
+    return scenario_dir("balance_29", [] {
+        give_29_countries_to_one_clan();
+        for (int i = 0; i < 3; ++i) bs[i].soldiers = 1;
+        cs[0].gold = cs[0].rice = cs[0].town = cs[0].kokudaka = cs[0].loyalty = 0;
+    });
+}
+
+RunResult report(const std::string& dir, std::vector<std::string> options) {
+    HeadlessRun run;
+    run.dir = dir;
+    run.options = std::move(options);
+    return run_headless(run);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The report's row of a clan, found by its daimyo's name at the end of the row.
+std::string row_of(const std::string& out, const std::string& daimyo) {
+    for (const std::string& line : lines_of(out))
+        if (line.size() > daimyo.size() && line.compare(line.size() - daimyo.size(), daimyo.size(), daimyo) == 0)
+            return line;
+    return "";
+}
+
+// The figures of a clan's row: games united, the median year (0 for "-"), games destroyed.
+struct ClanRow {
+    int countries = -1, united = -1, median = -1, destroyed = -1;
+};
+ClanRow parse_row(const std::string& line) {
+    ClanRow r;
+    char median[16] = "";
+    double share1 = 0, share2 = 0;
+    if (std::sscanf(line.c_str(), "%d %d %lf%% %15s %d %lf%%", &r.countries, &r.united, &share1, median,
+                    &r.destroyed, &share2) != 6)
+        return ClanRow{};
+    r.median = std::strcmp(median, "-") == 0 ? 0 : std::atoi(median);
+    return r;
+}
+
+TEST(BalanceReport, OneClanOf29CountriesUnitesTheLandInEveryGame) {
+    std::string dir = one_clan_of_29();
+    RunResult r = report(dir, {"--autoplay=30", "--runs=6", "--seed=10"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[0], "6 games of 30 years from 1560 on REDIZ.INI, seeds 10-15");
+    // Two clans: the big one always unites, the small one is always destroyed.
+    ClanRow big = parse_row(row_of(r.out, u8"氏02 殿")), small = parse_row(row_of(r.out, u8"氏01 殿"));
+    EXPECT_EQ(big.countries, 29) << r.out;
+    EXPECT_EQ(big.united, 6);
+    EXPECT_GE(big.median, 1560);
+    EXPECT_EQ(big.destroyed, 0);
+    EXPECT_EQ(small.countries, 1);
+    EXPECT_EQ(small.united, 0);
+    EXPECT_EQ(small.median, 0);
+    EXPECT_EQ(small.destroyed, 6);
+    EXPECT_NE(r.out.find("undecided after 30 years: 0 of 6 games (0.0%)"), std::string::npos) << r.out;
+}
+
+// The lone country holds out with full armies and rice: some games it falls, some not.
+TEST(BalanceReport, FiguresAreThoseOfTheAutoplayGamesOnTheSameSeeds) {
+    std::string dir = scenario_dir("balance_contested", [] {
+        give_29_countries_to_one_clan();
+        cs[0].gold = 300;
+        cs[0].rice = 999;
+        cs[0].town = cs[0].kokudaka = cs[0].loyalty = 100;
+        for (int i = 0; i < 3; ++i) bs[i].soldiers = 80;
+    });
+    std::vector<int> years;
+    int undecided = 0;
+    for (int seed = 0; seed < 8; ++seed) {
+        RunResult g = report(dir, {"--autoplay=30", "--seed=" + std::to_string(seed)});
+        ASSERT_EQ(g.status, 0) << g.err;
+        size_t at = g.out.find("unified ");
+        if (at == std::string::npos) {
+            EXPECT_NE(g.out.find("undecided after 30 years"), std::string::npos) << g.out;
+            ++undecided;
+            continue;
+        }
+        EXPECT_NE(g.out.find(u8"by 氏02 殿", at), std::string::npos) << g.out;
+        years.push_back(std::stoi(g.out.substr(at + 8, 4)));
+    }
+    ASSERT_FALSE(years.empty());
+    std::sort(years.begin(), years.end());
+    RunResult r = report(dir, {"--autoplay=30", "--runs=8"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ClanRow big = parse_row(row_of(r.out, u8"氏02 殿")), small = parse_row(row_of(r.out, u8"氏01 殿"));
+    EXPECT_EQ(big.united, static_cast<int>(years.size())) << r.out;
+    EXPECT_EQ(big.median, years[(years.size() - 1) / 2]) << r.out;
+    EXPECT_EQ(small.destroyed, static_cast<int>(years.size())) << r.out;
+    EXPECT_NE(r.out.find("undecided after 30 years: " + std::to_string(undecided) + " of 8 games"),
+              std::string::npos) << r.out;
+}
+
+TEST(BalanceReport, WithoutNeighboursEveryGameIsUndecidedAndSeedsWrapPast255) {
+    std::string dir = scenario_dir("balance_apart", [] {
+        for (Country& c : cs) {
+            std::memset(c.neighbors, 0, sizeof c.neighbors);
+            std::memset(c.entry_sides, 0, sizeof c.entry_sides);
+        }
+    });
+    RunResult r = report(dir, {"--autoplay=3", "--runs=8", "--seed=250"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "8 games of 3 years from 1560 on REDIZ.INI, seeds 250-255 and 0-1");
+    int clans = 0;
+    for (const std::string& line : lines) {
+        if (line.find(u8"殿") == std::string::npos && line.find(u8"守") == std::string::npos) continue;
+        ++clans;
+        EXPECT_EQ(line.substr(9, 39), "    0    0.0%            -    0    0.0%") << line;
+    }
+    EXPECT_EQ(clans, 24) << r.out;  // thirty countries, six of them held for another clan
+    EXPECT_NE(r.out.find("undecided after 3 years: 8 of 8 games (100.0%)"), std::string::npos) << r.out;
+}
+
+TEST(BalanceReport, GamesThatCannotRunAreCountedAsFailed) {
+    std::string dir = fresh_dir("balance_no_pictures");
+    write_fixture_data(dir);
+    std::remove((dir + "/rediz.cg2").c_str());
+    RunResult r = report(dir, {"--autoplay=5", "--runs=3"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("3 games did not run to their end"), std::string::npos) << r.out;
+}
+
+TEST(BalanceReport, RefusesOptionsItCannotUse) {
+    std::string dir = fresh_dir("balance_options");
+    write_fixture_data(dir);
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--runs=4"}, 2},                      // no --autoplay
+        {{"--autoplay=5", "--runs=0"}, 2},
+        {{"--autoplay=5", "--runs=257"}, 2},    // 256 seeds make 256 different games
+        {{"--autoplay=5", "--runs=x"}, 2},
+    };
+    for (const Case& c : cases) {
+        RunResult r = report(dir, c.options);
+        EXPECT_EQ(r.status, c.status) << c.options.back() << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    HeadlessRun missing;
+    missing.dir = dir;
+    missing.options = {"--autoplay=5", "--runs=2"};
+    missing.args = {"nothing-here.ini"};
+    RunResult r = run_headless(missing);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalanceReport, ShippedScenarioHasARowForEveryClan) {
+    std::string dir = fresh_dir("balance_shipped");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    RunResult r = report(dir, {"--autoplay=5", "--runs=4"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    int rows = 0, countries = 0;
+    for (const std::string& line : lines_of(r.out)) {
+        ClanRow row = parse_row(line);
+        if (row.countries < 0) continue;
+        ++rows;
+        countries += row.countries;
+    }
+    EXPECT_EQ(countries, COUNTRY_COUNT) << r.out;
+    EXPECT_GT(rows, 1);
+    EXPECT_NE(r.out.find("undecided after 5 years: 4 of 4 games"), std::string::npos) << r.out;
+}
+
+}  // namespace
