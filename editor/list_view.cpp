@@ -51,6 +51,9 @@ void editor_draw_row(int row, int index) {
     line[n] = '\0';
     set_cursor(0, row);
     con_print(line);
+    // Every row drawn, also the one a cursor key scrolls in, brings the counter up to date.
+    set_cursor(72, 0);
+    con_printf("%3d/%3d", list_top[list_mode], list_last[list_mode]);
 }
 
 void editor_draw_list() {
@@ -59,8 +62,6 @@ void editor_draw_list() {
     editor_clamp_top();
     for (int r = EDITOR_FIRST_ROW; r <= screen_rows; ++r)
         editor_draw_row(r, list_top[list_mode] + r - EDITOR_FIRST_ROW);
-    set_cursor(72, 0);
-    con_printf("%3d/%3d", list_top[list_mode], list_last[list_mode]);
 }
 
 void editor_draw_menu() {

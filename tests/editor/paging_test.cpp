@@ -47,12 +47,23 @@ TEST(EditorPaging, KeysMoveTheWindowWithinTheList) {
     }
 }
 
-TEST(EditorPaging, CounterFollowsTheRedrawnList) {
-    std::string dir = fresh_dir("edit-counter");
-    write_file(dir + "/REDIZ.INI", scenario_bytes(short_scenario(100)));
-    RunResult r = run_editor(dir, "<pgdn><pgdn><esc>");
-    ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(row_of(r.screen, 0), std::string(72, ' ') + " 42/ 99");
+TEST(EditorPaging, CounterFollowsTheWindow) {
+    struct Case {
+        const char* keys;
+        const char* counter;
+    } cases[] = {
+        {"<pgdn><pgdn>", " 42/ 99"},
+        {"<pgdn><down><down>", " 23/ 99"},  // a scrolled-in row brings the counter along
+        {"<pgdn><up>", " 20/ 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::string dir = fresh_dir("edit-counter");
+        write_file(dir + "/REDIZ.INI", scenario_bytes(short_scenario(100)));
+        RunResult r = run_editor(dir, std::string(c.keys) + "<esc>");
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(row_of(r.screen, 0), std::string(72, ' ') + c.counter);
+    }
 }
 
 TEST(EditorPaging, EachListKeepsItsOwnPlaceButShowsItsFirstEntryWhenSwitchedTo) {
