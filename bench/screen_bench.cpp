@@ -44,7 +44,7 @@ void BM_WindowFullRedraw(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * window_frame_width(frame.scale) *
                             window_frame_height(25, frame.scale) * 4);
 }
-BENCHMARK(BM_WindowFullRedraw)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowFullRedraw)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // Measures the redraw when nothing changed: the look of every cell compared with the cache.
 void BM_WindowRedrawUnchanged(benchmark::State& state) {

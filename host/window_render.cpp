@@ -52,22 +52,37 @@ void window_cell_rows(const WindowCellLook& look, uint8_t out[16]) {
 
 namespace {
 
-void draw_cell(WindowFrame* f, int col, int row, const WindowCellLook& look) {
-    uint8_t rows16[16];
-    window_cell_rows(look, rows16);
-    int k = f->scale;
-    int cell_w = 8 * k;
-    uint32_t* top = f->pixels + static_cast<long>(row) * 16 * k * f->pitch + col * cell_w;
-    for (int y = 0; y < 16; ++y) {
-        uint32_t* line = top + static_cast<long>(y) * k * f->pitch;
-        uint8_t bits = rows16[y];
-        uint32_t* p = line;
-        for (int x = 0; x < 8; ++x) {
-            uint32_t c = (bits & (0x80 >> x)) ? WINDOW_INK : WINDOW_PAPER;
-            for (int i = 0; i < k; ++i) *p++ = c;
-        }
-        for (int i = 1; i < k; ++i)
-            std::memcpy(line + static_cast<long>(i) * f->pitch, line, sizeof(uint32_t) * cell_w);
+// The eight pixels of every byte of bits, leftmost first: a row of a cell at scale 1 is then
+// one copy instead of eight tests.
+struct EightPixels {
+    uint32_t px[8];
+};
+struct PixelTable {
+    EightPixels of[256];
+    PixelTable() {
+        for (int b = 0; b < 256; ++b)
+            for (int x = 0; x < 8; ++x) of[b].px[x] = (b & (0x80 >> x)) ? WINDOW_INK : WINDOW_PAPER;
+    }
+};
+const PixelTable pixel_table;
+
+// One row of a cell, each pixel k wide.
+template <int K>
+void widen_row(uint32_t* p, const uint32_t* eight) {
+    for (int x = 0; x < 8; ++x)
+        for (int i = 0; i < K; ++i) *p++ = eight[x];
+}
+
+void widen_row_any(uint32_t* p, const uint32_t* eight, int k) {
+    switch (k) {
+    case 1: std::memcpy(p, eight, sizeof(uint32_t) * 8); break;
+    case 2: widen_row<2>(p, eight); break;
+    case 3: widen_row<3>(p, eight); break;
+    case 4: widen_row<4>(p, eight); break;
+    default:
+        for (int x = 0; x < 8; ++x)
+            for (int i = 0; i < k; ++i) *p++ = eight[x];
+        break;
     }
 }
 
@@ -76,16 +91,38 @@ void draw_cell(WindowFrame* f, int col, int row, const WindowCellLook& look) {
 int window_render(const Screen& s, WindowFrame* f, int* first_row, int* last_row) {
     int drawn = 0, lo = -1, hi = -1;
     int rows = f->rows < s.rows ? f->rows : s.rows;
+    int k = f->scale;
+    int cell_w = 8 * k;
     for (int row = 0; row < rows; ++row) {
+        // The cells of the row whose look changed, with their 16 rows of bits.
+        uint8_t bits[SCREEN_COLS][16];
+        bool redraw[SCREEN_COLS];
+        int first_col = -1, last_col = -1;
         for (int col = 0; col < SCREEN_COLS; ++col) {
             WindowCellLook look = window_cell_look(s, col, row);
             WindowCellLook& old = f->drawn[row][col];
-            if (f->valid && std::memcmp(&look, &old, sizeof look) == 0) continue;
+            redraw[col] = !f->valid || std::memcmp(&look, &old, sizeof look) != 0;
+            if (!redraw[col]) continue;
             old = look;
-            draw_cell(f, col, row, look);
+            window_cell_rows(look, bits[col]);
             ++drawn;
-            if (lo < 0) lo = row;
-            hi = row;
+            if (first_col < 0) first_col = col;
+            last_col = col;
+        }
+        if (first_col < 0) continue;
+        if (lo < 0) lo = row;
+        hi = row;
+        // Line by line across the row rather than cell by cell: a row of big cells is more
+        // than the cache holds, and the frame is then written in the order it lies in memory.
+        for (int y = 0; y < 16; ++y) {
+            uint32_t* line = f->pixels + (static_cast<long>(row) * 16 + y) * k * f->pitch;
+            for (int col = first_col; col <= last_col; ++col)
+                if (redraw[col]) widen_row_any(line + col * cell_w, pixel_table.of[bits[col][y]].px, k);
+            // The k lines of a pixel are copies; the cells between that did not change are
+            // copies already, so the whole span is copied at once.
+            uint32_t* span = line + first_col * cell_w;
+            size_t bytes = sizeof(uint32_t) * static_cast<size_t>((last_col - first_col + 1) * cell_w);
+            for (int i = 1; i < k; ++i) std::memcpy(span + static_cast<long>(i) * f->pitch, span, bytes);
         }
     }
     f->valid = true;
