@@ -1,0 +1,45 @@
+// The battlefield file: its check, and for a file that passes, both maps of a few countries
+// loaded and both armies deployed on them from every side, with small and full armies.
+#include <cstring>
+#include <initializer_list>
+
+#include "battle/battle_state.h"
+#include "battle/war.h"
+#include "fuzz/fuzz_target.h"
+#include "game/game_state.h"
+#include "ui/screen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = false;
+    if (!ready) {
+        fuzz_work_dir();
+        screen_reset(25);
+        ready = true;
+    }
+    if (!fuzz_write_input(BATTLEFIELD_FILE, data, size)) return 0;
+    char msg[160];
+    if (!check_battlefield_file(msg, sizeof msg)) return 0;
+    game_srand(static_cast<unsigned>(size));
+    const int countries_tried[] = {0, 13, 29, static_cast<int>(data[size / 2] % COUNTRY_COUNT)};
+    const char sides[] = {'N', 'S', 'E', 'W'};
+    for (int c : countries_tried)
+        for (int map = 0; map < 2; ++map)
+            for (int army : {0, 3, WAR_MEMBERS - 1}) {
+                std::memset(war_sides, 0, sizeof war_sides);
+                war_sides[1].country = static_cast<int16_t>(c);
+                war_sides[0].country = static_cast<int16_t>((c + 1) % COUNTRY_COUNT);
+                war_sides[0].last_member = static_cast<int16_t>(army);
+                war_sides[1].last_member = static_cast<int16_t>(army == 0 ? -1 : army);
+                load_battle_maps();
+                battle_map = static_cast<int16_t>(map);
+                entry_side = sides[(c + army + map) % 4];
+                deploy_units();
+                for (int s = 0; s < 2; ++s)
+                    for (int j = 0; j <= war_sides[s].last_member; ++j) {
+                        int x = war_sides[s].unit_x[j], y = war_sides[s].unit_y[j];
+                        if (!on_grid(x, y)) fuzz_fail("a unit was deployed off the map");
+                        terrain_at(x, y);
+                    }
+            }
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The saved game: a refused file must leave the state as it was, an accepted one must be
+// usable by every query and must save back to the same bytes it was read from.
+#include <cstring>
+
+#include "fuzz/fuzz_state_queries.h"
+#include "fuzz/fuzz_target.h"
+#include "game/game_state.h"
+#include "game/save_file.h"
+#include "game/scenario_file.h"
+#include "ui/console.h"
+#include "host/host.h"
+#include "ui/screen.h"
+
+namespace {
+Country before_countries[COUNTRY_COUNT];
+Busho before_bushos[BUSHO_SLOTS];
+uint8_t saved_again[SAVE_FILE_SIZE + 1];
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = false;
+    if (!ready) {
+        fuzz_work_dir();
+        headless_host_open_script("");  // virtual time: the save's pause costs nothing
+        message_delay = 0;
+        ready = true;
+    }
+    load_builtin_countries();
+    std::memcpy(before_countries, countries, sizeof countries);
+    std::memcpy(before_bushos, bushos, sizeof bushos);
+    if (!fuzz_write_input(SAVE_FILE, data, size)) return 0;
+    if (!load_saved_game()) {
+        if (std::memcmp(before_countries, countries, sizeof countries) != 0 ||
+            std::memcmp(before_bushos, bushos, sizeof bushos) != 0)
+            fuzz_fail("a refused saved game changed the tables");
+        return 0;
+    }
+    exercise_loaded_state();
+    // A whole file saves back byte for byte (a short one gets its personality added).
+    save_game();
+    FILE* f = std::fopen(SAVE_FILE, "rb");
+    if (!f) fuzz_fail("the saved game could not be written back");
+    size_t got = std::fread(saved_again, 1, sizeof saved_again, f);
+    std::fclose(f);
+    if (got != static_cast<size_t>(SAVE_FILE_SIZE)) fuzz_fail("the saved game was written back with another size");
+    if (size >= static_cast<size_t>(SAVE_FILE_SIZE) && std::memcmp(saved_again, data, SAVE_FILE_SIZE) != 0)
+        fuzz_fail("the saved game did not save back to the bytes it was read from");
+    return 0;
+}
