@@ -41,14 +41,22 @@ int editor_save() {
         read_char();
         return 0;
     }
-    write_at(0, 0, "                      \r");
-    con_print("Filename:");
-    show_cursor();
     char name[FILE_NAME_CAP + 1];
-    int len = editor_read_line(name, sizeof name);
-    hide_cursor();
-    if (len <= 0) return 0;  // an empty line or ESC goes back to the list unsaved
-    bool written = write_tables(name, countries, bushos) != 0;
+    bool written = false;
+    for (;;) {
+        write_at(0, 0, "                      \r");
+        con_print("Filename:");
+        show_cursor();
+        int len = editor_read_line(name, sizeof name);
+        hide_cursor();
+        // An empty line or ESC goes back to the list unsaved: without it an author on a
+        // folder that takes no files could never leave the prompt.
+        if (len <= 0) return 0;
+        bool not_opened = false;
+        written = write_tables(name, countries, bushos, &not_opened) != 0;
+        if (written || !not_opened) break;
+        write_at(0, 0, blank_line);  // a name that cannot be created is simply asked again
+    }
     write_at(0, 0, blank_line);  // a long file name would show behind the shorter message
     if (written) {
         write_at(0, 0, "セーブしました。                ");

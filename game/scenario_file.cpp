@@ -41,11 +41,13 @@ void sync_folder_of(const char* path) {
 
 FileWriteFn file_write = stdio_write;
 
-int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count) {
+int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened) {
+    if (not_opened) *not_opened = true;
     char temp[1024];
     if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= static_cast<int>(sizeof temp)) return 0;
     FILE* f = std::fopen(temp, "wb");
     if (!f) return 0;
+    if (not_opened) *not_opened = false;
     bool ok = true;
     for (int i = 0; ok && i < count; ++i)
         ok = file_write(chunks[i].data, chunks[i].size, f) == chunks[i].size;
@@ -134,12 +136,12 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
     return 1;
 }
 
-int16_t write_tables(const char* path, const Country* cs, const Busho* bs) {
+int16_t write_tables(const char* path, const Country* cs, const Busho* bs, bool* not_opened) {
     const WriteChunk chunks[] = {
         {cs, SCENARIO_COUNTRIES_BYTES},
         {bs, SCENARIO_BUSHOS_BYTES},
     };
-    return write_file_safely(path, chunks, 2);
+    return write_file_safely(path, chunks, 2, not_opened);
 }
 
 int16_t read_scenario(const char* path) {

@@ -26,8 +26,10 @@ int16_t read_tables(const char* path, Country* cs, Busho* bs);
 int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap);
 
 // Writes both tables to path without ever destroying the file it replaces: a temporary file
-// beside it, fsync, then rename. 1 on success, 0 on any failure (the old file stays whole).
-int16_t write_tables(const char* path, const Country* cs, const Busho* bs);
+// beside it, fsync, then rename. 1 on success, 0 on any failure (the old file stays whole);
+// on a failure *not_opened, when given, tells whether the file could not even be created.
+int16_t write_tables(const char* path, const Country* cs, const Busho* bs,
+                     bool* not_opened = nullptr);
 
 // The game's reading: tables, then the corrections (daimyo rulers, action := politics,
 // the six fixed clan ties). 1 on success; 0 when missing, short or refused, and then
@@ -41,7 +43,8 @@ struct WriteChunk {
     const void* data;
     size_t size;
 };
-int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count);
+int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
+                          bool* not_opened = nullptr);
 
 // Every write of write_file_safely goes through this hook (fwrite-like: returns the bytes
 // written); a test points it at a function that fails to see the old file survive.

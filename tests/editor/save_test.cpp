@@ -87,11 +87,17 @@ TEST(EditorSave, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
     std::string original = scenario_bytes(s);
     write_file(dir + "/REDIZ.INI", original);
 
-    // A folder that cannot exist: its parent is a regular file.
+    // A name in a folder that cannot exist (its parent is a regular file) cannot be created:
+    // the prompt comes back on a clean row, and a name that works then saves.
     RunResult r = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI/new.ini<enter>");
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(starts_with(row_of(r.screen, 0), "File Write Error")) << r.screen;
+    EXPECT_EQ(row_of(r.screen, 0), "Filename:" + std::string(63, ' ') + "  0/ 39") << r.screen;
     EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == original);
+    RunResult retry = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI/new.ini<enter>ok.ini<enter>");
+    EXPECT_TRUE(starts_with(row_of(retry.screen, 0), u8"セーブしました。")) << retry.screen;
+    Scenario changed = s;
+    changed.bs[0].politics = 50;
+    EXPECT_TRUE(read_file(dir + "/ok.ini") == scenario_bytes(changed));
 
     // A write that fails part-way over the loaded file: the file-size limit lets the
     // temporary file grow to only part of the tables.
@@ -101,9 +107,11 @@ TEST(EditorSave, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
     small.rlim_cur = 8192;
     auto old_handler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    RunResult failed = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI<enter>");
     RunResult part = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI<enter> <esc>1");
     setrlimit(RLIMIT_FSIZE, &old_limit);
     signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(starts_with(row_of(failed.screen, 0), "File Write Error")) << failed.screen;
     EXPECT_EQ(part.status, 0) << part.screen;
     EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == original);
 }
