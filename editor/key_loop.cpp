@@ -90,7 +90,9 @@ int command(int ch) {
     return 0;
 }
 
-// Leaving with changes not yet in a file asks once; with nothing changed it does not.
+// Leaving with changes not yet in a file asks once; with nothing changed it does not. ESC
+// also cancels every prompt and ends a search, so one ESC too many would otherwise throw
+// away every edit since the last save without a word.
 bool may_quit() {
     if (!editor_has_unsaved_changes()) return true;
     write_at(0, 0, "保存せずに終了しますか(Yes=1/No=2)");
