@@ -176,9 +176,13 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
     for (int s = 0; s < seeds; ++s) {
         std::string notes = read_file(dirs[static_cast<size_t>(s)] + "/violations.txt");
         size_t cr = notes.rfind('\r');
-        if (cr != std::string::npos) std::printf("seed %d: %s\n", s, notes.substr(cr + 1).c_str());
+        if (cr != std::string::npos) {
+            std::printf("seed %d: %s\n", s, notes.substr(cr + 1).c_str());
+        }
     }
-    if (failures == 0) EXPECT_EQ(0, std::system(("rm -rf '" + root + "'").c_str()));
+    if (failures == 0) {
+        EXPECT_EQ(0, std::system(("rm -rf '" + root + "'").c_str()));
+    }
 }
 
 }  // namespace
