@@ -44,7 +44,7 @@ void check_battlefield_file() {
 }
 
 void init_game_values() {
-    game_srand(host_ticks() & 0xFF);
+    game_srand(host_seed_byte());
     screen_rows = query_last_row();
     year = 1560;
     month = 1;

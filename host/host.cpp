@@ -20,6 +20,8 @@ const HostBackend* backend = nullptr;
 const HeadlessHooks* headless = nullptr;
 FILE* record_file = nullptr;
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
+bool record_seed_named = false;    // the record's first line names the seed once it is known
+int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
 
 // Real-time key queue.
@@ -39,8 +41,17 @@ double monotonic_seconds() {
 }
 uint32_t tick_base = 0;
 
+void name_record_seed(unsigned seed) {
+    if (!record_file || record_seed_named) return;
+    std::fprintf(record_file, "# seed %u\n", seed);
+    std::fflush(record_file);
+    record_seed_named = true;
+}
+
 void record_key(uint16_t key) {
     if (!record_file) return;
+    // A program that never seeds (the editor) has its first key name the counter's byte.
+    name_record_seed(host_ticks() & 0xFF);
     char buf[32];
     int used = 0;
     if (record_pending_lead) {
@@ -146,6 +157,7 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
 
 void host_open(const HostOptions& options) {
     screen_reset(options.rows);
+    fixed_seed = options.seed;
     clock_start = monotonic_seconds();
     if (options.seed >= 0) {
         tick_base = static_cast<uint32_t>(options.seed);
@@ -161,8 +173,8 @@ void host_open(const HostOptions& options) {
             std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
             std::exit(2);
         }
-        std::fprintf(record_file, "# seed %u\n", options.seed >= 0 ? options.seed : tick_base & 0xFF);
-        std::fflush(record_file);
+        // Without --seed the byte is known only when the game takes it (host_seed_byte).
+        if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
     HostKind kind = options.kind;
     if (kind == HOST_AUTO) {
@@ -204,6 +216,12 @@ uint32_t host_ticks() {
     if (headless) return headless->ticks();
     double seconds = monotonic_seconds() - clock_start;
     return tick_base + static_cast<uint32_t>(seconds * TICKS_PER_SECOND);
+}
+
+uint8_t host_seed_byte() {
+    uint8_t seed = static_cast<uint8_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
+    name_record_seed(seed);
+    return seed;
 }
 
 uint16_t host_take_key() {
@@ -266,7 +284,13 @@ void host_exit(int status) {
     if (exiting) std::_Exit(status);
     exiting = true;
     if (record_file) {
-        if (record_pending_lead) record_key(0);
+        name_record_seed(host_ticks() & 0xFF);
+        if (record_pending_lead) {  // a lead byte whose trail never came stands alone
+            char buf[32];
+            int used = 0;
+            key_notation(record_pending_lead, 0, buf, sizeof buf, &used);
+            std::fputs(buf, record_file);
+        }
         std::fputc('\n', record_file);
         std::fclose(record_file);
         record_file = nullptr;

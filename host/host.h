@@ -38,6 +38,10 @@ uint16_t host_peek_key();        // the next waiting key, or 0
 void host_flush_keys();          // discards keys typed ahead
 void host_wait_ticks(int n);     // pauses until the tick counter has changed n times
 uint32_t host_ticks();           // the tick counter, 18.2 Hz
+// The byte the game seeds its random draws with: the --seed byte when one was given (however
+// long the host took to open), otherwise the low byte of the tick counter now. The record
+// file names the value returned, so that a replay with that seed draws the same numbers.
+uint8_t host_seed_byte();
 void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);

@@ -69,4 +69,25 @@ TEST(Options, RecordedKeysReplayToTheSameScreen) {
     EXPECT_TRUE(screens_match(second.screen, first.screen));
 }
 
+TEST(Options, RecordWithoutASeedNamesTheOneTheGameDrewWith) {
+    std::string dir = fresh_dir("options-record-noseed");
+    write_fixture_data(dir);
+    // Into the first month, so that the prices and the turn order on the dump depend on it.
+    HeadlessRun run;
+    run.dir = dir;
+    run.keys = "1121<enter>1";
+    run.options = {"--record=" + dir + "/rec.keys"};
+    RunResult first = run_headless(run);
+    std::string rec = read_file(dir + "/rec.keys");
+    // The headless counter starts at 0 and nothing pauses before the game seeds.
+    ASSERT_EQ(rec.rfind("# seed 0\n", 0), 0u) << rec;
+    HeadlessRun again;
+    again.dir = dir;
+    again.keys = rec;
+    again.options = {"--seed=0"};
+    RunResult second = run_headless(again);
+    EXPECT_EQ(first.status, second.status);
+    EXPECT_TRUE(screens_match(second.screen, first.screen));
+}
+
 }  // namespace
