@@ -90,6 +90,9 @@ void clear_window(int col1, int row1, int col2, int row2) {
 
 // Moves rows [from, to] of columns [col1, col2] by delta rows (+1 down, -1 up), text and pixels.
 void move_window_row(int src, int dst, int col1, int col2) {
+    // A double-byte character across the window's edge keeps only the half inside: the half
+    // left behind, and the half carried along without its partner, both show as broken.
+    break_neighbours(col1, dst, col2 - col1 + 1);
     for (int col = col1; col <= col2; ++col) {
         screen.cells[dst][col] = screen.cells[src][col];
         if (dst < PLANE_ROWS) {
@@ -98,6 +101,9 @@ void move_window_row(int src, int dst, int col1, int col2) {
             if (src >= PLANE_ROWS) render_cell_pixels(col, dst);
         }
     }
+    TextCell* d = screen.cells[dst];
+    if (d[col1].kind == CELL_TRAIL) d[col1].kind = CELL_BROKEN;
+    if (d[col2].kind == CELL_LEAD) d[col2].kind = CELL_BROKEN;
 }
 
 }  // namespace
