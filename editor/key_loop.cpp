@@ -109,6 +109,8 @@ bool may_quit() {
 
 void editor_key_loop() {
     for (;;) {
+        // read_key itself waits for the next key; polling peek_key first would only keep the
+        // processor busy on the window and terminal hosts.
         uint16_t key = read_key();
         int scan = key >> 8, ch = key & 0xFF;
         if (scan >= SCAN_HOME && scan <= SCAN_PGDN) scroll_key(scan);
