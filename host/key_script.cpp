@@ -22,6 +22,34 @@ const NamedKey named_keys[] = {
     {"lt", 0x333C},    {"hash", 0x0423},
 };
 
+// The two forms a recording writes for keys that have no name: <xHH>, a character code
+// without a scan code (a control letter, a byte that is no character), and <scanN>, a scan
+// code without a character. 0 when name is neither.
+uint16_t coded_key(const char* name) {
+    auto digits = [](const char* s, int base, int max_len) {
+        int v = 0, len = 0;
+        for (; s[len]; ++len) {
+            int d = std::isdigit(static_cast<unsigned char>(s[len])) ? s[len] - '0'
+                    : base == 16 && s[len] >= 'a' && s[len] <= 'f' ? s[len] - 'a' + 10
+                                                                  : -1;
+            if (d < 0 || len >= max_len) return 0;
+            v = v * base + d;
+        }
+        return len > 0 && v <= 255 ? v : 0;
+    };
+    if (name[0] == 'x' && std::strlen(name) == 3) {
+        int code = digits(name + 1, 16, 2);
+        // A code that has a character or a name of its own is written that way, never so; and
+        // a lone lead byte is refused, since the key after it would read as its trail.
+        bool own_form = (code >= 0x20 && code < 0x7F) || code == 8 || code == 9 || code == 10 ||
+                        code == 13 || code == 27 || (code >= 0xA1 && code <= 0xDF) ||
+                        sjis_is_lead(static_cast<uint8_t>(code));
+        return static_cast<uint16_t>(own_form ? 0 : code);
+    }
+    if (std::strncmp(name, "scan", 4) == 0) return static_cast<uint16_t>(digits(name + 4, 10, 3) << 8);
+    return 0;
+}
+
 }  // namespace
 
 uint8_t scan_code_for_char(uint8_t c) {
@@ -85,6 +113,7 @@ int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int*
             uint16_t key = 0;
             for (const NamedKey& nk : named_keys)
                 if (std::strcmp(nk.name, name) == 0) key = nk.key;
+            if (!key) key = coded_key(name);
             if (!key || !push(key)) return fail();
             i = j + 1;
             continue;

@@ -9,7 +9,10 @@ constexpr int KEY_SCRIPT_MAX = 1 << 20;  // keys in one script
 // character with no Shift-JIS form, or more than cap keys).
 int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int* bad_line);
 
-// Writes one key in script notation (named keys in brackets, '<' as <lt>, '#' as <hash>).
+// Writes one key in script notation (named keys in brackets, '<' as <lt>, '#' as <hash>;
+// a key without a name as <xHH>, its character code, or <scanN>, its scan code, which the
+// parser takes back, so that a recording replays; only a lone Shift-JIS lead byte, half a
+// character, is written as <xHH> and not taken back).
 // A Shift-JIS lead byte followed by its trail is one character: pass the trail as next
 // (0 otherwise); *used tells whether it was consumed. Returns the length written.
 int key_notation(uint16_t key, uint16_t next, char* out, int cap, int* used);
