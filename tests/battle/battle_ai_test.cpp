@@ -159,3 +159,40 @@ TEST(AiQueries, NeedIsAQuarterOfWhatIsLeftToEat) {
 }
 
 }  // namespace
+
+TEST(AiQueries, EnemiesNearAreCountedByColumnThenRowAndKNamesTheLastFound) {
+    using Squares = std::vector<std::pair<int, int>>;
+    struct {
+        const char* name;
+        int reach;
+        Squares at;  // squares of the defender's members 1, 2, 3 (the commander stays far)
+        int expect_total, expect_k;
+    } cases[] = {
+        // Column by column (-1, 0, +1), rows within: (4, 4), then (5, 2), then (6, 2).
+        // Row by row it would end on (4, 4), member 1.
+        {"columns outer, rows inner", 0, {{4, 4}, {6, 2}, {5, 2}}, 30, 2},
+        {"within a square the lowest index is found last", 0, {{6, 4}, {3, 3}, {6, 4}}, 20, 1},
+        {"reach 0 stops at one square", 0, {{7, 5}, {3, 1}, {7, 3}}, 0, -7},
+        {"reach 1 takes the 5 x 5 block", 1, {{7, 5}, {3, 1}, {8, 3}}, 20, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f = open_field();
+        int d[3];
+        for (int& g : d) g = add_general(1, RANK_GENERAL, UNIT_FOOT, 10);
+        set_side(1, 1, 500, {f.d0, d[0], d[1], d[2]});
+        put_unit(1, 0, 15, 7);
+        for (int j = 0; j < 3; ++j) put_unit(1, j + 1, c.at[j].first, c.at[j].second);
+        int16_t k = -7;
+        EXPECT_EQ(enemy_soldiers_near(c.reach, &k), c.expect_total);
+        EXPECT_EQ(k, c.expect_k);
+    }
+    // A fallen enemy next to the unit is not counted.
+    Field f = open_field();
+    int fallen = add_general(1, RANK_GENERAL, UNIT_FOOT, 0);
+    set_side(1, 1, 500, {f.d0, fallen});
+    put_unit(1, 1, 6, 3);
+    int16_t k = -7;
+    EXPECT_EQ(enemy_soldiers_near(0, &k), 0);
+    EXPECT_EQ(k, -7);
+}
