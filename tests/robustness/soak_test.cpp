@@ -144,7 +144,8 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
     }
     std::fflush(nullptr);
     std::vector<pid_t> pids(static_cast<size_t>(seeds), 0);
-    int next = 0, running = 0, failures = 0, finished = 0;
+    int next = 0, running = 0, failures = 0, finished = 0, unified = 0;
+    long years_played = 0;
     while (finished < seeds) {
         while (next < seeds && running < jobs) {
             pid_t pid = fork();
@@ -163,6 +164,13 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
         const std::string& dir = dirs[static_cast<size_t>(s)];
         std::string out = read_file(dir + "/autoplay.out");
         bool ended = out.find("undecided after") != std::string::npos || out.find("unified") != std::string::npos;
+        size_t at = out.find("unified ");
+        if (at != std::string::npos) {
+            ++unified;
+            years_played += std::atoi(out.c_str() + at + 8) - 1560;
+        } else {
+            years_played += years;
+        }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ended) {
             ++failures;
             ADD_FAILURE() << "seed " << s << ": "
@@ -172,7 +180,8 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
                           << out.substr(out.size() > 400 ? out.size() - 400 : 0);
         }
     }
-    std::printf("soaked %d seeds x %d years: %d failing\n", seeds, years, failures);
+    std::printf("soaked %d seeds x %d years: %ld years played (%d seeds ended unified), %d failing\n", seeds,
+                years, years_played, unified, failures);
     for (int s = 0; s < seeds; ++s) {
         std::string notes = read_file(dirs[static_cast<size_t>(s)] + "/violations.txt");
         size_t cr = notes.rfind('\r');
