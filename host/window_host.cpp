@@ -317,6 +317,13 @@ void initial_size(int* w, int* h) {
 }  // namespace
 
 bool window_host_open(const HostOptions& options) {
+    // The frame is drawn on the CPU already and changes a few times a second at most, so
+    // SDL's software renderer shows it at no visible cost; a GL renderer, and SDL's habit of
+    // backing window surfaces with one, would load a GL driver (under X without a GPU, the
+    // whole LLVM-based rasterizer): a hundred megabytes and thirty threads for one stretch
+    // blit. The environment variables of the same names still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     text_rows = options.rows;
     int w = 0, h = 0;
