@@ -9,6 +9,7 @@
 #include "ai/ai_turn.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
+#include "game/autoplay.h"
 #include "game/game_state.h"
 #include "tests/strategic/strategic_world.h"
 #include "ui/console.h"
@@ -150,6 +151,42 @@ TEST_F(ComputerWar, ASingleGeneralNeverAttacksAndTheArmyHasAtMostFive) {
     EXPECT_EQ(ai_try_war(), 0);
 }
 
+TEST_F(ComputerWar, NeighboursAreTriedInListOrderUntilOneGivesAWar) {
+    struct Case {
+        const char* what;
+        bool same_clan;   // country 2 belongs to the attacker's clan
+        int defender2;    // soldiers of country 2's daimyo
+    } cases[] = {
+        {"a neighbour of the same clan is passed over", true, 1},
+        {"a neighbour that would need a sixth general is given up", false, 100},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // Country 1 borders 2 and 3; country 3 lists country 1 second, from the south.
+        std::snprintf(countries[0].neighbors, sizeof countries[0].neighbors, "0203");
+        std::snprintf(countries[0].entry_sides, sizeof countries[0].entry_sides, "EW");
+        std::snprintf(countries[2].neighbors, sizeof countries[2].neighbors, "0501");
+        std::snprintf(countries[2].entry_sides, sizeof countries[2].entry_sides, "NS");
+        if (c.same_clan) countries[1].ruler = 0;
+        bushos[0].soldiers = 100;
+        bushos[0].action = 0;  // the daimyo stays home
+        for (int i = 0; i < 6; ++i) add_busho(0, RANK_GENERAL, 10, 100);
+        bushos[1].soldiers = static_cast<int16_t>(c.defender2);
+        bushos[2].soldiers = 5;  // more than 10 is needed: two generals
+        countries[2].rice = 100;
+        entry_side = 0;
+        open_keys("");
+        ASSERT_EQ(ai_try_war(), 1) << c.what;
+        EXPECT_EQ(war_sides[0].last_member, 1) << c.what;
+        EXPECT_EQ(war_sides[0].provisions, 20) << c.what;
+        EXPECT_EQ(war_sides[1].country, 2) << c.what;
+        EXPECT_EQ(war_sides[1].provisions, 100) << c.what;
+        EXPECT_EQ(countries[1].rice, 100) << c.what;  // the passed-over neighbour keeps its rice
+        // The letter comes from the target's own list, where country 1 stands second.
+        EXPECT_EQ(entry_side, 'S') << c.what;
+    }
+}
+
 TEST_F(ComputerWar, LaunchCarriesRiceAndHandsTheCastleToThoseWhoStay) {
     // The daimyo marches with one general; the two who stay become castle lords.
     bushos[0].soldiers = 60;
@@ -253,6 +290,43 @@ TEST_F(ComputerWar, ThePlayerChoosesTheDefendersOfHisCountryAgainWhenFiveAreMark
     EXPECT_EQ(war_sides[1].members[0], 1);
     EXPECT_EQ(war_sides[1].members[1], d[0]);
     EXPECT_EQ(war_sides[1].members[2], d[1]);
+}
+
+TEST_F(ComputerWar, WhoChoosesTheDefendersOfASingleLord) {
+    struct Case {
+        const char* what;
+        int is_player, control, autoplay;
+        const char* keys;
+        int last_member;
+    } cases[] = {
+        {"a computer country: the computer takes both", 0, 1, 0, "", 2},
+        {"a computer country not ruled directly: the player is asked", 0, 2, 0, "<space><enter>", 1},
+        {"a player's delegated country: the player is asked", 1, 2, 0, "<esc>", 0},
+        {"computer-only play has nobody to ask", 1, 1, 1, "", 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        countries[1].is_player = static_cast<int16_t>(c.is_player);
+        countries[1].control = static_cast<int16_t>(c.control);
+        autoplay_years = static_cast<int16_t>(c.autoplay);
+        bushos[1].rank = RANK_LORD;  // losing the country ends nobody's game
+        bushos[0].soldiers = 0;
+        bushos[0].action = 0;
+        add_busho(0, RANK_GENERAL, 200, 100);
+        add_busho(0, RANK_GENERAL, 200, 0);
+        bushos[1].soldiers = 1;
+        int h1 = add_busho(1, RANK_GENERAL, 1, 30);
+        add_busho(1, RANK_GENERAL, 1, 30);
+        countries[1].rice = 0;
+        open_keys(c.keys);
+        ASSERT_EQ(ai_try_war(), 1) << c.what;
+        EXPECT_EQ(war_sides[1].last_member, c.last_member) << c.what;
+        EXPECT_EQ(war_sides[1].members[0], 1) << c.what;
+        if (c.last_member >= 1) {
+            EXPECT_EQ(war_sides[1].members[1], h1) << c.what;
+        }
+    }
+    autoplay_years = 0;
 }
 
 // Development: one country, figures set per case; the step that acted is seen in the figures.

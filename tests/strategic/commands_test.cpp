@@ -326,6 +326,60 @@ TEST_F(Commands, MovingALordAwayFromStayersWhoCannotBeListedLeavesNoLord) {
     EXPECT_EQ(find_castle_lord(3), -1);
 }
 
+TEST_F(Commands, MovingALordOrGeneralsSettlesTheLordsOnBothSides) {
+    // From country 11 (index 10), held by lord10, to the clan's home, country 4 (index 3).
+    struct Case {
+        const char* what;
+        int stayer_soldiers;
+        const char* keys;
+        bool lord_moves;
+        int stayer_rank;
+    } cases[] = {
+        {"the lord goes; the one who stays is chosen", 5, "24<enter><space><enter><space>", true, RANK_LORD},
+        {"the lord goes; those who stay hold no soldiers", 0, "24<enter><space><enter>", true, RANK_GENERAL},
+        {"only a general goes; no lord is asked for", 5, "24<enter><down><space><enter>", false, RANK_GENERAL},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        current_country = 10;
+        int stayer = add_busho(10, RANK_GENERAL, c.stayer_soldiers, 50);
+        open_keys(c.keys);
+        EXPECT_EQ(personnel_command(), 1) << c.what;
+        int mover = c.lord_moves ? lord10 : stayer;
+        int other = c.lord_moves ? stayer : lord10;
+        EXPECT_EQ(bushos[mover].country, 3) << c.what;
+        EXPECT_EQ(bushos[other].country, 10) << c.what;
+        EXPECT_EQ(bushos[mover].action, (c.lord_moves ? 100 : 50) - 30) << c.what;
+        // A castle lord arrives as a general; the daimyo keeps the home.
+        EXPECT_EQ(bushos[lord10].rank, c.lord_moves ? RANK_GENERAL : RANK_LORD) << c.what;
+        EXPECT_EQ(bushos[stayer].rank, c.lord_moves ? c.stayer_rank : RANK_GENERAL) << c.what;
+        EXPECT_EQ(bushos[3].rank, RANK_DAIMYO) << c.what;
+        EXPECT_EQ(find_castle_lord(3), 3) << c.what;
+    }
+}
+
+TEST_F(Commands, TheDaimyoArrivingTakesDirectRuleOnlyWhereThereWasNone) {
+    struct Case {
+        int control_before, control_after;
+    } cases[] = {{0, 1}, {2, 2}, {1, 1}};
+    for (const Case& c : cases) {
+        SetUp();
+        countries[10].control = static_cast<int16_t>(c.control_before);
+        open_keys("211<enter><space><enter><space>");
+        EXPECT_EQ(personnel_command(), 1) << c.control_before;
+        EXPECT_EQ(bushos[3].country, 10) << c.control_before;
+        EXPECT_EQ(countries[10].control, c.control_after) << c.control_before;
+        EXPECT_EQ(countries[3].control, 1) << c.control_before;
+    }
+    // A general arriving does not change the rule.
+    SetUp();
+    countries[10].control = 0;
+    open_keys("211<enter><down><space><enter>");
+    EXPECT_EQ(personnel_command(), 1);
+    EXPECT_EQ(bushos[general].country, 10);
+    EXPECT_EQ(countries[10].control, 0);
+}
+
 TEST_F(Commands, ReplacingALordCostsTheDaimyoTwenty) {
     int other = add_busho(10, RANK_GENERAL, 5, 5);
     open_keys("111<enter><down><space>");
@@ -350,6 +404,13 @@ TEST_F(Commands, LookingAbroadCostsTenAndShowsAGeneral) {
     EXPECT_EQ(show_information(), 1);
     EXPECT_EQ(bushos[general].action, 50);
     EXPECT_EQ(bushos[3].action, 100);
+    // Nobody with 10 points to go abroad: refused, and the map stays instead of the panel.
+    countries[3].is_player = countries[10].is_player = 0;
+    bushos[general].action = bushos[3].action = 9;
+    open_keys("6<enter>");
+    EXPECT_EQ(show_information(), 1);
+    EXPECT_NE(screen_left().find(u8"実行できる者がいません"), std::string::npos) << screen_left();
+    EXPECT_EQ(text_at(40, 0, 12), u8"<1560年 1月>");
 }
 
 TEST_F(Commands, PersonalityQuestionKeepsItsRowAndSaveWaitsForTheMonth) {
