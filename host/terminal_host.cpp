@@ -196,7 +196,15 @@ int wait_input(int timeout_ms) {
     return 0;
 }
 
+// Test-only: REDIZ_TEST_CRASH=1 makes the program die of SIGSEGV once its first screen is
+// shown and it waits for a key, so that a test can see the terminal given back after a crash.
+bool crash_for_test = false;
+
 void terminal_pump(int timeout_ms) {
+    if (crash_for_test) {
+        draw(false);
+        raise(SIGSEGV);
+    }
     handle_signals_seen();
     int got = wait_input(timeout_ms);
     handle_signals_seen();
@@ -237,6 +245,8 @@ bool terminal_host_open(const HostOptions& options) {
     if (!isatty(tty_in) || !isatty(tty_out)) return false;
     if (tcgetattr(tty_in, &saved_mode) != 0) return false;
     text_rows = options.rows;
+    const char* crash = std::getenv("REDIZ_TEST_CRASH");
+    crash_for_test = crash && std::strcmp(crash, "1") == 0;
     // The terminal's own signals are handled here, not by the audio library.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     speaker_open();
