@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
+#include "ui/console.h"
 #include "tests/strategic/strategic_world.h"
 #include "ui/sjis.h"
 
@@ -180,6 +181,29 @@ TEST(MonthlyCycle, EveryCountryActsInTheShuffledOrderWithItsHeader) {
     std::snprintf(sjis, sizeof sjis, "%16sの戦略", busho_name(c).s);
     sjis_to_utf8(sjis, utf8, sizeof utf8);
     EXPECT_EQ(row(1).substr(0, std::string(utf8).size()), utf8);
+}
+
+TEST(MonthlyCycle, OnlyThePlayersDirectlyRuledCountriesShowTheMenu) {
+    quiet_world();
+    struct Case {
+        int country, is_player, control;
+        bool menu;
+    } cases[] = {
+        {0, 1, 1, true},
+        {1, 1, 2, false},  // delegated: the computer plays it
+        {2, 1, 0, false},  // a scenario's 0 is not direct rule either
+        {3, 0, 1, false},  // never another clan's country
+        {4, 2, 1, true},   // any non-zero is_player is the player's
+    };
+    for (const Case& c : cases) {
+        countries[c.country].is_player = static_cast<int16_t>(c.is_player);
+        countries[c.country].control = static_cast<int16_t>(c.control);
+    }
+    // One "rest" for each menu, and one more that must still be waiting afterwards.
+    game_srand(3);
+    open_keys("888");
+    play_month();
+    EXPECT_EQ(peek_key() & 0xFF, '8');
 }
 
 TEST(MonthlyCycle, SummerSoldiersCostMore) {
