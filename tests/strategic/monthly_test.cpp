@@ -199,6 +199,7 @@ TEST(MonthlyCycle, OnlyThePlayersDirectlyRuledCountriesShowTheMenu) {
         countries[c.country].is_player = static_cast<int16_t>(c.is_player);
         countries[c.country].control = static_cast<int16_t>(c.control);
     }
+    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
     // One "rest" for each menu, and one more that must still be waiting afterwards.
     game_srand(3);
     open_keys("888");
