@@ -30,7 +30,7 @@ struct Battle {
 Battle set_up(bool player_attacks, int a_type, int a_soldiers, int d_type, int d_soldiers,
               int a_provisions = 500) {
     Battle b;
-    b.dir = temp_dir("battle");
+    b.dir = fresh_dir("battle");
     reset_world();
     countries[29].is_player = 0;
     countries[player_attacks ? 0 : 1].is_player = 1;
@@ -45,7 +45,7 @@ Battle set_up(bool player_attacks, int a_type, int a_soldiers, int d_type, int d
     set_side(0, 0, a_provisions, {b.attacker});
     set_side(1, 1, 500, {b.defender});
     is_adjacent(0, 1);
-    put_file(b.dir + "/rediz.map", battlefield_file(1, field_rows, castle_rows));
+    write_file(b.dir + "/rediz.map", battlefield_file(1, field_rows, castle_rows));
     return b;
 }
 

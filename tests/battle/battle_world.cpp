@@ -130,7 +130,7 @@ static std::string trace_path() {
 
 void open_keys_traced(const char* keys) {
     std::string keys_path = trace_path() + ".keys";
-    put_file(keys_path, keys);
+    write_file(keys_path, keys);
     screen_reset(25);
     static std::string kp, tp;
     kp = keys_path;
@@ -143,7 +143,7 @@ void open_keys_traced(const char* keys) {
     headless_host_open(o);
 }
 
-std::string traced_screens() { return get_file(trace_path()); }
+std::string traced_screens() { return read_file(trace_path()); }
 
 std::string screen_text() {
     std::string out;
@@ -166,25 +166,3 @@ InDir::~InDir() {
     if (chdir(old.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << old;
 }
 
-std::string temp_dir(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/rediz-battle-tests";
-    mkdir(root.c_str(), 0755);
-    std::string p = root + "/" + name + "-" + std::to_string(getpid());
-    std::string cmd = "rm -rf '" + p + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clear " << p;
-    mkdir(p.c_str(), 0755);
-    return p;
-}
-
-void put_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string get_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}

@@ -1,12 +1,14 @@
 // A small world for the war tests: thirty clans of one daimyo each, generals made to order,
 // battlefields drawn from rows of terrain digits, and a war set up as a launcher would.
 #pragma once
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "battle/battle_state.h"
 #include "game/game_state.h"
+#include "tests/support/run_program.h"
 
 // Country c is held by daimyo slot c, "家NN 殿" (clan name "家NN"); nobody is the player
 // except country 29, so a war elsewhere never ends the game. No country has neighbours.
@@ -37,11 +39,6 @@ void open_keys_traced(const char* keys);
 std::string traced_screens();
 // The text screen as UTF-8 rows joined by new lines.
 std::string screen_text();
-
-// A fresh empty folder for one test, and whole files in and out.
-std::string temp_dir(const std::string& name);
-void put_file(const std::string& path, const std::string& bytes);
-std::string get_file(const std::string& path);
 
 // Runs the current directory in dir for the life of the object.
 struct InDir {

@@ -159,26 +159,26 @@ TEST(DeployUnitsDeath, AnUnknownEntryLetterEndsTheProgram) {
 }
 
 TEST(BattlefieldFile, SoundShortAndMalformedFiles) {
-    std::string dir = temp_dir("battlefield-check");
+    std::string dir = fresh_dir("battlefield-check");
     InDir in(dir);
     char msg[160];
     EXPECT_EQ(check_battlefield_file(msg, sizeof msg), 0);
     EXPECT_NE(std::string(msg).find("REDIZ.MAP"), std::string::npos);
     std::string good = battlefield_file(0, plain_rows, plain_rows);
-    put_file("rediz.map", good);
+    write_file("rediz.map", good);
     EXPECT_EQ(check_battlefield_file(msg, sizeof msg), 1);
-    put_file("rediz.map", good.substr(0, 7679));
+    write_file("rediz.map", good.substr(0, 7679));
     EXPECT_EQ(check_battlefield_file(msg, sizeof msg), 0);
-    put_file("rediz.map", good + '\0');
+    write_file("rediz.map", good + '\0');
     EXPECT_EQ(check_battlefield_file(msg, sizeof msg), 0);
     std::string bad = good;
     bad[256 * 5 + 3] = 9;
-    put_file("rediz.map", bad);
+    write_file("rediz.map", bad);
     EXPECT_EQ(check_battlefield_file(msg, sizeof msg), 0);
 }
 
 TEST(BattlefieldFile, TheLastCountryReadsTheLastRecord) {
-    std::string dir = temp_dir("battlefield-last");
+    std::string dir = fresh_dir("battlefield-last");
     InDir in(dir);
     const char* const field[8] = {
         "1000000000000002", "0000000000000000", "0000000000000000", "0000000000000000",
@@ -188,7 +188,7 @@ TEST(BattlefieldFile, TheLastCountryReadsTheLastRecord) {
         "6000000000000005", "0000000000000000", "0000000000000000", "0000000000000000",
         "0000000000000000", "0000000000000000", "0000000000000000", "7000000000000003",
     };
-    put_file("rediz.map", battlefield_file(29, field, castle));
+    write_file("rediz.map", battlefield_file(29, field, castle));
     reset_world();
     open_keys("");
     war_sides[1].country = 29;
@@ -204,7 +204,7 @@ TEST(BattlefieldFile, TheLastCountryReadsTheLastRecord) {
 }
 
 TEST(BattlefieldFileDeath, AMissingFileEndsTheProgramWithStatusZero) {
-    std::string dir = temp_dir("battlefield-missing");
+    std::string dir = fresh_dir("battlefield-missing");
     EXPECT_EXIT(
         {
             InDir in(dir);

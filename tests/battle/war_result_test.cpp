@@ -101,9 +101,9 @@ TEST(ApplyWarResult, ARetreatingDefenderWithdrawsAndItsDaimyoTakesTheSeat) {
 // Runs an ending in a child process on a headless host whose trace records the screens;
 // returns the trace.
 std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
-    std::string dir = temp_dir(name);
+    std::string dir = fresh_dir(name);
     std::string key_path = dir + "/keys", trace_path = dir + "/trace";
-    put_file(key_path, keys);
+    write_file(key_path, keys);
     EXPECT_EXIT(
         {
             setup();
@@ -117,7 +117,7 @@ std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
             apply_war_result();
         },
         ::testing::ExitedWithCode(0), "");
-    return get_file(trace_path);
+    return read_file(trace_path);
 }
 
 TEST(EndingsDeath, ThePlayersDaimyoLosesHisSeatAndTheGameIsOverAfterEnter) {

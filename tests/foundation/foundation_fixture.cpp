@@ -11,28 +11,6 @@
 #include "game/scenario_file.h"
 #include "ui/screen.h"
 
-std::string scratch_dir(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/rediz-foundation";
-    mkdir(root.c_str(), 0755);
-    std::string p = root + "/" + name + "-" + std::to_string(getpid());
-    std::string cmd = "rm -rf '" + p + "'";
-    if (std::system(cmd.c_str()) != 0) return p;
-    mkdir(p.c_str(), 0755);
-    return p;
-}
-
-void put_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string get_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void put16(std::string& out, int v) {
     out += static_cast<char>(v & 0xFF);

@@ -1,16 +1,13 @@
 // Small things the foundation tests build for themselves: folders, files, pictures encoded
 // in the picture file's form, a sound pair of tables, and reading the plane back.
 #pragma once
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
-
-// A fresh empty folder for one test, under the temporary folder.
-std::string scratch_dir(const std::string& name);
-void put_file(const std::string& path, const std::string& bytes);
-std::string get_file(const std::string& path);
+#include "tests/support/run_program.h"
 
 // A one-bit picture, rows of '#' (set) and '.' (clear), all of one width.
 struct Art {

@@ -55,10 +55,10 @@ class MapMarks : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        std::string dir = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string dir = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(chdir(dir.c_str()), 0);
         ASSERT_EQ(headless_host_open_script(""), 1);
-        put_file(PICTURE_FILE, encode_pictures({map}));
+        write_file(PICTURE_FILE, encode_pictures({map}));
         clear_plane();
     }
     void TearDown() override {

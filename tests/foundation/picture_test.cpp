@@ -27,11 +27,11 @@ protected:
     void SetUp() override {
         ASSERT_EQ(headless_host_open_script(""), 1);
         clear_plane();
-        dir = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         path = dir + "/pics.cg2";
     }
     std::string write(const std::vector<Art>& pics, const std::string& tail = "") {
-        put_file(path, encode_pictures(pics) + tail);
+        write_file(path, encode_pictures(pics) + tail);
         return path;
     }
     std::string dir, path;
@@ -192,7 +192,7 @@ TEST_F(Pictures, UnreadablePictures) {
         {"width 640", with_width(640).substr(0, good.size() + 2) + std::string(162, '\0'), 1, 1, 1},
     };
     for (const Case& c : cases) {
-        put_file(path, c.file);
+        write_file(path, c.file);
         int16_t buf[PICTURE_WORDS + 8];
         buf[PICTURE_WORDS] = 0x7777;
         EXPECT_EQ(load_picture(path.c_str(), c.picture, buf), c.load_result) << c.name;
@@ -212,7 +212,7 @@ TEST_F(Pictures, BufferBoundIsExact) {
 }
 
 TEST_F(Pictures, RowsDrawnBeforeACutStay) {
-    put_file(path, encode_pictures({sample}).substr(0, 2 * 2 * 3));  // two whole rows
+    write_file(path, encode_pictures({sample}).substr(0, 2 * 2 * 3));  // two whole rows
     EXPECT_EQ(draw_picture_file(path.c_str(), 0, 200, 10), 0);
     EXPECT_EQ(plane_rows(200, 10, 13, 2), (std::vector<std::string>{sample.rows[0], sample.rows[1]}));
 }

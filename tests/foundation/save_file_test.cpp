@@ -34,7 +34,7 @@ class SavedGame : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-        dir = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(chdir(dir.c_str()), 0);
         ASSERT_EQ(headless_host_open_script(""), 1);
         message_delay = 10;
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(SavedGame, SavedBytesAndOffsets) {
     save_game();
-    std::string file = get_file(SAVE_FILE);
+    std::string file = read_file(SAVE_FILE);
     ASSERT_EQ(file.size(), 9940u);
     EXPECT_EQ(file, expected_bytes());
     EXPECT_EQ(at16(file, 0), 1563);
@@ -114,7 +114,7 @@ TEST_F(SavedGame, LoadsBackWhatWasSaved) {
 
 TEST_F(SavedGame, FileLengths) {
     save_game();
-    std::string whole = get_file(SAVE_FILE);
+    std::string whole = read_file(SAVE_FILE);
     std::string saved = expected_bytes();
     struct Case {
         size_t length;
@@ -122,7 +122,7 @@ TEST_F(SavedGame, FileLengths) {
         int16_t temper;  // ai_temper after a load
     } cases[] = {{9940, 1, 1}, {9939, 1, 0}, {9938, 1, 0}, {9937, 0, 5}, {2300, 0, 5}, {0, 0, 5}};
     for (const Case& c : cases) {
-        put_file(SAVE_FILE, whole.substr(0, c.length));
+        write_file(SAVE_FILE, whole.substr(0, c.length));
         scramble_state();
         std::string before = state_bytes();
         EXPECT_EQ(load_saved_game(), c.result) << c.length;
@@ -150,11 +150,11 @@ TEST_F(SavedGame, RefusesValuesThatBreakTheGame) {
         {"ruler", 20 + 6 * 76 + 32, 250, u8"国 7 の大名が範囲外です (ruler=250)"},
     };
     save_game();
-    std::string whole = get_file(SAVE_FILE);
+    std::string whole = read_file(SAVE_FILE);
     for (const Case& c : cases) {
         std::string spoilt = whole;
         std::memcpy(&spoilt[c.offset], &c.value, 2);
-        put_file(SAVE_FILE, spoilt);
+        write_file(SAVE_FILE, spoilt);
         scramble_state();
         std::string before = state_bytes();
         EXPECT_EQ(load_saved_game(), 0) << c.name;
@@ -171,14 +171,14 @@ size_t write_fails_on_fifth(const void* data, size_t size, FILE* f) {
 
 TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
     save_game();
-    std::string previous = get_file(SAVE_FILE);
+    std::string previous = read_file(SAVE_FILE);
     year = 1570;
     save_pending = 1;
     writes_left = 5;  // the countries
     file_write = write_fails_on_fifth;
     set_cursor(12, 9);
     save_game();
-    EXPECT_EQ(get_file(SAVE_FILE), previous);
+    EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(10), u8"セーブできませんでした。");
     EXPECT_EQ(save_pending, 0);
     EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
@@ -186,13 +186,13 @@ TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
 
 TEST_F(SavedGame, SaveThatCannotBeCreatedKeepsThePreviousOne) {
     save_game();
-    std::string previous = get_file(SAVE_FILE);
+    std::string previous = read_file(SAVE_FILE);
     ASSERT_EQ(mkdir("rediz.sav.tmp", 0755), 0);  // the temporary file cannot be made
     year = 1570;
     save_pending = 1;
     set_cursor(0, 15);
     save_game();
-    EXPECT_EQ(get_file(SAVE_FILE), previous);
+    EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(16), u8"セーブできませんでした。");
     EXPECT_EQ(save_pending, 0);
 }

@@ -55,7 +55,7 @@ TEST(BuiltinCountries, LoadingThemEmptiesTheGenerals) {
 }
 
 TEST(ReadScenario, FileSizes) {
-    std::string dir = scratch_dir("scenario-sizes");
+    std::string dir = fresh_dir("scenario-sizes");
     make_sound_tables(file_cs, file_bs);
     std::string whole = table_bytes(file_cs, file_bs);
     ASSERT_EQ(whole.size(), 9918u);
@@ -72,7 +72,7 @@ TEST(ReadScenario, FileSizes) {
     };
     for (const Case& c : cases) {
         std::string path = dir + "/REDIZ.INI";
-        put_file(path, c.bytes);
+        write_file(path, c.bytes);
         fill_live_tables();
         std::string before = memory_tables();
         EXPECT_EQ(read_scenario(path.c_str()), c.result) << c.name;
@@ -89,7 +89,7 @@ TEST(ReadScenario, FileSizes) {
 }
 
 TEST(ReadScenario, Corrections) {
-    std::string dir = scratch_dir("scenario-corrections");
+    std::string dir = fresh_dir("scenario-corrections");
     make_sound_tables(file_cs, file_bs);
     // A second daimyo in country 1 at a higher slot takes it over.
     file_bs[100] = file_bs[0];
@@ -103,7 +103,7 @@ TEST(ReadScenario, Corrections) {
     for (int i = 0; i < BUSHO_SLOTS; ++i)
         if (i < 200) file_bs[i].action = static_cast<int16_t>(500 - i);
     std::string path = dir + "/REDIZ.INI";
-    put_file(path, table_bytes(file_cs, file_bs));
+    write_file(path, table_bytes(file_cs, file_bs));
     ASSERT_EQ(read_scenario(path.c_str()), 1) << scenario_error();
 
     EXPECT_EQ(countries[0].ruler, 100);
@@ -180,11 +180,11 @@ TEST(CheckTables, RefusesValuesThatBreakTheProgram) {
 }
 
 TEST(ReadScenario, RefusedFileLeavesTheTablesAndSaysWhy) {
-    std::string dir = scratch_dir("scenario-refused");
+    std::string dir = fresh_dir("scenario-refused");
     make_sound_tables(file_cs, file_bs);
     file_bs[12].rank = 7;
     std::string path = dir + "/REDIZ.INI";
-    put_file(path, table_bytes(file_cs, file_bs));
+    write_file(path, table_bytes(file_cs, file_bs));
     fill_live_tables();
     std::string before = memory_tables();
     EXPECT_EQ(read_scenario(path.c_str()), 0);
@@ -195,11 +195,11 @@ TEST(ReadScenario, RefusedFileLeavesTheTablesAndSaysWhy) {
 size_t failing_write(const void*, size_t size, FILE*) { return size / 2; }
 
 TEST(WriteTables, WritesTheTablesByteForByteAndNeverLosesTheOldFile) {
-    std::string dir = scratch_dir("scenario-write");
+    std::string dir = fresh_dir("scenario-write");
     std::string path = dir + "/MY.INI";
     make_sound_tables(file_cs, file_bs);
     ASSERT_EQ(write_tables(path.c_str(), file_cs, file_bs), 1);
-    std::string first = get_file(path);
+    std::string first = read_file(path);
     EXPECT_EQ(first, table_bytes(file_cs, file_bs));
 
     Country cs[COUNTRY_COUNT];
@@ -212,7 +212,7 @@ TEST(WriteTables, WritesTheTablesByteForByteAndNeverLosesTheOldFile) {
     file_write = failing_write;
     EXPECT_EQ(write_tables(path.c_str(), file_cs, file_bs), 0);
     file_write = real_write;
-    EXPECT_EQ(get_file(path), first);
+    EXPECT_EQ(read_file(path), first);
     EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0) << "the temporary file was left behind";
 
     EXPECT_EQ(write_tables((dir + "/no/such/folder.ini").c_str(), file_cs, file_bs), 0);
