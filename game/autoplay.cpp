@@ -59,17 +59,10 @@ AutoplayCensus autoplay_census() {
 }
 
 void run_autoplay(const char* scenario_path) {
-    hide_cursor();
-    clear_plane();
-    con_print("Just a moment...\n\n...............\r");
-    preload_pictures();
-    check_battlefield_file();
-    if (!read_scenario(scenario_path)) {
-        con_print("初期値ファイルを読めません");
+    if (!load_game_files(scenario_path)) {
         std::puts("the initial-values file cannot be read");
         end_program(1);
     }
-    clear_plane();
     init_game_values();
     message_delay = 10;
     // No player clan: every country is the computer's, under its ordinary rule.

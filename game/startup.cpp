@@ -126,7 +126,7 @@ int16_t title_screen() {
     return 1;
 }
 
-int game_main(const char* scenario_path) {
+int16_t load_game_files(const char* scenario_path) {
     hide_cursor();
     clear_plane();
     con_print("Just a moment...\n\n...............\r");
@@ -137,9 +137,14 @@ int game_main(const char* scenario_path) {
         const char* why = scenario_error();
         if (why && *why) con_printf("\n%s", why);
         show_cursor();
-        return 1;
+        return 0;
     }
     clear_plane();
+    return 1;
+}
+
+int game_main(const char* scenario_path) {
+    if (!load_game_files(scenario_path)) return 1;
     init_game_values();
     if (!title_screen()) {
         show_cursor();
