@@ -10,6 +10,7 @@
 #include "ui/map_marks.h"
 #include "ui/plane.h"
 #include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void typical_screen() {
         set_cursor(0, row);
         con_printf("%2d 国  金 %3d 米 %3d 町 %3d 石高 %3d", row, row * 7, row * 11, row * 5, row * 13);
     }
+    settle_text_pixels();  // as a host does before it draws
 }
 
 // Measures a full redraw of a 25-row screen into the window's 32-bit frame at scale k
@@ -82,6 +84,7 @@ int largest_country(const uint8_t (*bare)[PLANE_W / 8]) {
 void BM_FloodFillLargestCountry(benchmark::State& state) {
     clear_plane();
     draw_date_header();
+    settle_text_pixels();
     static uint8_t bare[PLANE_H][PLANE_W / 8];
     std::memcpy(bare, screen.plane, sizeof bare);
     int c = largest_country(bare);

@@ -9,6 +9,7 @@
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void write_plane(const char* path) {
         std::fprintf(stderr, "cannot write the plane file '%s'\n", path);
         return;
     }
+    settle_text_pixels();
     std::fprintf(f, "P1\n%d %d\n", PLANE_W, PLANE_H);
     for (int y = 0; y < PLANE_H; ++y) {
         for (int x = 0; x < PLANE_W; ++x) {

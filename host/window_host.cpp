@@ -14,6 +14,7 @@
 #include "host/window_render.h"
 #include "ui/screen.h"
 #include "ui/sjis.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void redraw(bool force) {
     bool changed = screen.version != shown_version || !frame.valid;
     if (changed || force) {
         int lo = -1, hi = -1;
+        settle_text_pixels();
         window_render(screen, &frame, &lo, &hi);
         shown_version = screen.version;
         if (need_upload) upload(0, text_rows - 1);

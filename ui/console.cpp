@@ -8,32 +8,29 @@
 #include "host/host.h"
 #include "ui/screen.h"
 #include "ui/sjis.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
 int pending_lead = -1;  // a Shift-JIS lead byte waiting for its trail byte
 
-// Lights a cell's pixels with the 8-row rendering of what it holds.
-void render_cell_pixels(int col, int row) {
-    if (row >= PLANE_ROWS) return;
-    const TextCell& c = screen.cells[row][col];
-    uint8_t rows8[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (c.kind == CELL_SINGLE) sjis_glyph8(c.byte, 0, rows8);
-    else if (c.kind == CELL_LEAD) sjis_glyph8(screen_char_at(col, row), 0, rows8);
-    else if (c.kind == CELL_TRAIL) sjis_glyph8(screen_char_at(col - 1, row), 1, rows8);
-    else if (c.kind == CELL_BROKEN) return;  // keeps whatever half it showed
-    for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = rows8[y];
-}
-
-// Overwriting one half of a double-byte character leaves the other half broken.
+// Overwriting one half of a double-byte character leaves the other half broken, showing the
+// half glyph it had: a half still waiting to be drawn is drawn before it breaks.
 void break_neighbours(int col, int row, int width) {
     TextCell* r = screen.cells[row];
-    if (r[col].kind == CELL_TRAIL && col > 0) r[col - 1].kind = CELL_BROKEN;
+    if (r[col].kind == CELL_TRAIL && col > 0) {
+        settle_text_cell(col - 1, row);
+        r[col - 1].kind = CELL_BROKEN;
+    }
     int last = col + width - 1;
-    if (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS) r[last + 1].kind = CELL_BROKEN;
+    if (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS) {
+        settle_text_cell(last + 1, row);
+        r[last + 1].kind = CELL_BROKEN;
+    }
 }
 
 void scroll_screen_up() {
+    settle_text_pixels();  // the pixels move with their rows
     int rows = screen.rows;
     std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
     std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
@@ -54,7 +51,7 @@ void put_single(uint8_t b) {
     int col = screen.cursor_col, row = screen.cursor_row;
     break_neighbours(col, row, 1);
     screen.cells[row][col] = TextCell{b, CELL_SINGLE};
-    render_cell_pixels(col, row);
+    mark_text_stale(col, row);
     ++screen.cursor_col;
 }
 
@@ -67,8 +64,8 @@ void put_double(uint8_t lead, uint8_t trail) {
     break_neighbours(col, row, 2);
     screen.cells[row][col] = TextCell{lead, CELL_LEAD};
     screen.cells[row][col + 1] = TextCell{trail, CELL_TRAIL};
-    render_cell_pixels(col, row);
-    render_cell_pixels(col + 1, row);
+    mark_text_stale(col, row);
+    mark_text_stale(col + 1, row);
     screen.cursor_col += 2;
 }
 
@@ -79,16 +76,18 @@ void clear_window(int col1, int row1, int col2, int row2) {
     if (col1 < 0) col1 = 0;
     for (int row = row1; row <= row2; ++row) {
         break_neighbours(col1, row, col2 - col1 + 1);
-        for (int col = col1; col <= col2; ++col) {
-            screen.cells[row][col] = TextCell{0, CELL_EMPTY};
-            if (row < PLANE_ROWS)
-                for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = 0;
+        if (col2 < col1) continue;
+        std::memset(&screen.cells[row][col1], 0, sizeof(TextCell) * (col2 - col1 + 1));
+        if (row < PLANE_ROWS) {
+            drop_text_stale_span(col1, col2, row);
+            for (int y = 0; y < 8; ++y) std::memset(&screen.plane[row * 8 + y][col1], 0, col2 - col1 + 1);
         }
     }
     screen_touch();
 }
 
-// Moves rows [from, to] of columns [col1, col2] by delta rows (+1 down, -1 up), text and pixels.
+// Copies row src of columns [col1, col2] onto row dst, text and pixels. The caller settles the
+// waiting text pixels first.
 void move_window_row(int src, int dst, int col1, int col2) {
     // A double-byte character across the window's edge keeps only the half inside: the half
     // left behind, and the half carried along without its partner, both show as broken.
@@ -197,12 +196,14 @@ void clear_rows(int last) { clear_window(0, 0, 79, last); }
 
 void scroll_rows_up(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
+    settle_text_pixels();
     for (int row = 3; row < last; ++row) move_window_row(row + 1, row, 0, 55);
     clear_window(0, last, 55, last);
 }
 
 void scroll_rows_down(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
+    settle_text_pixels();
     for (int row = last; row > 3; --row) move_window_row(row - 1, row, 0, 55);
     clear_window(0, 3, 55, 3);
 }

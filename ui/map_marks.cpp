@@ -8,6 +8,8 @@
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "ui/plane.h"
+#include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -22,32 +24,47 @@ struct FillStack {
 };
 FillStack fill_stack;
 
+// The fill's own pixel test and plot, as test_pixel and plot_pixel do them: the fill settles
+// the waiting text pixels once at its start and writes no text, so it need not ask again for
+// every pixel it looks at.
+int16_t lit(int x, int y) {
+    if (x < 0 || x >= PLANE_W || y < 0 || y >= PLANE_H) return 1;
+    return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
+}
+
+void light(int x, int y) {
+    if (x >= 0 && x < PLANE_W && y >= 0 && y < PLANE_H)
+        screen.plane[y][x >> 3] = static_cast<uint8_t>(screen.plane[y][x >> 3] | (0x80 >> (x & 7)));
+    screen_touch();
+}
+
 }  // namespace
 
 void mark_country(int x, int y) {
+    settle_text_pixels();
     fill_stack.x[0] = static_cast<int16_t>(x + MAP_X);
     fill_stack.y[0] = static_cast<int16_t>(y + MAP_Y);
     int count = 1;
     while (count > 0) {
         --count;
         int px = fill_stack.x[count], py = fill_stack.y[count];
-        if (test_pixel(px, py)) continue;
-        while (!test_pixel(px - 1, py)) --px;
+        if (lit(px, py)) continue;
+        while (!lit(px - 1, py)) --px;
         for (;;) {
-            bool right = test_pixel(px + 1, py);
-            if ((right || test_pixel(px + 1, py + 1)) && count < FILL_STACK_SIZE &&
-                !test_pixel(px, py + 1)) {
+            bool right = lit(px + 1, py);
+            if ((right || lit(px + 1, py + 1)) && count < FILL_STACK_SIZE &&
+                !lit(px, py + 1)) {
                 fill_stack.x[count] = static_cast<int16_t>(px);
                 fill_stack.y[count] = static_cast<int16_t>(py + 1);
                 ++count;
             }
-            if ((right || test_pixel(px + 1, py - 1)) && count < FILL_STACK_SIZE &&
-                !test_pixel(px, py - 1)) {
+            if ((right || lit(px + 1, py - 1)) && count < FILL_STACK_SIZE &&
+                !lit(px, py - 1)) {
                 fill_stack.x[count] = static_cast<int16_t>(px);
                 fill_stack.y[count] = static_cast<int16_t>(py - 1);
                 ++count;
             }
-            plot_pixel(px, py, PLOT_SET);
+            light(px, py);
             ++px;
             if (right) break;
         }

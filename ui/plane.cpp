@@ -1,10 +1,12 @@
 // Pixel operations on the one-bit plane of the screen model. Every operation clips at the
-// plane's edges and tells the hosts to redraw.
+// plane's edges and tells the hosts to redraw; each first draws the text pixels still waiting,
+// so that it sees and changes the plane as the text left it.
 #include "ui/plane.h"
 
 #include <cstring>
 
 #include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -24,27 +26,32 @@ void apply(int x, int y, int mode) {
 void clear_plane() {
     std::memset(screen.plane, 0, sizeof screen.plane);
     std::memset(screen.cells, 0, sizeof screen.cells);
+    forget_stale_text();
     screen_touch();
 }
 
 void plot_pixel(int x, int y, int mode) {
+    settle_text_pixels();
     apply(x, y, mode);
     screen_touch();
 }
 
 // Outside the plane every pixel counts as set, so that a fill stops at the plane's edges.
 int16_t test_pixel(int x, int y) {
+    settle_text_pixels();
     if (!on_plane(x, y)) return 1;
     return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
 void fill_box(int x1, int y1, int x2, int y2, int mode) {
+    settle_text_pixels();
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) apply(x, y, mode);
     screen_touch();
 }
 
 void draw_box(int x1, int y1, int x2, int y2, int mode) {
+    settle_text_pixels();
     for (int x = x1; x <= x2; ++x) {
         apply(x, y1, mode);
         apply(x, y2, mode);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/sjis.h"
+#include "ui/text_pixels.h"
 
 Screen screen;
 
@@ -11,6 +12,7 @@ void screen_reset(int rows) {
     if (rows > SCREEN_MAX_ROWS) rows = SCREEN_MAX_ROWS;
     std::memset(screen.cells, 0, sizeof screen.cells);
     std::memset(screen.plane, 0, sizeof screen.plane);
+    forget_stale_text();
     screen.rows = rows;
     screen.cursor_col = 0;
     screen.cursor_row = 0;

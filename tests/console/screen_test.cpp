@@ -8,6 +8,7 @@
 #include "ui/console.h"
 #include "ui/screen.h"
 #include "ui/sjis.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ std::string row_text(int row) {
 }
 
 bool cell_has_pixels(int col, int row) {
+    settle_text_pixels();  // the plane as a host would show it
     for (int y = 0; y < 8; ++y)
         if (screen.plane[row * 8 + y][col]) return true;
     return false;

@@ -10,6 +10,7 @@
 
 #include "game/scenario_file.h"
 #include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 
 void put16(std::string& out, int v) {
@@ -57,7 +58,10 @@ void make_sound_tables(Country* cs, Busho* bs) {
     std::memset(&bs[200], 0x5A, sizeof(Busho));
 }
 
-bool lit(int x, int y) { return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0; }
+bool lit(int x, int y) {
+    settle_text_pixels();  // the plane as a host would show it
+    return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
+}
 
 std::vector<std::string> plane_rows(int x, int y, int w, int h) {
     std::vector<std::string> out;

@@ -1,0 +1,35 @@
+// The pixels of the text cells on the plane, drawn when the plane is next used rather than
+// when the text is written. A cell written many times between two uses of the plane (the
+// turn headers and messages of computer-only play, which nobody watches) is drawn once.
+//
+// The plane always reads as though every character had lit its cell when it was written:
+// each operation on the plane, and each host before it shows or dumps the plane, first calls
+// settle_text_pixels(). A cell owns its eight plane bytes alone, so drawing it later gives
+// the same bytes as drawing it at once, as long as nothing else touched them in between.
+#pragma once
+
+#include "ui/screen.h"
+
+// True while some cell's pixels are still to be drawn.
+extern bool text_pixels_stale;
+
+// Draws every waiting cell into the plane.
+void render_stale_text();
+inline void settle_text_pixels() {
+    if (text_pixels_stale) render_stale_text();
+}
+
+// The cell (col, row) now holds new text: its pixels wait for the next use of the plane.
+void mark_text_stale(int col, int row);
+// The cells col1..col2 of one row were just cleared, text and pixels: nothing waits for them
+// any more.
+void drop_text_stale_span(int col1, int col2, int row);
+// The whole plane and every cell were cleared.
+void forget_stale_text();
+// Draws the cell now if it waits: done before the cell's kind changes in a way that keeps its
+// pixels as they stand (a double-byte half left broken).
+void settle_text_cell(int col, int row);
+
+// Lights a cell's pixels with the 8-row rendering of what it holds (a broken half keeps the
+// pixels it has). Rows below the plane have none.
+void render_cell_pixels(int col, int row);
