@@ -1,5 +1,6 @@
 // The computer's development: the first of four steps that acts ends the turn.
 #include "ai/ai_turn.h"
+#include "ai/turn_survey.h"
 #include "commands/effects.h"
 #include "game/game_state.h"
 
@@ -10,7 +11,7 @@ constexpr int16_t SOLDIERS_MAX = 100;
 // A. Rice beyond what the soldiers need, sold while the gold stays at 999 or below.
 bool sell_surplus() {
     Country& c = countries[current_country];
-    int soldiers = total_soldiers(current_country);
+    int soldiers = surveyed_soldiers(current_country);
     if (!(static_cast<int16_t>(soldiers * 1.2) < c.rice)) return false;
     int16_t b = random_ready_busho(80);
     if (b == -1) return false;
@@ -38,7 +39,7 @@ bool invest() {
 // C. Soldiers while the country's income can feed more of them.
 bool recruit() {
     Country& c = countries[current_country];
-    int wanted = ((c.kokudaka / 2 + c.loyalty / 4) - total_soldiers(current_country)) * 7 / 10;
+    int wanted = ((c.kokudaka / 2 + c.loyalty / 4) - surveyed_soldiers(current_country)) * 7 / 10;
     if (static_cast<int16_t>(soldier_rate * 5.0) >= wanted) return false;
     int amount = static_cast<int16_t>(c.gold / soldier_rate / 1.5);
     int16_t b = random_ready_busho(110);

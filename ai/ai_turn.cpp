@@ -1,14 +1,21 @@
 #include "ai/ai_turn.h"
 
+#include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 
 int16_t list_ready_busho(int min_action) {
     for (int16_t& e : picker_list) e = -1;
     int n = 0;
-    for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == current_country && bushos[i].action >= min_action)
-            picker_list[n++] = static_cast<int16_t>(i);
+    int own_count = 0;
+    if (const int16_t* own = surveyed_own_generals(&own_count)) {
+        for (int k = 0; k < own_count; ++k)
+            if (bushos[own[k]].action >= min_action) picker_list[n++] = own[k];
+    } else {
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            if (bushos[i].country == current_country && bushos[i].action >= min_action)
+                picker_list[n++] = static_cast<int16_t>(i);
+    }
     if (n == 0) return -1;
     for (int k = 0; k < 50; ++k) {
         int a = game_rand() % n;
@@ -22,10 +29,18 @@ int16_t list_ready_busho(int min_action) {
 
 int16_t most_political_busho(int min_action) {
     int16_t best = -1;
-    for (int i = BUSHO_MAX - 1; i >= 0; --i) {
+    auto consider = [&](int i) {
         const Busho& b = bushos[i];
-        if (b.country != current_country || b.action <= min_action) continue;
+        if (b.action <= min_action) return;
         if (best == -1 || b.politics > bushos[best].politics) best = static_cast<int16_t>(i);
+    };
+    // From the highest index down, so that a tie goes to the highest.
+    int own_count = 0;
+    if (const int16_t* own = surveyed_own_generals(&own_count)) {
+        for (int k = own_count - 1; k >= 0; --k) consider(own[k]);
+    } else {
+        for (int i = BUSHO_MAX - 1; i >= 0; --i)
+            if (bushos[i].country == current_country) consider(i);
     }
     return best;
 }
@@ -37,6 +52,7 @@ int16_t random_ready_busho(int min_action) {
 }
 
 void ai_country_turn() {
-    if (ai_try_war()) return;
-    ai_develop();
+    open_turn_survey();
+    if (!ai_try_war()) ai_develop();
+    close_turn_survey();
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/ai_turn.h"
+#include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "commands/military.h"
@@ -131,7 +132,7 @@ void launch_war(int target, int army_soldiers) {
 
 int16_t ai_force_needed(int target, int enemy_soldiers) {
     bool player_clan = countries[target].is_player != 0;
-    bool seat = find_castle_lord(target) == countries[target].ruler;
+    bool seat = surveyed_castle_lord(target) == countries[target].ruler;
     int needed;
     if (ai_temper != 0) {
         if (player_clan) needed = seat ? static_cast<int>(enemy_soldiers * 1.5) : static_cast<int>(enemy_soldiers * 1.2);
@@ -144,7 +145,7 @@ int16_t ai_force_needed(int target, int enemy_soldiers) {
 }
 
 int ai_try_war() {
-    int my_soldiers = total_soldiers(current_country);
+    int my_soldiers = surveyed_soldiers(current_country);
     const Country& here = countries[current_country];
     if (!(here.rice > my_soldiers)) return 0;
     int pairs = static_cast<int>(strnlen(here.neighbors, sizeof here.neighbors)) / 2;
@@ -154,12 +155,13 @@ int ai_try_war() {
         if (target < 0 || target >= COUNTRY_COUNT) continue;
         is_adjacent(target, current_country);
         if (countries[target].ruler == here.ruler) continue;
-        if (count_busho(current_country) == 1) continue;
-        int enemy_soldiers = total_soldiers(target);
+        if (surveyed_generals(current_country) == 1) continue;
+        int enemy_soldiers = surveyed_soldiers(target);
         int needed = ai_force_needed(target, enemy_soldiers);
         begin_war_sides(current_country, target);
         int army_soldiers = 0;
         if (assemble_army(target, my_soldiers, needed, enemy_soldiers, &army_soldiers)) {
+            close_turn_survey();  // the war moves generals, soldiers and rice
             launch_war(target, army_soldiers);
             return 1;
         }
