@@ -3,56 +3,146 @@
 // A row width outside 1..640 cannot be a picture's: the picture is then unreadable.
 #include "ui/picture_file.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "ui/screen.h"
+#include "ui/text_pixels.h"
 
 namespace {
 
 int items_for(int width) { return (width - 1) / 8 + 1; }
 bool width_ok(int width) { return width >= 1 && width <= PLANE_W; }
 
-bool read_word(FILE* f, int16_t* out) {
+// The strategic map is drawn from the file at every month's date header. The file's bytes are
+// kept after a read and used again while the file is the same one (device, inode, size and
+// modification time unchanged): a file changed or removed is read again. A file modified in
+// the last seconds is not trusted to that test, as a second change within the clock's step
+// would leave the time alone; it is read again each time until it has aged.
+constexpr long CACHE_CAP = 256 * 1024;
+constexpr time_t SETTLED_SECONDS = 2;
+
+struct FileCache {
+    bool held = false;  // bytes holds the whole of the file named path
+    bool trusted = false;
+    char path[256];
+    dev_t dev;
+    ino_t ino;
+    off_t size;
+    timespec mtime;
+    unsigned char bytes[CACHE_CAP];
+};
+FileCache cache;
+
+// The picture file being read: the kept bytes, or the open file when they could not be kept.
+struct Reader {
+    FILE* f = nullptr;
+    const unsigned char* bytes = nullptr;
+    long size = 0;
+    long pos = 0;
+};
+
+bool same_file(const struct stat& st, const char* path) {
+    return cache.held && cache.trusted && std::strcmp(cache.path, path) == 0 && st.st_dev == cache.dev &&
+           st.st_ino == cache.ino && st.st_size == cache.size && st.st_mtim.tv_sec == cache.mtime.tv_sec &&
+           st.st_mtim.tv_nsec == cache.mtime.tv_nsec;
+}
+
+// Reads the whole of an open file into the cache; false when it does not fit or changed
+// while it was read.
+bool keep_bytes(FILE* f, const char* path) {
+    cache.held = false;
+    struct stat st;
+    if (std::strlen(path) >= sizeof cache.path || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > CACHE_CAP)
+        return false;
+    size_t got = std::fread(cache.bytes, 1, static_cast<size_t>(st.st_size), f);
+    if (static_cast<off_t>(got) != st.st_size || std::fgetc(f) != EOF) return false;
+    std::strcpy(cache.path, path);
+    cache.dev = st.st_dev;
+    cache.ino = st.st_ino;
+    cache.size = st.st_size;
+    cache.mtime = st.st_mtim;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    cache.trusted = st.st_mtim.tv_sec + SETTLED_SECONDS <= now.tv_sec;
+    cache.held = true;
+    return true;
+}
+
+bool open_reader(const char* path, Reader* r) {
+    struct stat st;
+    if (stat(path, &st) != 0 || !same_file(st, path)) {
+        FILE* f = std::fopen(path, "rb");
+        if (!f) return false;
+        if (!keep_bytes(f, path)) {
+            std::rewind(f);
+            r->f = f;
+            return true;
+        }
+        std::fclose(f);
+    }
+    r->bytes = cache.bytes;
+    r->size = static_cast<long>(cache.size);
+    return true;
+}
+
+void close_reader(Reader* r) {
+    if (r->f) std::fclose(r->f);
+}
+
+// Takes n bytes from the kept ones as fread would: all of them, or what is left.
+long take_bytes(Reader* r, unsigned char* out, long n) {
+    long got = r->size - r->pos < n ? r->size - r->pos : n;
+    std::memcpy(out, r->bytes + r->pos, static_cast<size_t>(got));
+    r->pos += got;
+    return got;
+}
+
+bool read_word(Reader* r, int16_t* out) {
     unsigned char b[2];
-    if (std::fread(b, 1, 2, f) != 2) return false;
+    if (r->f ? std::fread(b, 1, 2, r->f) != 2 : take_bytes(r, b, 2) != 2) return false;
     *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
     return true;
 }
 
-// Reads up to n words (n <= PLANE_W / 8) in one call, a whole row rather than a word at a
-// time; returns how many were whole.
-int read_words(FILE* f, int16_t* out, int n) {
+// Reads up to n words (n <= PLANE_W / 8), a whole row rather than a word at a time; returns
+// how many were whole.
+int read_words(Reader* r, int16_t* out, int n) {
     unsigned char b[2 * (PLANE_W / 8)];
-    int got = static_cast<int>(std::fread(b, 2, static_cast<size_t>(n), f));
+    int got = r->f ? static_cast<int>(std::fread(b, 2, static_cast<size_t>(n), r->f))
+                   : static_cast<int>(take_bytes(r, b, 2L * n) / 2);
     for (int i = 0; i < got; ++i)
         out[i] = static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
     return got;
 }
 
-// Reads past pictures 0..n-1 of an open file; false when it ends early or holds a bad width.
-bool skip_pictures(FILE* f, int n) {
+// Reads past pictures 0..n-1; false when the file ends early or holds a bad width.
+bool skip_pictures(Reader* r, int n) {
     int16_t w;
     for (int skipped = 0; skipped < n;) {
-        if (!read_word(f, &w)) return false;
+        if (!read_word(r, &w)) return false;
         if (w == 0) {
             ++skipped;
             continue;
         }
         if (!width_ok(w)) return false;
         int16_t line[PLANE_W / 8];
-        if (read_words(f, line, items_for(w)) < items_for(w)) return false;
+        if (read_words(r, line, items_for(w)) < items_for(w)) return false;
     }
     return true;
 }
 
-FILE* open_at_picture(const char* path, int n) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return nullptr;
-    if (n < 0 || !skip_pictures(f, n)) {
-        std::fclose(f);
-        return nullptr;
+bool open_at_picture(const char* path, int n, Reader* r) {
+    if (!open_reader(path, r)) return false;
+    if (n < 0 || !skip_pictures(r, n)) {
+        close_reader(r);
+        return false;
     }
-    return f;
+    return true;
 }
 
 void or_byte(int bx, int y, uint8_t bits) {
@@ -72,13 +162,13 @@ int byte_of(int x) { return x >= 0 ? x / 8 : -((7 - x) / 8); }
 }  // namespace
 
 int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
-    FILE* f = open_at_picture(path, n);
-    if (!f) return 0;
+    Reader r;
+    if (!open_at_picture(path, n, &r)) return 0;
     int used = 0;
     int16_t result = 0;
     for (;;) {
         int16_t w;
-        if (!read_word(f, &w) || used >= cap) break;
+        if (!read_word(&r, &w) || used >= cap) break;
         buffer[used++] = w;
         if (w == 0) {
             result = 1;
@@ -87,23 +177,24 @@ int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
         if (!width_ok(w)) break;
         int items = items_for(w);
         if (items > cap - used) break;  // the picture would not fit in its buffer
-        int got = read_words(f, &buffer[used], items);
+        int got = read_words(&r, &buffer[used], items);
         used += got;
         if (got < items) break;
     }
-    std::fclose(f);
+    close_reader(&r);
     return result;
 }
 
 int16_t draw_picture_file(const char* path, int n, int x, int y) {
-    FILE* f = open_at_picture(path, n);
-    if (!f) return 0;
+    settle_text_pixels();
+    Reader r;
+    if (!open_at_picture(path, n, &r)) return 0;
     int first = byte_of(x);
     int s = x - 8 * first;
     int16_t result = 0;
     for (int row = y;; ++row) {
         int16_t w;
-        if (!read_word(f, &w)) break;
+        if (!read_word(&r, &w)) break;
         if (w == 0) {
             result = 1;
             break;
@@ -113,7 +204,7 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
         unsigned carry = 0;  // the bits the previous byte pushed past its right edge
         int bx = first;
         int16_t line[PLANE_W / 8];
-        int got = read_words(f, line, items);
+        int got = read_words(&r, line, items);
         for (int i = 0; i < got; ++i, ++bx) {
             unsigned b = static_cast<unsigned>(line[i]) & 0xFF;
             or_byte(bx, row, static_cast<uint8_t>((b >> s) | carry));
@@ -122,12 +213,13 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
         if (got < items) break;
         or_byte(bx, row, static_cast<uint8_t>(carry));
     }
-    std::fclose(f);
+    close_reader(&r);
     screen_touch();
     return result;
 }
 
 void blit_picture(const int16_t* buffer, int x, int y) {
+    settle_text_pixels();
     const int16_t* p = buffer;
     for (int row = y;; ++row) {
         int w = *p++;
