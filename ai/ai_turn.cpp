@@ -1,5 +1,6 @@
 #include "ai/ai_turn.h"
 
+#include "ai/draw_divisor.h"
 #include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
@@ -17,9 +18,12 @@ int16_t list_ready_busho(int min_action) {
                 picker_list[n++] = static_cast<int16_t>(i);
     }
     if (n == 0) return -1;
+    const DrawDivisor by_n(n);
+    int16_t draws[100];
+    game_rand_fill(draws, 100);
     for (int k = 0; k < 50; ++k) {
-        int a = game_rand() % n;
-        int b = game_rand() % n;
+        int a = by_n.remainder(draws[2 * k]);
+        int b = by_n.remainder(draws[2 * k + 1]);
         int16_t t = picker_list[a];
         picker_list[a] = picker_list[b];
         picker_list[b] = t;

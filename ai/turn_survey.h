@@ -1,25 +1,28 @@
 // What the computer's turn reads again and again while it weighs its neighbours and its
-// development: the acting country's soldiers and generals (in index order), and every
-// country's soldiers, generals and castle lord. A turn opens the survey when it begins and
-// each part is counted the first time it is asked for. Nothing the turn does before its one
-// act changes these figures; the act comes last, and a war closes the survey before it moves
-// anyone, so the figures are never read stale.
+// development: the acting country's generals in index order and their soldiers, counted when
+// the turn opens the survey, and every country's soldiers, generals and castle lord, counted
+// the first time the turn asks about another country. Nothing the
+// turn does before its one act changes these figures; the act comes last, and a war closes
+// the survey before it moves anyone, so the figures are never read stale.
 #pragma once
 #include <cstdint>
 
 #include "game/game_state.h"
 
+struct CountryTally {
+    int16_t soldiers;     // as total_soldiers answers
+    int16_t generals;     // as count_busho answers
+    int16_t castle_lord;  // as find_castle_lord answers
+};
+
 struct TurnSurvey {
     bool open = false;
-    bool own_counted = false;  // the acting country's part
-    bool all_counted = false;  // every country's part
-    int16_t country = -1;      // the acting country it was opened for
-    int16_t own_soldiers = 0;  // as total_soldiers answers
+    int16_t country = -1;  // the acting country it was opened for
     int16_t own_count = 0;
+    int16_t own_soldiers = 0;
     int16_t own[BUSHO_MAX];  // the acting country's generals, ascending
-    int16_t soldiers[COUNTRY_COUNT];
-    int16_t generals[COUNTRY_COUNT];
-    int16_t castle_lord[COUNTRY_COUNT];  // as find_castle_lord answers
+    bool all_counted = false;
+    CountryTally tally[COUNTRY_COUNT];
 };
 
 extern TurnSurvey turn_survey;

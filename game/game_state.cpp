@@ -73,6 +73,43 @@ int16_t game_rand() {
     return static_cast<int16_t>((rand_next / 65536u) % 32768u);
 }
 
+namespace {
+
+// k steps of the generator at once: next_k = mul[k] * next + add[k] (mod 2^32), so that the
+// draws of a run do not wait on one another.
+constexpr int JUMPS = 128;
+struct Jumps {
+    uint32_t mul[JUMPS + 1];
+    uint32_t add[JUMPS + 1];
+};
+constexpr Jumps make_jumps() {
+    Jumps j{};
+    j.mul[0] = 1;
+    j.add[0] = 0;
+    for (int k = 1; k <= JUMPS; ++k) {
+        j.mul[k] = j.mul[k - 1] * 1103515245u;
+        j.add[k] = j.add[k - 1] * 1103515245u + 12345u;
+    }
+    return j;
+}
+constexpr Jumps jumps = make_jumps();
+
+}  // namespace
+
+void game_rand_fill(int16_t* out, int count) {
+    while (count > 0) {
+        int run = count < JUMPS ? count : JUMPS;
+        uint32_t from = rand_next;
+        for (int k = 0; k < run; ++k) {
+            uint32_t next = jumps.mul[k + 1] * from + jumps.add[k + 1];
+            out[k] = static_cast<int16_t>((next / 65536u) % 32768u);
+        }
+        rand_next = jumps.mul[run] * from + jumps.add[run];
+        out += run;
+        count -= run;
+    }
+}
+
 NameText name_text(const char (&field)[20]) {
     NameText t{};
     std::memcpy(t.s, field, sizeof field);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ai/ai_turn.h"
+#include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
 #include "game/autoplay.h"
@@ -108,6 +109,24 @@ TEST_F(ComputerWar, NoSearchWithoutRiceForEverySoldier) {
     countries[0].rice = 101;
     open_keys("");
     EXPECT_EQ(ai_try_war(), 1);
+}
+
+// The turn's survey answers the search; the launch closes it before the war moves anyone, and
+// a turn never leaves it open.
+TEST_F(ComputerWar, LaunchClosesTheTurnSurvey) {
+    bushos[0].soldiers = 50;
+    bushos[0].action = 0;
+    add_busho(0, RANK_GENERAL, 50, 100);
+    bushos[1].soldiers = 1;
+    countries[0].rice = 101;
+    open_keys("");
+    open_turn_survey();
+    EXPECT_EQ(ai_try_war(), 1);
+    EXPECT_FALSE(turn_survey.open);
+    open_keys("");
+    current_country = 0;
+    ai_country_turn();
+    EXPECT_FALSE(turn_survey.open);
 }
 
 TEST_F(ComputerWar, ArmyMustExceedTheForceAndLeaveMoreThanThirtyPercentAtHome) {
