@@ -69,6 +69,15 @@ void put_double(uint8_t lead, uint8_t trail) {
     screen.cursor_col += 2;
 }
 
+// Zeroes a short span of bytes eight at a time: a window clear zeroes ten short spans a row,
+// and a string instruction's start-up would cost more than the stores.
+void zero_span(uint8_t* p, int n) {
+    const uint64_t zero = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) std::memcpy(p + k, &zero, 8);
+    for (; k < n; ++k) p[k] = 0;
+}
+
 void clear_window(int col1, int row1, int col2, int row2) {
     if (row2 >= screen.rows) row2 = screen.rows - 1;
     if (col2 >= SCREEN_COLS) col2 = SCREEN_COLS - 1;
@@ -77,10 +86,10 @@ void clear_window(int col1, int row1, int col2, int row2) {
     for (int row = row1; row <= row2; ++row) {
         break_neighbours(col1, row, col2 - col1 + 1);
         if (col2 < col1) continue;
-        std::memset(&screen.cells[row][col1], 0, sizeof(TextCell) * (col2 - col1 + 1));
+        zero_span(reinterpret_cast<uint8_t*>(&screen.cells[row][col1]), static_cast<int>(sizeof(TextCell)) * (col2 - col1 + 1));
         if (row < PLANE_ROWS) {
             drop_text_stale_span(col1, col2, row);
-            for (int y = 0; y < 8; ++y) std::memset(&screen.plane[row * 8 + y][col1], 0, col2 - col1 + 1);
+            for (int y = 0; y < 8; ++y) zero_span(&screen.plane[row * 8 + y][col1], col2 - col1 + 1);
         }
     }
     screen_touch();

@@ -28,6 +28,7 @@ constexpr time_t SETTLED_SECONDS = 2;
 struct FileCache {
     bool held = false;  // bytes holds the whole of the file named path
     bool trusted = false;
+    unsigned generation = 0;  // counts the reads that filled bytes
     char path[256];
     dev_t dev;
     ino_t ino;
@@ -70,6 +71,7 @@ bool keep_bytes(FILE* f, const char* path) {
     clock_gettime(CLOCK_REALTIME, &now);
     cache.trusted = st.st_mtim.tv_sec + SETTLED_SECONDS <= now.tv_sec;
     cache.held = true;
+    ++cache.generation;
     return true;
 }
 
@@ -136,6 +138,18 @@ bool skip_pictures(Reader* r, int n) {
     return true;
 }
 
+// The pixels of the last picture drawn from the kept bytes. Drawing only ORs pixels in, so
+// drawing the same picture of the same bytes at the same place again ORs in the same pixels:
+// the monthly map then costs one pass over the plane.
+struct DrawnPicture {
+    bool held = false;
+    unsigned generation;
+    int n, x, y;
+    int16_t result;
+    uint8_t pixels[PLANE_H][PLANE_W / 8];
+};
+DrawnPicture drawn;
+
 bool open_at_picture(const char* path, int n, Reader* r) {
     if (!open_reader(path, r)) return false;
     if (n < 0 || !skip_pictures(r, n)) {
@@ -145,8 +159,15 @@ bool open_at_picture(const char* path, int n, Reader* r) {
     return true;
 }
 
-void or_byte(int bx, int y, uint8_t bits) {
-    if (bits && bx >= 0 && bx < PLANE_W / 8 && y >= 0 && y < PLANE_H) screen.plane[y][bx] |= bits;
+using Plane = uint8_t[PLANE_H][PLANE_W / 8];
+
+void or_byte(Plane& target, int bx, int y, uint8_t bits) {
+    if (bits && bx >= 0 && bx < PLANE_W / 8 && y >= 0 && y < PLANE_H) target[y][bx] |= bits;
+}
+
+void or_into_plane(const Plane& pixels) {
+    for (int y = 0; y < PLANE_H; ++y)
+        for (int b = 0; b < PLANE_W / 8; ++b) screen.plane[y][b] |= pixels[y][b];
 }
 
 void put_pixel(int x, int y, bool on) {
@@ -185,35 +206,62 @@ int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
     return result;
 }
 
-int16_t draw_picture_file(const char* path, int n, int x, int y) {
-    settle_text_pixels();
-    Reader r;
-    if (!open_at_picture(path, n, &r)) return 0;
+namespace {
+
+// Draws picture n from the reader's position onto target; 1 when it was whole.
+int16_t draw_from(Reader* r, Plane& target, int x, int y) {
     int first = byte_of(x);
     int s = x - 8 * first;
-    int16_t result = 0;
     for (int row = y;; ++row) {
         int16_t w;
-        if (!read_word(&r, &w)) break;
-        if (w == 0) {
-            result = 1;
-            break;
-        }
-        if (!width_ok(w)) break;
+        if (!read_word(r, &w)) return 0;
+        if (w == 0) return 1;
+        if (!width_ok(w)) return 0;
         int items = items_for(w);
         unsigned carry = 0;  // the bits the previous byte pushed past its right edge
         int bx = first;
         int16_t line[PLANE_W / 8];
-        int got = read_words(&r, line, items);
+        int got = read_words(r, line, items);
         for (int i = 0; i < got; ++i, ++bx) {
             unsigned b = static_cast<unsigned>(line[i]) & 0xFF;
-            or_byte(bx, row, static_cast<uint8_t>((b >> s) | carry));
+            or_byte(target, bx, row, static_cast<uint8_t>((b >> s) | carry));
             carry = (b << (8 - s)) & 0xFF;
         }
-        if (got < items) break;
-        or_byte(bx, row, static_cast<uint8_t>(carry));
+        if (got < items) return 0;
+        or_byte(target, bx, row, static_cast<uint8_t>(carry));
     }
-    close_reader(&r);
+}
+
+}  // namespace
+
+int16_t draw_picture_file(const char* path, int n, int x, int y) {
+    settle_text_pixels();
+    Reader r;
+    if (!open_reader(path, &r)) return 0;
+    int16_t result;
+    if (r.f) {  // not kept: straight from the file
+        if (n < 0 || !skip_pictures(&r, n)) {
+            close_reader(&r);
+            return 0;
+        }
+        result = draw_from(&r, screen.plane, x, y);
+        close_reader(&r);
+    } else {
+        if (!(drawn.held && drawn.generation == cache.generation && drawn.n == n && drawn.x == x && drawn.y == y)) {
+            drawn.held = false;
+            std::memset(drawn.pixels, 0, sizeof drawn.pixels);
+            bool found = n >= 0 && skip_pictures(&r, n);
+            drawn.result = found ? draw_from(&r, drawn.pixels, x, y) : -1;
+            drawn.generation = cache.generation;
+            drawn.n = n;
+            drawn.x = x;
+            drawn.y = y;
+            drawn.held = true;
+        }
+        if (drawn.result == -1) return 0;  // no such picture: nothing drawn, as from the file
+        or_into_plane(drawn.pixels);
+        result = drawn.result;
+    }
     screen_touch();
     return result;
 }

@@ -11,6 +11,7 @@ namespace {
 enum : uint8_t { NOT_LISTED = 0, WAITING, CLEARED };
 
 uint8_t cell_state[PLANE_ROWS][SCREEN_COLS];
+bool row_listed[PLANE_ROWS];  // some cell of the row is listed
 uint16_t waiting[PLANE_ROWS * SCREEN_COLS];  // row * SCREEN_COLS + col
 int waiting_count = 0;
 
@@ -32,11 +33,12 @@ void mark_text_stale(int col, int row) {
     uint8_t& s = cell_state[row][col];
     if (s == NOT_LISTED) waiting[waiting_count++] = static_cast<uint16_t>(row * SCREEN_COLS + col);
     s = WAITING;
+    row_listed[row] = true;
     text_pixels_stale = true;
 }
 
 void drop_text_stale_span(int col1, int col2, int row) {
-    if (row < 0 || row >= PLANE_ROWS) return;
+    if (row < 0 || row >= PLANE_ROWS || !row_listed[row]) return;
     uint8_t* s = cell_state[row];
     for (int col = col1; col <= col2; ++col)
         if (s[col] == WAITING) s[col] = CLEARED;
@@ -56,13 +58,17 @@ void render_stale_text() {
         uint8_t& s = cell_state[row][col];
         if (s == WAITING) render_cell_pixels(col, row);
         s = NOT_LISTED;
+        row_listed[row] = false;
     }
     waiting_count = 0;
     text_pixels_stale = false;
 }
 
 void forget_stale_text() {
-    for (int k = 0; k < waiting_count; ++k) cell_state[waiting[k] / SCREEN_COLS][waiting[k] % SCREEN_COLS] = NOT_LISTED;
+    for (int k = 0; k < waiting_count; ++k) {
+        cell_state[waiting[k] / SCREEN_COLS][waiting[k] % SCREEN_COLS] = NOT_LISTED;
+        row_listed[waiting[k] / SCREEN_COLS] = false;
+    }
     waiting_count = 0;
     text_pixels_stale = false;
 }

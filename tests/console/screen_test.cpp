@@ -2,10 +2,13 @@
 // cells, windows clear text and pictures alike, and the headless screen dump reads it back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "host/host.h"
 #include "ui/console.h"
+#include "ui/picture_file.h"
+#include "ui/plane.h"
 #include "ui/screen.h"
 #include "ui/sjis.h"
 #include "ui/text_pixels.h"
@@ -23,6 +26,27 @@ bool cell_has_pixels(int col, int row) {
     for (int y = 0; y < 8; ++y)
         if (screen.plane[row * 8 + y][col]) return true;
     return false;
+}
+
+using CellRows = std::array<uint8_t, 8>;
+
+// A cell's pixels as the plane's own test reads them.
+CellRows pixels_of(int col, int row) {
+    CellRows r{};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (test_pixel(col * 8 + x, row * 8 + y)) r[y] |= static_cast<uint8_t>(0x80 >> x);
+    return r;
+}
+
+CellRows glyph(uint16_t code, int half = 0) {
+    CellRows r{};
+    sjis_glyph8(code, half, r.data());
+    return r;
+}
+
+uint16_t sjis_code(const char* two_bytes) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(two_bytes[0]) << 8 | static_cast<uint8_t>(two_bytes[1]));
 }
 
 class ScreenTest : public ::testing::Test {
@@ -133,6 +157,59 @@ TEST(SjisTables, RoundTripAndGlyphs) {
     EXPECT_NE(rows[3], 0);
     sjis_glyph8(0x8140, 0, rows);  // the full-width space
     for (uint8_t r : rows) EXPECT_EQ(r, 0);
+}
+
+// Text lights its cells' pixels when the plane is next used rather than when it is written;
+// whatever uses the plane must see exactly what lighting them at once would have left.
+TEST_F(ScreenTest, PlaneOperationsSeeTheTextAsWritten) {
+    clear_plane();
+    const uint16_t kan = sjis_code("漢");
+    write_at(2, 1, "A漢");
+    // A double-byte character with a half overwritten before the plane was used: the other
+    // half keeps the half glyph it showed.
+    write_at(10, 2, "漢");
+    write_at(11, 2, "B");
+    write_at(20, 2, "漢");
+    write_at(20, 2, "D");
+    // A picture written over text, then text over the picture.
+    write_at(30, 1, "XY");
+    const int16_t solid[] = {12, 0xFF, 0xF0, 12, 0xFF, 0xF0, 12, 0xFF, 0xF0, 0};
+    blit_picture(solid, 30 * 8 + 4, 1 * 8 + 2);
+    CellRows x_blitted = glyph('X'), y_blitted = glyph('Y');
+    for (int y = 2; y <= 4; ++y) {
+        x_blitted[y] |= 0x0F;
+        y_blitted[y] = 0xFF;
+    }
+    write_at(32, 1, "Z");
+    fill_box(32 * 8, 1 * 8, 32 * 8 + 7, 1 * 8 + 7, PLOT_TOGGLE);
+    CellRows z_toggled = glyph('Z');
+    for (uint8_t& b : z_toggled) b = static_cast<uint8_t>(~b);
+    // Text cleared before the plane was used leaves nothing behind.
+    write_at(5, 10, "Q");
+    clear_text_area();
+
+    struct Case {
+        int col, row;
+        CellRows want;
+        const char* what;
+    } cases[] = {
+        {2, 1, glyph('A'), "single byte"},
+        {3, 1, glyph(kan, 0), "left half"},
+        {4, 1, glyph(kan, 1), "right half"},
+        {10, 2, glyph(kan, 0), "left half whose right half was overwritten"},
+        {11, 2, glyph('B'), "the character over the right half"},
+        {20, 2, glyph('D'), "the character over the left half"},
+        {21, 2, glyph(kan, 1), "right half whose left half was overwritten"},
+        {30, 1, x_blitted, "text under the edge of a picture"},
+        {31, 1, y_blitted, "text under a picture"},
+        {32, 1, z_toggled, "text toggled by a box"},
+        {5, 10, CellRows{}, "text cleared"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pixels_of(c.col, c.row), c.want) << c.what;
+
+    // Text written after the picture lights its whole cell again, as when it was drawn at once.
+    write_at(31, 1, "Y");
+    EXPECT_EQ(pixels_of(31, 1), glyph('Y'));
 }
 
 }  // namespace

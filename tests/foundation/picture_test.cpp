@@ -1,7 +1,11 @@
 // The plane's pixel operations and the picture file's readers: widths and items, the shift
 // across byte boundaries, clipping at the plane's edges, and the files a reader refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -215,6 +219,65 @@ TEST_F(Pictures, RowsDrawnBeforeACutStay) {
     write_file(path, encode_pictures({sample}).substr(0, 2 * 2 * 3));  // two whole rows
     EXPECT_EQ(draw_picture_file(path.c_str(), 0, 200, 10), 0);
     EXPECT_EQ(plane_rows(200, 10, 13, 2), (std::vector<std::string>{sample.rows[0], sample.rows[1]}));
+}
+
+// The file is kept in memory between reads; what is drawn must still follow the file on the
+// disk whenever it is another file, or was modified, or is gone. Modification times are set an
+// hour back, so that the kept bytes are trusted as a long-unchanged file's are.
+TEST_F(Pictures, KeptFileFollowsTheFileOnTheDisk) {
+    const Art other = {{
+        "##..#.#..#..#",
+        "#....#.#...#.",
+        ".##.#....###.",
+        "....#..#.#..#",
+    }};
+    auto age = [](const std::string& file, int seconds_back) {
+        timespec t[2];
+        clock_gettime(CLOCK_REALTIME, &t[0]);
+        t[0].tv_sec -= seconds_back;
+        t[0].tv_nsec = 0;
+        t[1] = t[0];
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), t, 0), 0);
+    };
+    auto shows = [&](const Art& art, int x, int y) {
+        clear_plane();
+        EXPECT_EQ(draw_picture_file(path.c_str(), 0, x, y), 1);
+        return plane_rows(x, y, 13, 4) == art.rows && plane_rows(x, y + 4, 13, 1)[0] == std::string(13, '.');
+    };
+    write({sample});
+    age(path, 3600);
+    EXPECT_TRUE(shows(sample, 100, 50));
+    EXPECT_TRUE(shows(sample, 100, 50)) << "the same picture drawn again from memory";
+    EXPECT_TRUE(shows(sample, 203, 61)) << "at another place";
+    int16_t buf[PICTURE_WORDS];
+    ASSERT_EQ(load_picture(path.c_str(), 0, buf), 1);
+    clear_plane();
+    blit_picture(buf, 7, 9);
+    EXPECT_EQ(plane_rows(7, 9, 13, 4), sample.rows);
+
+    // Another file put in its place, of the same size and the same time.
+    std::string fresh = dir + "/fresh.cg2";
+    write_file(fresh, encode_pictures({other}));
+    age(fresh, 3600);
+    ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(shows(other, 100, 50)) << "a file renamed over the kept one";
+
+    // The same file rewritten in place, same size, another time.
+    write({sample});
+    age(path, 7200);
+    EXPECT_TRUE(shows(sample, 100, 50)) << "a file rewritten in place";
+
+    // Rewritten again without aging: a file changed moments ago is read every time.
+    write({other});
+    EXPECT_TRUE(shows(other, 100, 50));
+    write({sample});
+    EXPECT_TRUE(shows(sample, 100, 50)) << "a second change within the clock's step";
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    clear_plane();
+    EXPECT_EQ(draw_picture_file(path.c_str(), 0, 100, 50), 0);
+    EXPECT_EQ(load_picture(path.c_str(), 0, buf), 0);
+    EXPECT_EQ(plane_rows(100, 50, 13, 4), std::vector<std::string>(4, std::string(13, '.')));
 }
 
 }  // namespace
