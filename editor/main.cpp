@@ -12,18 +12,10 @@ const char usage[] =
     "(REDIZ.INI in the current folder without a file argument), edits, adds, deletes and\n"
     "finds generals, and saves under a typed file name.\n"
     "\n"
-    "  --host=window|tty|headless  where to run (default: a window when there is a display,\n"
-    "                              else the terminal)\n"
+    HOST_CHOICE_USAGE
     "  --seed=N                    0-255: the tick counter's low byte at start\n"
-    "  --record=FILE               write every key taken, as a key script\n"
-    "  --rows=N                    25-60 text rows (default 25)\n"
-    "headless host:\n"
-    "  --keys=FILE                 the key script ('-' for standard input)\n"
-    "  --dump=FILE                 the final text screen ('-', the default, for standard output)\n"
-    "  --trace=FILE                the screen at every key taken and every pause\n"
-    "  --plane=FILE                the final graphics plane as a PBM picture\n"
-    "  --beeps=FILE                a line for every speaker signal\n"
-    "  --help                      this text\n";
+    HOST_RECORD_ROWS_USAGE
+    HOST_HEADLESS_USAGE;
 
 }  // namespace
 

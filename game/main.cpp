@@ -18,21 +18,13 @@ const char usage[] =
     "rediz.cg2, rediz.map and the saved game rediz.sav; without a file argument the scenario\n"
     "is REDIZ.INI in the current folder.\n"
     "\n"
-    "  --host=window|tty|headless  where to run (default: a window when there is a display,\n"
-    "                              else the terminal)\n"
+    HOST_CHOICE_USAGE
     "  --seed=N                    0-255: fixes the random sequence\n"
-    "  --record=FILE               write every key taken, as a key script\n"
-    "  --rows=N                    25-60 text rows (default 25)\n"
+    HOST_RECORD_ROWS_USAGE
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
-    "headless host:\n"
-    "  --keys=FILE                 the key script ('-' for standard input)\n"
-    "  --dump=FILE                 the final text screen ('-', the default, for standard output)\n"
-    "  --trace=FILE                the screen at every key taken and every pause\n"
-    "  --plane=FILE                the final graphics plane as a PBM picture\n"
-    "  --beeps=FILE                a line for every speaker signal\n"
-    "  --help                      this text\n";
+    HOST_HEADLESS_USAGE;
 
 int extra_option(const char* arg) {
     if (std::strncmp(arg, "--autoplay=", 11) == 0) {

@@ -18,6 +18,22 @@ struct HostOptions {
     const char* beeps_path = nullptr;
 };
 
+// The hosts' options in the programs' --help texts (string pieces to concatenate).
+#define HOST_CHOICE_USAGE                                                                     \
+    "  --host=window|tty|headless  where to run (default: a window when there is a display,\n" \
+    "                              else the terminal)\n"
+#define HOST_RECORD_ROWS_USAGE                                                  \
+    "  --record=FILE               write every key taken, as a key script\n" \
+    "  --rows=N                    25-60 text rows (default 25)\n"
+#define HOST_HEADLESS_USAGE                                                                        \
+    "headless host:\n"                                                                              \
+    "  --keys=FILE                 the key script ('-' for standard input)\n"                       \
+    "  --dump=FILE                 the final text screen ('-', the default, for standard output)\n" \
+    "  --trace=FILE                the screen at every key taken and every pause\n"                 \
+    "  --plane=FILE                the final graphics plane as a PBM picture\n"                     \
+    "  --beeps=FILE                a line for every speaker signal\n"                               \
+    "  --help                      this text\n"
+
 // A program's own options beyond the hosts' ones: return 1 when taken, 0 when unknown,
 // -1 when taken but its value is wrong (an error with usage, status 2).
 using ExtraOptionFn = int (*)(const char* arg);
