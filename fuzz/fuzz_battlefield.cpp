@@ -7,15 +7,9 @@
 #include "battle/war.h"
 #include "fuzz/fuzz_target.h"
 #include "game/game_state.h"
-#include "ui/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = false;
-    if (!ready) {
-        fuzz_work_dir();
-        screen_reset(25);
-        ready = true;
-    }
+    fuzz_prepare_plane();
     if (!fuzz_write_input(BATTLEFIELD_FILE, data, size)) return 0;
     char msg[160];
     if (!check_battlefield_file(msg, sizeof msg)) return 0;

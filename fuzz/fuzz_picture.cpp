@@ -3,7 +3,6 @@
 // plane, across its edges and outside it.
 #include "fuzz/fuzz_target.h"
 #include "ui/picture_file.h"
-#include "ui/screen.h"
 
 namespace {
 constexpr int BIG_WORDS = 1 << 15;
@@ -13,12 +12,7 @@ const int places[][2] = {{0, 0}, {100, 50}, {-7, -3}, {635, 197}, {-700, 10}, {7
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = false;
-    if (!ready) {
-        fuzz_work_dir();
-        screen_reset(25);
-        ready = true;
-    }
+    fuzz_prepare_plane();
     if (!fuzz_write_input(PICTURE_FILE, data, size)) return 0;
     const int pictures[] = {0, 1, 16, static_cast<int>(size % 19), -1};
     for (int n : pictures) {

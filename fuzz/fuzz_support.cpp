@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_target.h"
+#include "ui/screen.h"
 
 namespace {
 char dir[512];
@@ -50,4 +51,12 @@ bool fuzz_write_input(const char* path, const uint8_t* data, size_t size) {
 void fuzz_fail(const char* why) {
     std::fprintf(stderr, "fault: %s\n", why);
     std::abort();
+}
+
+void fuzz_prepare_plane() {
+    static bool ready = false;
+    if (ready) return;
+    fuzz_work_dir();
+    screen_reset(25);
+    ready = true;
 }

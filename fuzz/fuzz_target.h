@@ -10,6 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // A private working folder for the target (made once, under $TMPDIR or /tmp), made current;
 // the readers that look in the current folder ("rediz.sav", "rediz.map") find their inputs there.
 const char* fuzz_work_dir();
+// Once per process: the working folder, and a blank screen for targets that draw on the plane.
+void fuzz_prepare_plane();
 // Writes the input to path (in the working folder); false when it cannot be written.
 bool fuzz_write_input(const char* path, const uint8_t* data, size_t size);
 // Ends the run as a found fault, with the reason on standard error (the input is kept).
