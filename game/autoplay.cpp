@@ -16,6 +16,7 @@
 #include "game/startup.h"
 #include "ui/console.h"
 #include "ui/plane.h"
+#include "ui/screen.h"
 #include "ui/sjis.h"
 
 int16_t autoplay_years = 0;
@@ -58,11 +59,26 @@ AutoplayCensus autoplay_census() {
     return census;
 }
 
-void run_autoplay(const char* scenario_path) {
-    if (!load_game_files(scenario_path)) {
-        std::puts("the initial-values file cannot be read");
-        end_program(1);
+namespace {
+
+// Autoplay shows no screen, so a data file that stops the start-up would end the program
+// silently with status 0: its message goes to standard error instead, and the status is 1.
+void loading_failed(int* status) {
+    end_program_hook = nullptr;
+    std::fputs("autoplay could not start; the screen says:\n", stderr);
+    for (int row = 0; row < screen.rows; ++row) {
+        char text[400];
+        if (screen_row_utf8(row, text, sizeof text) > 0) std::fprintf(stderr, "%s\n", text);
     }
+    *status = 1;
+}
+
+}  // namespace
+
+void run_autoplay(const char* scenario_path) {
+    end_program_hook = loading_failed;
+    if (!load_game_files(scenario_path)) end_program(1);
+    end_program_hook = nullptr;
     init_game_values();
     message_delay = 10;
     // No player clan: every country is the computer's, under its ordinary rule.

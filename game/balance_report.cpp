@@ -41,12 +41,15 @@ void report_outcome() {
     report_fd = -1;
 }
 
-[[noreturn]] void play_one_game(const char* scenario_path, HostOptions options, int seed, int fd) {
+// Every game reads the same files, so a game that cannot start says why only in the first
+// game's process; the others would repeat it, interleaved.
+[[noreturn]] void play_one_game(const char* scenario_path, HostOptions options, int seed, int fd, bool first) {
     report_fd = fd;
     // The yearly lines of autoplay are not wanted here; the report speaks for the games.
     int null_fd = open("/dev/null", O_WRONLY);
     if (null_fd >= 0) {
         dup2(null_fd, STDOUT_FILENO);
+        if (!first) dup2(null_fd, STDERR_FILENO);
         close(null_fd);
     }
     std::atexit(report_outcome);
@@ -110,7 +113,7 @@ void play_all(const char* scenario_path, const HostOptions& options, int first_s
             pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                play_one_game(scenario_path, options, (first_seed + next) % 256, fds[1]);
+                play_one_game(scenario_path, options, (first_seed + next) % 256, fds[1], next == 0);
             }
             close(fds[1]);
             if (pid < 0) {

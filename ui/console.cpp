@@ -228,4 +228,9 @@ void beep(int divisor, int ticks) { host_beep(divisor, ticks < 1 ? 1 : ticks); }
 
 uint32_t tick_count() { return host_ticks(); }
 
-void end_program(int status) { host_exit(status); }
+void (*end_program_hook)(int* status) = nullptr;
+
+void end_program(int status) {
+    if (end_program_hook) end_program_hook(&status);
+    host_exit(status);
+}

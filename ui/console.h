@@ -37,3 +37,6 @@ uint32_t tick_count();
 
 // Ends the program through the host (terminal restored, dumps written).
 [[noreturn]] void end_program(int status);
+// Called first by end_program when set; may change the status. A mode with no screen to
+// show uses it to say why the program is leaving.
+extern void (*end_program_hook)(int* status);

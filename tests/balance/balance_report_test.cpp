@@ -169,6 +169,10 @@ TEST(BalanceReport, GamesThatCannotRunAreCountedAsFailed) {
     RunResult r = report(dir, {"--autoplay=5", "--runs=3"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("3 games did not run to their end"), std::string::npos) << r.out;
+    // The reason once, from the first game, not once a game.
+    size_t first = r.err.find(u8"REDIZ.CG2 にエラーがあります。");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(u8"REDIZ.CG2", first + 1), std::string::npos) << r.err;
 }
 
 TEST(BalanceReport, RefusesOptionsItCannotUse) {

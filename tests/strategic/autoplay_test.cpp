@@ -115,14 +115,30 @@ TEST(Autoplay, BinaryPrintsALineAYearAndTheOutcome) {
     }
 }
 
-TEST(Autoplay, MissingScenarioFailsLikeTheGame) {
-    HeadlessRun run;
-    run.dir = fresh_dir("autoplay-noscenario");
-    write_fixture_data(run.dir);
-    unlink((run.dir + "/REDIZ.INI").c_str());
-    run.options = {"--autoplay=3"};
-    RunResult r = run_headless(run);
-    EXPECT_EQ(r.status, 1);
+// Autoplay shows no screen: a missing file must not end it silently with status 0 (the
+// game's own status for a missing picture or battlefield file); the screen's message goes to
+// standard error with status 1.
+TEST(Autoplay, MissingDataFileFailsWithItsMessage) {
+    struct Case {
+        const char* file;
+        const char* message;  // UTF-8, as written to standard error
+    };
+    const Case cases[] = {
+        {"REDIZ.INI", u8"初期値ファイルを読めません"},
+        {"rediz.cg2", u8"REDIZ.CG2 にエラーがあります。"},
+        {"rediz.map", "REDIZ.MAP"},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun run;
+        run.dir = fresh_dir("autoplay-missing");
+        write_fixture_data(run.dir);
+        unlink((run.dir + "/" + c.file).c_str());
+        run.options = {"--autoplay=3"};
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.file << "\n" << r.err;
+        EXPECT_EQ(r.out.find("clans="), std::string::npos) << c.file << "\n" << r.out;
+    }
 }
 
 }  // namespace
