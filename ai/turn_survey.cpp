@@ -1,52 +1,117 @@
 #include "ai/turn_survey.h"
 
+#include <cstddef>
+#include <cstring>
+
 TurnSurvey turn_survey;
 
 namespace {
 
-// Counts every country in one pass over the slots. Each general adds to its country's figures
-// in memory, and generals of one country often stand side by side, so that each addition would
-// wait on the one before: the even and the odd slots keep figures of their own, joined at the
-// end. A castle lord is the lowest lord, else the lowest daimyo: the lowest key of the two.
-void count_all() {
-    TurnSurvey& s = turn_survey;
-    constexpr int NONE = COUNTRY_COUNT;  // the generals of no country, or of a damaged number
-    constexpr uint64_t ONE_GENERAL = uint64_t{1} << 32;  // below it the soldiers, which never carry
-    uint64_t figures[2][COUNTRY_COUNT + 1] = {};
-    uint16_t seat[2][COUNTRY_COUNT + 1];
-    for (auto& half : seat)
-        for (uint16_t& k : half) k = 0xFFFF;
-    for (int i = 0; i < BUSHO_MAX; ++i) {
-        const Busho& b = bushos[i];
-        int h = i & 1;
-        int c = static_cast<unsigned>(b.country) < static_cast<unsigned>(COUNTRY_COUNT) ? b.country : NONE;
-        figures[h][c] += ONE_GENERAL | static_cast<uint16_t>(b.soldiers);
-        uint16_t key = b.rank == RANK_LORD ? static_cast<uint16_t>(i)
-                       : b.rank == RANK_DAIMYO ? static_cast<uint16_t>(BUSHO_MAX + i)
-                                               : uint16_t{0xFFFF};
-        seat[h][c] = key < seat[h][c] ? key : seat[h][c];
-    }
-    for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        uint64_t f = figures[0][c] + figures[1][c];
-        uint16_t key = seat[0][c] < seat[1][c] ? seat[0][c] : seat[1][c];
-        s.tally[c].soldiers = static_cast<int16_t>(static_cast<uint16_t>(f));  // wraps as total_soldiers does
-        s.tally[c].generals = static_cast<int16_t>(f >> 32);
-        s.tally[c].castle_lord = static_cast<int16_t>(key < BUSHO_MAX ? key : key < 2 * BUSHO_MAX ? key - BUSHO_MAX : -1);
-    }
-    s.all_counted = true;
+// soldiers, training, country and rank lie side by side in a record: one eight-byte read
+// takes them, and the mask drops the training, which no figure depends on.
+static_assert(offsetof(Busho, training) == offsetof(Busho, soldiers) + 2);
+static_assert(offsetof(Busho, country) == offsetof(Busho, soldiers) + 4);
+static_assert(offsetof(Busho, rank) == offsetof(Busho, soldiers) + 6);
+constexpr uint64_t COUNTED_FIELDS = 0xFFFFFFFF0000FFFFull;
+
+uint64_t counted_fields(int i) {
+    uint64_t v;
+    std::memcpy(&v, reinterpret_cast<const char*>(&bushos[i]) + offsetof(Busho, soldiers), sizeof v);
+    return v & COUNTED_FIELDS;
+}
+int16_t soldiers_of(uint64_t v) { return static_cast<int16_t>(v & 0xFFFF); }
+int16_t country_of(uint64_t v) { return static_cast<int16_t>((v >> 32) & 0xFFFF); }
+int16_t rank_of(uint64_t v) { return static_cast<int16_t>(v >> 48); }
+
+constexpr uint16_t NO_SEAT = 0xFFFF;
+constexpr int WORDS = (BUSHO_MAX + 63) / 64;
+
+// A castle lord is the lowest lord, else the lowest daimyo: the lowest of these keys.
+uint16_t seat_key(int i, int16_t rank) {
+    return rank == RANK_LORD     ? static_cast<uint16_t>(i)
+           : rank == RANK_DAIMYO ? static_cast<uint16_t>(BUSHO_MAX + i)
+                                 : NO_SEAT;
 }
 
-// The acting country: its generals in ascending order, their number and their soldiers.
-void count_own(int c) {
+struct Counts {
+    bool valid = false;
+    uint64_t counted[BUSHO_MAX];               // each slot's fields as last counted
+    uint64_t members[COUNTRY_COUNT][WORDS];    // a bit for every general of the country
+    uint16_t soldiers[COUNTRY_COUNT];          // summed in 16 bits, wrapping as total_soldiers does
+    int16_t generals[COUNTRY_COUNT];
+    uint16_t seat[COUNTRY_COUNT];              // lowest seat key among the members
+};
+
+Counts counts;
+
+bool in_range(int16_t c) { return static_cast<unsigned>(c) < static_cast<unsigned>(COUNTRY_COUNT); }
+
+void recount_seat(int c) {
+    uint16_t best = NO_SEAT;
+    for (int w = 0; w < WORDS; ++w)
+        for (uint64_t bits = counts.members[c][w]; bits; bits &= bits - 1) {
+            int i = w * 64 + __builtin_ctzll(bits);
+            uint16_t key = seat_key(i, bushos[i].rank);
+            if (key < best) best = key;
+        }
+    counts.seat[c] = best;
+}
+
+void count_everything() {
+    counts = Counts{};
+    for (uint16_t& s : counts.seat) s = NO_SEAT;
+    for (int i = 0; i < BUSHO_MAX; ++i) {
+        uint64_t v = counted_fields(i);
+        counts.counted[i] = v;
+        int16_t c = country_of(v);
+        if (!in_range(c)) continue;
+        counts.members[c][i / 64] |= uint64_t{1} << (i % 64);
+        counts.soldiers[c] = static_cast<uint16_t>(counts.soldiers[c] + static_cast<uint16_t>(soldiers_of(v)));
+        ++counts.generals[c];
+        uint16_t key = seat_key(i, rank_of(v));
+        if (key < counts.seat[c]) counts.seat[c] = key;
+    }
+    counts.valid = true;
+}
+
+// Carries over what changed in the slots since they were last counted.
+void count_changes() {
+    if (!counts.valid) return count_everything();
+    uint32_t reseat = 0;  // countries whose lowest seat may have left
+    for (int i = 0; i < BUSHO_MAX; ++i) {
+        uint64_t now = counted_fields(i);
+        uint64_t was = counts.counted[i];
+        if (now == was) continue;
+        counts.counted[i] = now;
+        uint64_t bit = uint64_t{1} << (i % 64);
+        int16_t from = country_of(was), to = country_of(now);
+        if (in_range(from)) {
+            counts.members[from][i / 64] &= ~bit;
+            counts.soldiers[from] = static_cast<uint16_t>(counts.soldiers[from] - static_cast<uint16_t>(soldiers_of(was)));
+            --counts.generals[from];
+            if (counts.seat[from] == seat_key(i, rank_of(was)) && counts.seat[from] != NO_SEAT) reseat |= 1u << from;
+        }
+        if (in_range(to)) {
+            counts.members[to][i / 64] |= bit;
+            counts.soldiers[to] = static_cast<uint16_t>(counts.soldiers[to] + static_cast<uint16_t>(soldiers_of(now)));
+            ++counts.generals[to];
+            uint16_t key = seat_key(i, rank_of(now));
+            if (key < counts.seat[to]) counts.seat[to] = key;
+        }
+    }
+    for (; reseat; reseat &= reseat - 1) recount_seat(__builtin_ctz(reseat));
+}
+
+// The acting country when its number is not one of the thirty (a damaged table): a scan.
+void count_own_by_scan(int c) {
     TurnSurvey& s = turn_survey;
     uint16_t sum = 0;
     int n = 0;
-    for (int i = 0; i < BUSHO_MAX; ++i) {
-        unsigned here = bushos[i].country == c;
-        s.own[n] = static_cast<int16_t>(i);
-        n += here;
-        sum = static_cast<uint16_t>(sum + (static_cast<uint16_t>(bushos[i].soldiers) & -here));
-    }
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == c) {
+            s.own[n++] = static_cast<int16_t>(i);
+            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(bushos[i].soldiers));
+        }
     s.own_count = static_cast<int16_t>(n);
     s.own_soldiers = static_cast<int16_t>(sum);
 }
@@ -56,7 +121,6 @@ bool is_own(int c) { return turn_survey.open && c == turn_survey.country; }
 const CountryTally* tally_of(int c) {
     TurnSurvey& s = turn_survey;
     if (!s.open || c < 0 || c >= COUNTRY_COUNT) return nullptr;
-    if (!s.all_counted) count_all();
     return &s.tally[c];
 }
 
@@ -64,9 +128,25 @@ const CountryTally* tally_of(int c) {
 
 void open_turn_survey() {
     TurnSurvey& s = turn_survey;
-    s.all_counted = false;
+    count_changes();
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        uint16_t key = counts.seat[c];
+        s.tally[c].soldiers = static_cast<int16_t>(counts.soldiers[c]);
+        s.tally[c].generals = counts.generals[c];
+        s.tally[c].castle_lord = static_cast<int16_t>(key < BUSHO_MAX ? key : key < 2 * BUSHO_MAX ? key - BUSHO_MAX : -1);
+    }
+    int c = current_country;
     s.country = current_country;
-    count_own(current_country);
+    if (in_range(current_country)) {
+        int n = 0;
+        for (int w = 0; w < WORDS; ++w)
+            for (uint64_t bits = counts.members[c][w]; bits; bits &= bits - 1)
+                s.own[n++] = static_cast<int16_t>(w * 64 + __builtin_ctzll(bits));
+        s.own_count = counts.generals[c];
+        s.own_soldiers = static_cast<int16_t>(counts.soldiers[c]);
+    } else {
+        count_own_by_scan(c);
+    }
     s.open = true;
 }
 

@@ -1,9 +1,13 @@
 // What the computer's turn reads again and again while it weighs its neighbours and its
-// development: the acting country's generals in index order and their soldiers, counted when
-// the turn opens the survey, and every country's soldiers, generals and castle lord, counted
-// the first time the turn asks about another country. Nothing the
-// turn does before its one act changes these figures; the act comes last, and a war closes
-// the survey before it moves anyone, so the figures are never read stale.
+// development: the acting country's generals in index order and their soldiers, and every
+// country's soldiers, generals and castle lord. Nothing the turn does before its one act
+// changes these figures; the act comes last, and a war closes the survey before it moves
+// anyone, so the figures are never read stale.
+//
+// The figures are kept from one turn to the next: opening the survey compares the fields
+// they depend on (soldiers, country, rank) slot by slot with the values last counted and
+// carries only the differences over. Whatever changed the tables in between (an act, a war,
+// a loaded game, a test) is found the same way, so nothing has to report its changes.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +25,6 @@ struct TurnSurvey {
     int16_t own_count = 0;
     int16_t own_soldiers = 0;
     int16_t own[BUSHO_MAX];  // the acting country's generals, ascending
-    bool all_counted = false;
     CountryTally tally[COUNTRY_COUNT];
 };
 

@@ -49,7 +49,7 @@ int16_t count_busho(int c) {
 }
 
 int16_t total_soldiers(int c) {
-    uint16_t sum = 0;  // 16-bit sum, wrapping like the original
+    uint16_t sum = 0;  // a 16-bit sum: a crowded country's total wraps, as the rules count it
     for (int i = 0; i < BUSHO_MAX; ++i)
         if (bushos[i].country == c) sum = static_cast<uint16_t>(sum + bushos[i].soldiers);
     return static_cast<int16_t>(sum);

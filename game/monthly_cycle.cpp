@@ -1,5 +1,7 @@
 #include "game/monthly_cycle.h"
 
+#include <cstring>
+
 #include "ai/ai_turn.h"
 #include "commands/turn_menu.h"
 #include "game/autoplay.h"
@@ -87,10 +89,26 @@ void epidemic(int i) {
     wait_message();
 }
 
+// Appends text right-aligned in width bytes, as printf's %Ns does.
+char* put_right(char* out, const char* text, int width) {
+    int n = static_cast<int>(std::strlen(text));
+    for (; n < width; --width) *out++ = ' ';
+    std::memcpy(out, text, static_cast<size_t>(n));
+    return out + n;
+}
+
+// "%10s（%16s領）\n%16sの戦略": thirty times a month, so put together by hand.
 void print_turn_header(int c) {
     set_cursor(0, 0);
     NameText daimyo = busho_name(countries[c].ruler);
-    con_printf("%10s（%16s領）\n%16sの戦略", country_name(c).s, daimyo.s, daimyo.s);
+    char line[128];
+    char* p = put_right(line, country_name(c).s, 10);
+    p = std::strcpy(p, "（") + std::strlen("（");
+    p = put_right(p, daimyo.s, 16);
+    p = std::strcpy(p, "領）\n") + std::strlen("領）\n");
+    p = put_right(p, daimyo.s, 16);
+    std::strcpy(p, "の戦略");
+    con_print(line);
 }
 
 void grow_action_points() {

@@ -176,8 +176,85 @@ void con_putc(uint8_t b) {
     screen_touch();
 }
 
+namespace {
+
+// Writes characters that all fit on the cursor's row, each as put_single or put_double
+// would, in one pass: the text of a screen is mostly such runs. The row's cells and their
+// waiting marks are reached through local pointers, and the row is flagged as waiting once.
+void put_run(const uint8_t* p, const uint8_t* end) {
+    using namespace text_pixels_detail;
+    const int row = screen.cursor_row;
+    int col = screen.cursor_col;
+    TextCell* const r = screen.cells[row];
+    uint8_t* const state = row < PLANE_ROWS ? cell_state[row] : nullptr;
+    int listed = waiting_count;
+    while (p < end) {
+        const uint8_t lead = p[0];
+        const int width = sjis_is_lead(lead) ? 2 : 1;
+        const int last = col + width - 1;
+        if ((r[col].kind == CELL_TRAIL && col > 0) || (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS)) {
+            waiting_count = listed;
+            break_neighbours(col, row, width);
+            listed = waiting_count;
+        }
+        if (width == 2) {
+            const uint8_t trail = p[1];
+            r[col] = TextCell{lead, CELL_LEAD};
+            r[col + 1] = TextCell{trail, CELL_TRAIL};
+        } else {
+            r[col] = TextCell{lead, CELL_SINGLE};
+        }
+        if (state)
+            for (int c = col; c <= last; ++c) {
+                if (state[c] == NOT_LISTED) waiting[listed++] = static_cast<uint16_t>(row * SCREEN_COLS + c);
+                state[c] = WAITING;
+            }
+        col += width;
+        p += width;
+    }
+    waiting_count = listed;
+    if (state && listed) {
+        row_listed[row] = true;
+        text_pixels_stale = true;
+    }
+    screen.cursor_col = col;
+}
+
+}  // namespace
+
 void con_print(const char* text) {
-    for (const char* p = text; *p; ++p) con_putc(static_cast<uint8_t>(*p));
+    // Runs of printable characters that fit on the row go straight to their cells; the rest
+    // (line controls, a lead byte waiting for its trail, a character at the row's end) take
+    // con_putc's way.
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    bool wrote = false;
+    while (*p) {
+        if (pending_lead < 0) {
+            const uint8_t* q = p;
+            int room = SCREEN_COLS - screen.cursor_col;
+            for (;;) {
+                uint8_t b = *q;
+                if (b < 0x20) break;
+                if (!sjis_is_lead(b)) {
+                    if (room < 1) break;
+                    q += 1;
+                    room -= 1;
+                } else {
+                    if (room < 2 || !sjis_is_trail(q[1])) break;
+                    q += 2;
+                    room -= 2;
+                }
+            }
+            if (q != p) {
+                put_run(p, q);
+                p = q;
+                wrote = true;
+                continue;
+            }
+        }
+        con_putc(*p++);
+    }
+    if (wrote) screen_touch();
 }
 
 void con_printf(const char* fmt, ...) {

@@ -4,18 +4,16 @@
 
 bool text_pixels_stale = false;
 
-namespace {
-
 // A cell's place in the waiting list: not listed, listed and waiting, or listed but cleared
 // since (its entry is skipped). A cell is listed once at most, so the list cannot overflow.
-enum : uint8_t { NOT_LISTED = 0, WAITING, CLEARED };
-
+namespace text_pixels_detail {
 uint8_t cell_state[PLANE_ROWS][SCREEN_COLS];
-bool row_listed[PLANE_ROWS];  // some cell of the row is listed
-uint16_t waiting[PLANE_ROWS * SCREEN_COLS];  // row * SCREEN_COLS + col
+bool row_listed[PLANE_ROWS];
+uint16_t waiting[PLANE_ROWS * SCREEN_COLS];
 int waiting_count = 0;
+}  // namespace text_pixels_detail
 
-}  // namespace
+using namespace text_pixels_detail;
 
 void render_cell_pixels(int col, int row) {
     if (row < 0 || row >= PLANE_ROWS) return;
@@ -26,15 +24,6 @@ void render_cell_pixels(int col, int row) {
     else if (c.kind == CELL_TRAIL) sjis_glyph8(screen_char_at(col - 1, row), 1, rows8);
     else if (c.kind == CELL_BROKEN) return;  // keeps whatever half it showed
     for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = rows8[y];
-}
-
-void mark_text_stale(int col, int row) {
-    if (row < 0 || row >= PLANE_ROWS) return;
-    uint8_t& s = cell_state[row][col];
-    if (s == NOT_LISTED) waiting[waiting_count++] = static_cast<uint16_t>(row * SCREEN_COLS + col);
-    s = WAITING;
-    row_listed[row] = true;
-    text_pixels_stale = true;
 }
 
 void drop_text_stale_span(int col1, int col2, int row) {

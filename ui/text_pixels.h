@@ -19,8 +19,26 @@ inline void settle_text_pixels() {
     if (text_pixels_stale) render_stale_text();
 }
 
+// The waiting cells (kept here so that marking a cell, done for every character written,
+// costs a few instructions where it is called).
+namespace text_pixels_detail {
+enum : uint8_t { NOT_LISTED = 0, WAITING, CLEARED };  // a cell listed once at most
+extern uint8_t cell_state[PLANE_ROWS][SCREEN_COLS];
+extern bool row_listed[PLANE_ROWS];                  // some cell of the row is listed
+extern uint16_t waiting[PLANE_ROWS * SCREEN_COLS];   // row * SCREEN_COLS + col
+extern int waiting_count;
+}  // namespace text_pixels_detail
+
 // The cell (col, row) now holds new text: its pixels wait for the next use of the plane.
-void mark_text_stale(int col, int row);
+inline void mark_text_stale(int col, int row) {
+    using namespace text_pixels_detail;
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(PLANE_ROWS)) return;
+    uint8_t& s = cell_state[row][col];
+    if (s == NOT_LISTED) waiting[waiting_count++] = static_cast<uint16_t>(row * SCREEN_COLS + col);
+    s = WAITING;
+    row_listed[row] = true;
+    text_pixels_stale = true;
+}
 // The cells col1..col2 of one row were just cleared, text and pixels: nothing waits for them
 // any more.
 void drop_text_stale_span(int col1, int col2, int row);

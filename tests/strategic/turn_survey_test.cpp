@@ -72,6 +72,46 @@ TEST(TurnSurvey, AnswersAreTheTablesAnswers) {
     }
 }
 
+// The figures are carried from one survey to the next by the changes in between: a general
+// moving, leaving every country or coming back, a castle lord stepping down or taking the
+// seat, soldiers raised past a 16-bit wrap, all between two turns.
+TEST(TurnSurvey, ChangesBetweenTurnsAreCarriedOver) {
+    std::mt19937 rng(19);
+    random_world(rng, 30);
+    std::uniform_int_distribution<int> slot(0, BUSHO_MAX - 1), country(-1, COUNTRY_COUNT), pct(0, 99);
+    for (int turn = 0; turn < 400; ++turn) {
+        current_country = static_cast<int16_t>(turn % COUNTRY_COUNT);
+        open_turn_survey();
+        for (int c = 0; c < COUNTRY_COUNT; ++c) {
+            ASSERT_EQ(surveyed_soldiers(c), total_soldiers(c)) << turn << " country " << c;
+            ASSERT_EQ(surveyed_generals(c), count_busho(c)) << turn << " country " << c;
+            ASSERT_EQ(surveyed_castle_lord(c), find_castle_lord(c)) << turn << " country " << c;
+        }
+        int n = 0;
+        const int16_t* own = surveyed_own_generals(&n);
+        ASSERT_NE(own, nullptr);
+        std::vector<int16_t> want;
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            if (bushos[i].country == current_country) want.push_back(static_cast<int16_t>(i));
+        ASSERT_EQ(std::vector<int16_t>(own, own + n), want) << turn;
+        close_turn_survey();
+        for (int k = pct(rng) % 4; k > 0; --k) {
+            Busho& b = bushos[slot(rng)];
+            switch (pct(rng) % 5) {
+                case 0: b.country = static_cast<int16_t>(country(rng) == COUNTRY_COUNT ? COUNTRY_EXILED : country(rng)); break;
+                case 1: b.rank = static_cast<int16_t>(pct(rng) % 3); break;
+                case 2: b.soldiers = static_cast<int16_t>(b.soldiers + 20000); break;
+                case 3: b.training = static_cast<int16_t>(pct(rng)); break;  // counts for nothing
+                default: {  // the seat changes hands inside one country
+                    int16_t lord = find_castle_lord(b.country);
+                    if (lord >= 0) bushos[lord].rank = RANK_GENERAL;
+                    b.rank = RANK_LORD;
+                }
+            }
+        }
+    }
+}
+
 TEST(TurnSurvey, ReadyListAndItsDrawsAreAScanOfEverySlot) {
     std::mt19937 rng(11);
     int16_t want[200];
