@@ -1,32 +1,56 @@
 #include "ai/ai_turn.h"
 
+#include <cstring>
+
 #include "ai/draw_divisor.h"
 #include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 
 int16_t list_ready_busho(int min_action) {
-    for (int16_t& e : picker_list) e = -1;
+    int16_t ready[BUSHO_MAX];
     int n = 0;
     int own_count = 0;
     if (const int16_t* own = surveyed_own_generals(&own_count)) {
         for (int k = 0; k < own_count; ++k)
-            if (bushos[own[k]].action >= min_action) picker_list[n++] = own[k];
+            if (bushos[own[k]].action >= min_action) ready[n++] = own[k];
     } else {
         for (int i = 0; i < BUSHO_MAX; ++i)
             if (bushos[i].country == current_country && bushos[i].action >= min_action)
-                picker_list[n++] = static_cast<int16_t>(i);
+                ready[n++] = static_cast<int16_t>(i);
+    }
+    // Eight bytes a store: a plain loop here becomes a string instruction whose start-up
+    // costs more than the whole fill.
+    for (int k = 0; k < 200; k += 8) {
+        const uint64_t none = ~uint64_t{0};
+        std::memcpy(&picker_list[k], &none, sizeof none);
+        std::memcpy(&picker_list[k + 4], &none, sizeof none);
     }
     if (n == 0) return -1;
     const DrawDivisor by_n(n);
     int16_t draws[100];
     game_rand_fill(draws, 100);
-    for (int k = 0; k < 50; ++k) {
-        int a = by_n.remainder(draws[2 * k]);
-        int b = by_n.remainder(draws[2 * k + 1]);
-        int16_t t = picker_list[a];
-        picker_list[a] = picker_list[b];
-        picker_list[b] = t;
+    if (n <= 16) {
+        // Nearly every list is this short: its order is kept as sixteen 4-bit places in one
+        // register, so that each swap waits on the last only through a few operations, not
+        // through a store and a load of the same entry.
+        uint64_t order = 0xFEDCBA9876543210u;
+        for (int k = 0; k < 50; ++k) {
+            int a = 4 * by_n.remainder(draws[2 * k]);
+            int b = 4 * by_n.remainder(draws[2 * k + 1]);
+            uint64_t x = ((order >> a) ^ (order >> b)) & 0xF;
+            order ^= (x << a) | (x << b);
+        }
+        for (int k = 0; k < n; ++k) picker_list[k] = ready[(order >> (4 * k)) & 0xF];
+    } else {
+        std::memcpy(picker_list, ready, sizeof ready[0] * static_cast<size_t>(n));
+        for (int k = 0; k < 50; ++k) {
+            int a = by_n.remainder(draws[2 * k]);
+            int b = by_n.remainder(draws[2 * k + 1]);
+            int16_t t = picker_list[a];
+            picker_list[a] = picker_list[b];
+            picker_list[b] = t;
+        }
     }
     return static_cast<int16_t>(n - 1);
 }

@@ -14,11 +14,13 @@ static_assert(offsetof(Busho, country) == offsetof(Busho, soldiers) + 4);
 static_assert(offsetof(Busho, rank) == offsetof(Busho, soldiers) + 6);
 constexpr uint64_t COUNTED_FIELDS = 0xFFFFFFFF0000FFFFull;
 
-uint64_t counted_fields(int i) {
+// The eight bytes from the soldiers on, training included.
+uint64_t field_bytes(int i) {
     uint64_t v;
     std::memcpy(&v, reinterpret_cast<const char*>(&bushos[i]) + offsetof(Busho, soldiers), sizeof v);
-    return v & COUNTED_FIELDS;
+    return v;
 }
+uint64_t counted_fields(int i) { return field_bytes(i) & COUNTED_FIELDS; }
 int16_t soldiers_of(uint64_t v) { return static_cast<int16_t>(v & 0xFFFF); }
 int16_t country_of(uint64_t v) { return static_cast<int16_t>((v >> 32) & 0xFFFF); }
 int16_t rank_of(uint64_t v) { return static_cast<int16_t>(v >> 48); }
@@ -78,25 +80,32 @@ void count_everything() {
 void count_changes() {
     if (!counts.valid) return count_everything();
     uint32_t reseat = 0;  // countries whose lowest seat may have left
-    for (int i = 0; i < BUSHO_MAX; ++i) {
-        uint64_t now = counted_fields(i);
-        uint64_t was = counts.counted[i];
-        if (now == was) continue;
-        counts.counted[i] = now;
-        uint64_t bit = uint64_t{1} << (i % 64);
-        int16_t from = country_of(was), to = country_of(now);
-        if (in_range(from)) {
-            counts.members[from][i / 64] &= ~bit;
-            counts.soldiers[from] = static_cast<uint16_t>(counts.soldiers[from] - static_cast<uint16_t>(soldiers_of(was)));
-            --counts.generals[from];
-            if (counts.seat[from] == seat_key(i, rank_of(was)) && counts.seat[from] != NO_SEAT) reseat |= 1u << from;
-        }
-        if (in_range(to)) {
-            counts.members[to][i / 64] |= bit;
-            counts.soldiers[to] = static_cast<uint16_t>(counts.soldiers[to] + static_cast<uint16_t>(soldiers_of(now)));
-            ++counts.generals[to];
-            uint16_t key = seat_key(i, rank_of(now));
-            if (key < counts.seat[to]) counts.seat[to] = key;
+    // Four slots are compared at a time, with one test: most turns change a handful.
+    static_assert(BUSHO_MAX % 4 == 0);
+    for (int i0 = 0; i0 < BUSHO_MAX; i0 += 4) {
+        uint64_t differ = (field_bytes(i0) ^ counts.counted[i0]) | (field_bytes(i0 + 1) ^ counts.counted[i0 + 1]) |
+                          (field_bytes(i0 + 2) ^ counts.counted[i0 + 2]) | (field_bytes(i0 + 3) ^ counts.counted[i0 + 3]);
+        if ((differ & COUNTED_FIELDS) == 0) continue;
+        for (int i = i0; i < i0 + 4; ++i) {
+            uint64_t now = counted_fields(i);
+            uint64_t was = counts.counted[i];
+            if (now == was) continue;
+            counts.counted[i] = now;
+            uint64_t bit = uint64_t{1} << (i % 64);
+            int16_t from = country_of(was), to = country_of(now);
+            if (in_range(from)) {
+                counts.members[from][i / 64] &= ~bit;
+                counts.soldiers[from] = static_cast<uint16_t>(counts.soldiers[from] - static_cast<uint16_t>(soldiers_of(was)));
+                --counts.generals[from];
+                if (counts.seat[from] == seat_key(i, rank_of(was)) && counts.seat[from] != NO_SEAT) reseat |= 1u << from;
+            }
+            if (in_range(to)) {
+                counts.members[to][i / 64] |= bit;
+                counts.soldiers[to] = static_cast<uint16_t>(counts.soldiers[to] + static_cast<uint16_t>(soldiers_of(now)));
+                ++counts.generals[to];
+                uint16_t key = seat_key(i, rank_of(now));
+                if (key < counts.seat[to]) counts.seat[to] = key;
+            }
         }
     }
     for (; reseat; reseat &= reseat - 1) recount_seat(__builtin_ctz(reseat));
@@ -118,23 +127,14 @@ void count_own_by_scan(int c) {
 
 bool is_own(int c) { return turn_survey.open && c == turn_survey.country; }
 
-const CountryTally* tally_of(int c) {
-    TurnSurvey& s = turn_survey;
-    if (!s.open || c < 0 || c >= COUNTRY_COUNT) return nullptr;
-    return &s.tally[c];
-}
+// While the survey is open it answers for the thirty countries; anything else goes to the tables.
+bool surveyed(int c) { return turn_survey.open && c >= 0 && c < COUNTRY_COUNT; }
 
 }  // namespace
 
 void open_turn_survey() {
     TurnSurvey& s = turn_survey;
     count_changes();
-    for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        uint16_t key = counts.seat[c];
-        s.tally[c].soldiers = static_cast<int16_t>(counts.soldiers[c]);
-        s.tally[c].generals = counts.generals[c];
-        s.tally[c].castle_lord = static_cast<int16_t>(key < BUSHO_MAX ? key : key < 2 * BUSHO_MAX ? key - BUSHO_MAX : -1);
-    }
     int c = current_country;
     s.country = current_country;
     if (in_range(current_country)) {
@@ -154,19 +154,18 @@ void close_turn_survey() { turn_survey.open = false; }
 
 int16_t surveyed_soldiers(int c) {
     if (is_own(c)) return turn_survey.own_soldiers;
-    const CountryTally* t = tally_of(c);
-    return t ? t->soldiers : total_soldiers(c);
+    return surveyed(c) ? static_cast<int16_t>(counts.soldiers[c]) : total_soldiers(c);
 }
 
 int16_t surveyed_generals(int c) {
     if (is_own(c)) return turn_survey.own_count;
-    const CountryTally* t = tally_of(c);
-    return t ? t->generals : count_busho(c);
+    return surveyed(c) ? counts.generals[c] : count_busho(c);
 }
 
 int16_t surveyed_castle_lord(int c) {
-    const CountryTally* t = tally_of(c);
-    return t ? t->castle_lord : find_castle_lord(c);
+    if (!surveyed(c)) return find_castle_lord(c);
+    uint16_t key = counts.seat[c];
+    return static_cast<int16_t>(key < BUSHO_MAX ? key : key < 2 * BUSHO_MAX ? key - BUSHO_MAX : -1);
 }
 
 const int16_t* surveyed_own_generals(int* n) {

@@ -13,19 +13,12 @@
 
 #include "game/game_state.h"
 
-struct CountryTally {
-    int16_t soldiers;     // as total_soldiers answers
-    int16_t generals;     // as count_busho answers
-    int16_t castle_lord;  // as find_castle_lord answers
-};
-
 struct TurnSurvey {
     bool open = false;
     int16_t country = -1;  // the acting country it was opened for
     int16_t own_count = 0;
     int16_t own_soldiers = 0;
     int16_t own[BUSHO_MAX];  // the acting country's generals, ascending
-    CountryTally tally[COUNTRY_COUNT];
 };
 
 extern TurnSurvey turn_survey;

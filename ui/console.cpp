@@ -178,46 +178,51 @@ void con_putc(uint8_t b) {
 
 namespace {
 
-// Writes characters that all fit on the cursor's row, each as put_single or put_double
-// would, in one pass: the text of a screen is mostly such runs. The row's cells and their
-// waiting marks are reached through local pointers, and the row is flagged as waiting once.
+// Writes characters that all fit on the cursor's row, leaving the cells, their pixels and
+// their waiting marks as put_single and put_double would, one character after another: the
+// text of a screen is mostly such runs.
+//
+// A double-byte character's halves always stand together (every write, clear and move
+// breaks a pair it splits), so inside the run a half left behind can only be the run's own
+// next cell, which it overwrites anyway: only the cells just outside the run can be left
+// broken, and they are settled before anything is written, as the first and the last
+// character would settle them.
 void put_run(const uint8_t* p, const uint8_t* end) {
     using namespace text_pixels_detail;
     const int row = screen.cursor_row;
-    int col = screen.cursor_col;
+    const int first = screen.cursor_col;
+    const int last = first + static_cast<int>(end - p) - 1;
     TextCell* const r = screen.cells[row];
-    uint8_t* const state = row < PLANE_ROWS ? cell_state[row] : nullptr;
-    int listed = waiting_count;
+    if (r[first].kind == CELL_TRAIL && first > 0) {
+        settle_text_cell(first - 1, row);
+        r[first - 1].kind = CELL_BROKEN;
+    }
+    if (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS) {
+        settle_text_cell(last + 1, row);
+        r[last + 1].kind = CELL_BROKEN;
+    }
+    TextCell* cell = r + first;
     while (p < end) {
-        const uint8_t lead = p[0];
-        const int width = sjis_is_lead(lead) ? 2 : 1;
-        const int last = col + width - 1;
-        if ((r[col].kind == CELL_TRAIL && col > 0) || (r[last].kind == CELL_LEAD && last + 1 < SCREEN_COLS)) {
-            waiting_count = listed;
-            break_neighbours(col, row, width);
-            listed = waiting_count;
-        }
-        if (width == 2) {
-            const uint8_t trail = p[1];
-            r[col] = TextCell{lead, CELL_LEAD};
-            r[col + 1] = TextCell{trail, CELL_TRAIL};
+        if (sjis_is_lead(*p)) {
+            cell[0] = TextCell{p[0], CELL_LEAD};
+            cell[1] = TextCell{p[1], CELL_TRAIL};
+            cell += 2;
+            p += 2;
         } else {
-            r[col] = TextCell{lead, CELL_SINGLE};
+            *cell++ = TextCell{*p++, CELL_SINGLE};
         }
-        if (state)
-            for (int c = col; c <= last; ++c) {
-                if (state[c] == NOT_LISTED) waiting[listed++] = static_cast<uint16_t>(row * SCREEN_COLS + c);
-                state[c] = WAITING;
-            }
-        col += width;
-        p += width;
+    }
+    screen.cursor_col = last + 1;
+    if (row >= PLANE_ROWS) return;
+    uint8_t* const state = cell_state[row];
+    int listed = waiting_count;
+    for (int c = first; c <= last; ++c) {
+        if (state[c] == NOT_LISTED) waiting[listed++] = static_cast<uint16_t>(row * SCREEN_COLS + c);
+        state[c] = WAITING;
     }
     waiting_count = listed;
-    if (state && listed) {
-        row_listed[row] = true;
-        text_pixels_stale = true;
-    }
-    screen.cursor_col = col;
+    row_listed[row] = true;
+    text_pixels_stale = true;
 }
 
 }  // namespace
