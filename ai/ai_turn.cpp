@@ -55,6 +55,19 @@ int16_t list_ready_busho(int min_action) {
     return static_cast<int16_t>(n - 1);
 }
 
+int16_t skip_ready_list(int min_action) {
+    int n = 0;
+    int own_count = 0;
+    if (const int16_t* own = surveyed_own_generals(&own_count)) {
+        for (int k = 0; k < own_count; ++k) n += bushos[own[k]].action >= min_action;
+    } else {
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            n += bushos[i].country == current_country && bushos[i].action >= min_action;
+    }
+    if (n > 0) game_rand_skip(100);
+    return static_cast<int16_t>(n);
+}
+
 int16_t most_political_busho(int min_action) {
     int16_t best = -1;
     auto consider = [&](int i) {

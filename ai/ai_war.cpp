@@ -24,6 +24,15 @@ bool is_lord(const Busho& b) { return b.rank == RANK_DAIMYO || b.rank == RANK_LO
 bool assemble_army(int target, int my_soldiers, int needed, int enemy_soldiers, int* army_soldiers) {
     WarSide& army = war_sides[0];
     army.last_member = -1;
+    // Unless the target starves, an army must exceed the force needed and leave more than
+    // 30 % at home. When even the least army that exceeds it leaves too little, no order of
+    // the ready generals can make one: the list's draws are taken, the shuffle is not made.
+    // (Most searches end here; the list and the army are scratch, rebuilt before any use.)
+    bool starving = countries[target].rice * 10 < enemy_soldiers;
+    if (!starving && !(static_cast<double>(my_soldiers - (needed + 1)) > my_soldiers * 0.3)) {
+        skip_ready_list(COST_MARCH);
+        return false;
+    }
     int sum = 0;
     int16_t last = list_ready_busho(COST_MARCH);
     for (int k = 0; k <= last; ++k) {
@@ -33,7 +42,6 @@ bool assemble_army(int target, int my_soldiers, int needed, int enemy_soldiers, 
         army.members[++army.last_member] = b;
         if (army.last_member > ARMY_MAX - 1) return false;
         bool home_kept = static_cast<double>(my_soldiers - sum) > my_soldiers * 0.3;
-        bool starving = countries[target].rice * 10 < enemy_soldiers;
         if (home_kept && (sum > needed || starving)) {
             *army_soldiers = sum;
             return true;

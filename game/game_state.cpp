@@ -110,6 +110,13 @@ void game_rand_fill(int16_t* out, int count) {
     }
 }
 
+void game_rand_skip(int count) {
+    for (; count > 0; count -= JUMPS) {
+        int run = count < JUMPS ? count : JUMPS;
+        rand_next = jumps.mul[run] * rand_next + jumps.add[run];
+    }
+}
+
 NameText name_text(const char (&field)[20]) {
     NameText t{};
     std::memcpy(t.s, field, sizeof field);

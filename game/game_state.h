@@ -97,6 +97,8 @@ void game_srand(unsigned seed);
 int16_t game_rand();
 // The next count draws into out, in order: the same as count calls of game_rand.
 void game_rand_fill(int16_t* out, int count);
+// Takes the next count draws without their values: the same as count calls of game_rand.
+void game_rand_skip(int count);
 
 // A name field may fill all 20 bytes without its NUL; these copies are always
 // terminated, so printing one never reads past the record. Use as busho_name(i).s.
