@@ -76,36 +76,50 @@ void count_everything() {
     counts.valid = true;
 }
 
+// The slots whose counted fields differ from the values last counted, into changed; their
+// number. Four slots are compared at a time, with one test: most turns change a handful, so
+// this pass is kept free of everything else.
+int find_changes(int16_t* changed) {
+    static_assert(BUSHO_MAX % 4 == 0);
+    const char* at = reinterpret_cast<const char*>(bushos) + offsetof(Busho, soldiers);
+    const uint64_t* was = counts.counted;
+    int n = 0;
+    for (int i = 0; i < BUSHO_MAX; i += 4, at += 4 * sizeof(Busho), was += 4) {
+        uint64_t v[4];
+        for (int k = 0; k < 4; ++k) std::memcpy(&v[k], at + k * sizeof(Busho), sizeof v[k]);
+        uint64_t differ = (v[0] ^ was[0]) | (v[1] ^ was[1]) | (v[2] ^ was[2]) | (v[3] ^ was[3]);
+        if ((differ & COUNTED_FIELDS) == 0) continue;
+        for (int k = 0; k < 4; ++k)
+            if ((v[k] ^ was[k]) & COUNTED_FIELDS) changed[n++] = static_cast<int16_t>(i + k);
+    }
+    return n;
+}
+
 // Carries over what changed in the slots since they were last counted.
 void count_changes() {
     if (!counts.valid) return count_everything();
+    int16_t changed[BUSHO_MAX];
+    int n = find_changes(changed);
     uint32_t reseat = 0;  // countries whose lowest seat may have left
-    // Four slots are compared at a time, with one test: most turns change a handful.
-    static_assert(BUSHO_MAX % 4 == 0);
-    for (int i0 = 0; i0 < BUSHO_MAX; i0 += 4) {
-        uint64_t differ = (field_bytes(i0) ^ counts.counted[i0]) | (field_bytes(i0 + 1) ^ counts.counted[i0 + 1]) |
-                          (field_bytes(i0 + 2) ^ counts.counted[i0 + 2]) | (field_bytes(i0 + 3) ^ counts.counted[i0 + 3]);
-        if ((differ & COUNTED_FIELDS) == 0) continue;
-        for (int i = i0; i < i0 + 4; ++i) {
-            uint64_t now = counted_fields(i);
-            uint64_t was = counts.counted[i];
-            if (now == was) continue;
-            counts.counted[i] = now;
-            uint64_t bit = uint64_t{1} << (i % 64);
-            int16_t from = country_of(was), to = country_of(now);
-            if (in_range(from)) {
-                counts.members[from][i / 64] &= ~bit;
-                counts.soldiers[from] = static_cast<uint16_t>(counts.soldiers[from] - static_cast<uint16_t>(soldiers_of(was)));
-                --counts.generals[from];
-                if (counts.seat[from] == seat_key(i, rank_of(was)) && counts.seat[from] != NO_SEAT) reseat |= 1u << from;
-            }
-            if (in_range(to)) {
-                counts.members[to][i / 64] |= bit;
-                counts.soldiers[to] = static_cast<uint16_t>(counts.soldiers[to] + static_cast<uint16_t>(soldiers_of(now)));
-                ++counts.generals[to];
-                uint16_t key = seat_key(i, rank_of(now));
-                if (key < counts.seat[to]) counts.seat[to] = key;
-            }
+    for (int k = 0; k < n; ++k) {
+        int i = changed[k];
+        uint64_t now = counted_fields(i);
+        uint64_t was = counts.counted[i];
+        counts.counted[i] = now;
+        uint64_t bit = uint64_t{1} << (i % 64);
+        int16_t from = country_of(was), to = country_of(now);
+        if (in_range(from)) {
+            counts.members[from][i / 64] &= ~bit;
+            counts.soldiers[from] = static_cast<uint16_t>(counts.soldiers[from] - static_cast<uint16_t>(soldiers_of(was)));
+            --counts.generals[from];
+            if (counts.seat[from] == seat_key(i, rank_of(was)) && counts.seat[from] != NO_SEAT) reseat |= 1u << from;
+        }
+        if (in_range(to)) {
+            counts.members[to][i / 64] |= bit;
+            counts.soldiers[to] = static_cast<uint16_t>(counts.soldiers[to] + static_cast<uint16_t>(soldiers_of(now)));
+            ++counts.generals[to];
+            uint16_t key = seat_key(i, rank_of(now));
+            if (key < counts.seat[to]) counts.seat[to] = key;
         }
     }
     for (; reseat; reseat &= reseat - 1) recount_seat(__builtin_ctz(reseat));
