@@ -2,6 +2,7 @@
 // date header that brings back the bare map with the date and the month's prices.
 #include "ui/map_marks.h"
 
+#include <array>
 #include <cstdint>
 
 #include "game/game_state.h"
@@ -24,18 +25,28 @@ struct FillStack {
 };
 FillStack fill_stack;
 
-// The fill's own pixel test and plot, as test_pixel and plot_pixel do them: the fill settles
-// the waiting text pixels once at its start and writes no text, so it need not ask again for
-// every pixel it looks at.
-int16_t lit(int x, int y) {
-    if (x < 0 || x >= PLANE_W || y < 0 || y >= PLANE_H) return 1;
-    return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
+// The fill reads the plane a row at a time: the rows above and below the line being filled,
+// and the line itself, with every pixel outside the plane reading as set (a row outside it
+// is this solid one), as test_pixel reads them. The fill settles the waiting text pixels once
+// at its start and writes no text, so it need not ask again for every pixel it looks at.
+const uint8_t* row_at(int y) {
+    static const std::array<uint8_t, PLANE_W / 8> solid = [] {
+        std::array<uint8_t, PLANE_W / 8> a{};
+        a.fill(0xFF);
+        return a;
+    }();
+    return y < 0 || y >= PLANE_H ? solid.data() : screen.plane[y];
 }
 
-void light(int x, int y) {
-    if (x >= 0 && x < PLANE_W && y >= 0 && y < PLANE_H)
-        screen.plane[y][x >> 3] = static_cast<uint8_t>(screen.plane[y][x >> 3] | (0x80 >> (x & 7)));
-    screen_touch();
+int lit(const uint8_t* row, int x) {
+    if (x < 0 || x >= PLANE_W) return 1;
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+void push_seed(int& count, int x, int y) {
+    fill_stack.x[count] = static_cast<int16_t>(x);
+    fill_stack.y[count] = static_cast<int16_t>(y);
+    ++count;
 }
 
 }  // namespace
@@ -45,30 +56,28 @@ void mark_country(int x, int y) {
     fill_stack.x[0] = static_cast<int16_t>(x + MAP_X);
     fill_stack.y[0] = static_cast<int16_t>(y + MAP_Y);
     int count = 1;
+    bool changed = false;
     while (count > 0) {
         --count;
         int px = fill_stack.x[count], py = fill_stack.y[count];
-        if (lit(px, py)) continue;
-        while (!lit(px - 1, py)) --px;
+        const uint8_t* here = row_at(py);
+        if (lit(here, px)) continue;
+        // An unset pixel lies on the plane: its row is a row of the plane.
+        uint8_t* line = screen.plane[py];
+        const uint8_t* below = row_at(py + 1);
+        const uint8_t* above = row_at(py - 1);
+        while (!lit(here, px - 1)) --px;
         for (;;) {
-            bool right = lit(px + 1, py);
-            if ((right || lit(px + 1, py + 1)) && count < FILL_STACK_SIZE &&
-                !lit(px, py + 1)) {
-                fill_stack.x[count] = static_cast<int16_t>(px);
-                fill_stack.y[count] = static_cast<int16_t>(py + 1);
-                ++count;
-            }
-            if ((right || lit(px + 1, py - 1)) && count < FILL_STACK_SIZE &&
-                !lit(px, py - 1)) {
-                fill_stack.x[count] = static_cast<int16_t>(px);
-                fill_stack.y[count] = static_cast<int16_t>(py - 1);
-                ++count;
-            }
-            light(px, py);
+            bool right = lit(here, px + 1);
+            if ((right || lit(below, px + 1)) && count < FILL_STACK_SIZE && !lit(below, px)) push_seed(count, px, py + 1);
+            if ((right || lit(above, px + 1)) && count < FILL_STACK_SIZE && !lit(above, px)) push_seed(count, px, py - 1);
+            line[px >> 3] = static_cast<uint8_t>(line[px >> 3] | (0x80 >> (px & 7)));
+            changed = true;
             ++px;
             if (right) break;
         }
     }
+    if (changed) screen_touch();
 }
 
 void draw_date_header() {
