@@ -7,8 +7,11 @@
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 
-int16_t list_ready_busho(int min_action) {
-    int16_t ready[BUSHO_MAX];
+namespace {
+
+// The generals of current_country with at least min_action action points, in index order,
+// into ready; their number.
+int gather_ready(int min_action, int16_t* ready) {
     int n = 0;
     int own_count = 0;
     if (const int16_t* own = surveyed_own_generals(&own_count)) {
@@ -19,6 +22,14 @@ int16_t list_ready_busho(int min_action) {
             if (bushos[i].country == current_country && bushos[i].action >= min_action)
                 ready[n++] = static_cast<int16_t>(i);
     }
+    return n;
+}
+
+}  // namespace
+
+int16_t list_ready_busho(int min_action) {
+    int16_t ready[BUSHO_MAX];
+    int n = gather_ready(min_action, ready);
     // Eight bytes a store: a plain loop here becomes a string instruction whose start-up
     // costs more than the whole fill.
     for (int k = 0; k < 200; k += 8) {
@@ -56,14 +67,8 @@ int16_t list_ready_busho(int min_action) {
 }
 
 int16_t skip_ready_list(int min_action) {
-    int n = 0;
-    int own_count = 0;
-    if (const int16_t* own = surveyed_own_generals(&own_count)) {
-        for (int k = 0; k < own_count; ++k) n += bushos[own[k]].action >= min_action;
-    } else {
-        for (int i = 0; i < BUSHO_MAX; ++i)
-            n += bushos[i].country == current_country && bushos[i].action >= min_action;
-    }
+    int16_t ready[BUSHO_MAX];
+    int n = gather_ready(min_action, ready);
     if (n > 0) game_rand_skip(100);
     return static_cast<int16_t>(n);
 }

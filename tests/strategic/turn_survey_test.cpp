@@ -134,6 +134,28 @@ TEST(TurnSurvey, ReadyListAndItsDrawsAreAScanOfEverySlot) {
     }
 }
 
+TEST(TurnSurvey, RandomReadyIsTheDrawnEntryOfTheShuffledList) {
+    std::mt19937 rng(23);
+    int16_t list[200];
+    for (int round = 0; round < 60; ++round) {
+        random_world(rng, round % 3 ? 95 : 10);
+        current_country = static_cast<int16_t>(round % 3 ? 4 : round % COUNTRY_COUNT);
+        for (bool open : {false, true}) {
+            if (open) open_turn_survey();
+            for (int min_action : {0, 80, 110, 501}) {
+                game_srand(static_cast<unsigned>(round * 17 + min_action));
+                int16_t last = reference_ready_list(min_action, list);
+                int16_t want = last < 0 ? -1 : list[game_rand() % (last + 1)];
+                int16_t want_next = game_rand();
+                game_srand(static_cast<unsigned>(round * 17 + min_action));
+                ASSERT_EQ(random_ready_busho(min_action), want) << round << " " << min_action;
+                ASSERT_EQ(game_rand(), want_next) << "the draws after the choice";
+            }
+            close_turn_survey();
+        }
+    }
+}
+
 TEST(TurnSurvey, MostPoliticalIsTheSameWithTheSurvey) {
     std::mt19937 rng(5);
     for (int round = 0; round < 40; ++round) {
