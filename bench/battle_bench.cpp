@@ -53,6 +53,9 @@ void fill_side(int side, int c) {
             s.members[n++] = static_cast<int16_t>(i);
     s.last_member = static_cast<int16_t>(n - 1);
     for (int j = n; j < WAR_MEMBERS; ++j) s.members[j] = -1;
+    // Rested generals: a commander whose action points a war uses up cannot command, and the
+    // war would end before its first day.
+    for (int j = 0; j < n; ++j) bushos[s.members[j]].action = 500;
 }
 
 // Measures one war fought on the battlefield from deployment to the after-war step, both
