@@ -1,5 +1,6 @@
 #include "ai/turn_survey.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -12,6 +13,7 @@ namespace {
 static_assert(offsetof(Busho, training) == offsetof(Busho, soldiers) + 2);
 static_assert(offsetof(Busho, country) == offsetof(Busho, soldiers) + 4);
 static_assert(offsetof(Busho, rank) == offsetof(Busho, soldiers) + 6);
+static_assert(std::endian::native == std::endian::little, "the mask takes the soldiers as the low bytes");
 constexpr uint64_t COUNTED_FIELDS = 0xFFFFFFFF0000FFFFull;
 
 // The eight bytes from the soldiers on, training included.
