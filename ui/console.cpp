@@ -217,7 +217,7 @@ void put_run(const uint8_t* p, const uint8_t* end) {
     uint8_t* const state = cell_state[row];
     int listed = waiting_count;
     for (int c = first; c <= last; ++c) {
-        if (state[c] == WAITING) continue;  // text rewritten before it was drawn: mostly
+        if (state[c] == WAITING) continue;  // rewritten before its pixels were drawn: the common case
         if (state[c] == NOT_LISTED) waiting[listed++] = static_cast<uint16_t>(row * SCREEN_COLS + c);
         state[c] = WAITING;
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "ui/console.h"
@@ -157,6 +159,61 @@ TEST(SjisTables, RoundTripAndGlyphs) {
     EXPECT_NE(rows[3], 0);
     sjis_glyph8(0x8140, 0, rows);  // the full-width space
     for (uint8_t r : rows) EXPECT_EQ(r, 0);
+}
+
+// Printing a string must leave the screen exactly as printing its bytes one at a time does:
+// cells, kinds, the broken halves around what it overwrote, the cursor, and the pixels, also
+// when pictures and clears come between the writes.
+TEST_F(ScreenTest, PrintingAStringIsPrintingItsBytesOneByOne) {
+    const char* pieces[] = {
+        "A", "abc 123", "武", "漢字の戦略", "ｱｲｳ", "（上杉 謙信領）", "\n", "x\ry", "\b",
+        "\x88", "\x88\x21", "\x88" "A", "A\x88", "                ", "武A漢B", "\xfd\xfe\x7f",
+    };
+    struct Snapshot {
+        std::vector<uint8_t> cells, plane;
+        int col, row;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto play = [&](bool whole, unsigned seed) {
+        EXPECT_TRUE(headless_host_open_script(""));
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> pick(0, 99);
+        for (int step = 0; step < 300; ++step) {
+            int what = pick(rng);
+            if (what < 15) {
+                set_cursor(70 + pick(rng) % 10, pick(rng) % 4);  // near the row's end
+            } else if (what < 25) {
+                set_cursor(pick(rng) % 80, pick(rng) % 25);
+            } else if (what < 30) {
+                int x = pick(rng) * 6, y = pick(rng) % 30;
+                fill_box(x, y, x + 20, y + 5, PLOT_TOGGLE);
+            } else if (what < 33) {
+                settle_text_pixels();
+            } else if (what < 35) {
+                clear_text_area();
+            } else {
+                std::string text;
+                for (int k = pick(rng) % 4; k >= 0; --k) text += pieces[pick(rng) % std::size(pieces)];
+                if (whole) {
+                    con_print(text.c_str());
+                } else {
+                    for (char ch : text) con_putc(static_cast<uint8_t>(ch));
+                }
+            }
+        }
+        settle_text_pixels();
+        Snapshot shot;
+        for (int row = 0; row < screen.rows; ++row)
+            for (int col = 0; col < SCREEN_COLS; ++col) {
+                shot.cells.push_back(screen.cells[row][col].byte);
+                shot.cells.push_back(screen.cells[row][col].kind);
+            }
+        shot.plane.assign(&screen.plane[0][0], &screen.plane[0][0] + sizeof screen.plane);
+        shot.col = screen.cursor_col;
+        shot.row = screen.cursor_row;
+        return shot;
+    };
+    for (unsigned seed = 0; seed < 40; ++seed) EXPECT_TRUE(play(true, seed) == play(false, seed)) << "seed " << seed;
 }
 
 // Text lights its cells' pixels when the plane is next used rather than when it is written;
