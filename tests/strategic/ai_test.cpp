@@ -152,6 +152,41 @@ TEST_F(ComputerWar, ArmyMustExceedTheForceAndLeaveMoreThanThirtyPercentAtHome) {
     }
 }
 
+// A search that no order of the ready generals could win still takes the ready list's hundred
+// draws for every neighbour it weighs, so the random sequence goes on as if it had shuffled.
+TEST_F(ComputerWar, AHopelessSearchTakesTheDrawsOfEveryList) {
+    struct Case {
+        const char* what;
+        int defender;  // soldiers of each neighbour's daimyo
+        int ready;     // action points of the two generals
+        int lists;     // ready lists drawn
+    } cases[] = {
+        {"beating either neighbour would leave too little at home", 50, 100, 2},
+        {"an army was possible against neither, by the order of the draws", 40, 100, 2},
+        {"nobody is ready: no list, no draws", 50, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::snprintf(countries[0].neighbors, sizeof countries[0].neighbors, "0203");
+        std::snprintf(countries[0].entry_sides, sizeof countries[0].entry_sides, "EW");
+        bushos[0].soldiers = 100;
+        bushos[0].action = 0;  // the daimyo stays home
+        add_busho(0, RANK_GENERAL, 10, c.ready);
+        add_busho(0, RANK_GENERAL, 10, c.ready);
+        bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        bushos[2].soldiers = static_cast<int16_t>(c.defender);
+        countries[1].rice = 100;
+        countries[2].rice = 100;
+        open_keys("");
+        game_srand(9);
+        for (int i = 0; i < 100 * c.lists; ++i) game_rand();
+        int16_t want = game_rand();
+        game_srand(9);
+        ASSERT_EQ(ai_try_war(), 0) << c.what;
+        EXPECT_EQ(game_rand(), want) << c.what;
+    }
+}
+
 TEST_F(ComputerWar, ASingleGeneralNeverAttacksAndTheArmyHasAtMostFive) {
     bushos[0].soldiers = 500;
     bushos[1].soldiers = 1;
