@@ -66,11 +66,9 @@ int16_t list_ready_busho(int min_action) {
     return static_cast<int16_t>(n - 1);
 }
 
-int16_t skip_ready_list(int min_action) {
+void skip_ready_list(int min_action) {
     int16_t ready[BUSHO_MAX];
-    int n = gather_ready(min_action, ready);
-    if (n > 0) game_rand_skip(100);
-    return static_cast<int16_t>(n);
+    if (gather_ready(min_action, ready) > 0) game_rand_skip(100);
 }
 
 int16_t most_political_busho(int min_action) {

@@ -8,8 +8,8 @@ void ai_country_turn();
 // in random order (50 swaps); the index of the last entry, or -1 when there is none.
 int16_t list_ready_busho(int min_action);
 // What list_ready_busho does to the random sequence, without the list: for a caller that
-// knows no order of the list could change what it decides. The number of generals listed.
-int16_t skip_ready_list(int min_action);
+// knows no order of the list could change what it decides.
+void skip_ready_list(int min_action);
 // The general of current_country with more than min_action action points and the highest
 // politics (ties to the highest index); -1 when none.
 int16_t most_political_busho(int min_action);
