@@ -4,7 +4,7 @@
 #include "battle/battle_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

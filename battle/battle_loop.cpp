@@ -5,7 +5,7 @@
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "commands/turn_menu.h"
+#include "game/record_labels.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 

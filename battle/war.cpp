@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

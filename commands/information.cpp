@@ -2,6 +2,7 @@
 // a country outside the clan costs a general of the current country 10 action points.
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
+#include "game/record_labels.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"

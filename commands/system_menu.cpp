@@ -2,7 +2,7 @@
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 #include "ui/prompts.h"
 
 int16_t system_menu() {

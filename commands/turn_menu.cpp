@@ -4,9 +4,6 @@
 #include "ui/console.h"
 #include "ui/prompts.h"
 
-const char rank_names[3][5] = {"大名", "城主", "武将"};
-const char unit_type_names[3][7] = {"騎馬隊", "足軽隊", "鉄砲隊"};
-
 namespace {
 
 int16_t dispatch(int choice) {

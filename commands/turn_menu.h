@@ -4,8 +4,6 @@
 
 extern int16_t picker_marks[200];
 extern int16_t picker_list[200];
-extern const char rank_names[3][5];
-extern const char unit_type_names[3][7];
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;

@@ -10,7 +10,7 @@
 #include "editor/search.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

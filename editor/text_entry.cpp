@@ -1,7 +1,7 @@
 #include "editor/text_entry.h"
 
 #include "ui/console.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/scenario_file.h"
 #include "ui/console.h"
 #include "host/host.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 Country before_countries[COUNTRY_COUNT];

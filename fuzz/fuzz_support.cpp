@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_target.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 char dir[512];

@@ -15,9 +15,9 @@
 #include "game/scenario_file.h"
 #include "game/startup.h"
 #include "ui/console.h"
-#include "ui/plane.h"
-#include "ui/screen.h"
-#include "ui/sjis.h"
+#include "frame/plane.h"
+#include "frame/screen.h"
+#include "frame/sjis.h"
 
 int16_t autoplay_years = 0;
 void (*autoplay_month_hook)() = nullptr;

@@ -17,7 +17,7 @@
 
 #include "game/autoplay.h"
 #include "game/scenario_file.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 int16_t balance_runs = 0;
 

@@ -9,7 +9,7 @@
 #include "game/save_file.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

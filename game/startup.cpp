@@ -10,7 +10,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 #include "ui/prompts.h"
 
 void preload_pictures() {

@@ -8,8 +8,8 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

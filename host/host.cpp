@@ -12,7 +12,7 @@
 
 #include "host/host_internal.h"
 #include "host/key_script.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "host/speaker.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_render.h"
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "host/terminal_keys.h"
 
 #include "host/key_script.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

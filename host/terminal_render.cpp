@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 // The right half of a double-byte character: covered by the character to its left.
 constexpr uint32_t TERM_RIGHT_HALF = 0xFFFFFFFFu;

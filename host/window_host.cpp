@@ -12,9 +12,9 @@
 #include "host/speaker.h"
 #include "host/window_keys.h"
 #include "host/window_render.h"
-#include "ui/screen.h"
-#include "ui/sjis.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/sjis.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

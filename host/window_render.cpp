@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 WindowCellLook window_cell_look(const Screen& s, int col, int row) {
     WindowCellLook look{};

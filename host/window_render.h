@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 constexpr uint32_t WINDOW_INK = 0xFFE6E6DCu;    // lit pixel
 constexpr uint32_t WINDOW_PAPER = 0xFF000000u;  // dark pixel

@@ -6,9 +6,9 @@
 
 #include "game/game_state.h"
 #include "host/host.h"
-#include "ui/screen.h"
-#include "ui/sjis.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/sjis.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/plane.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

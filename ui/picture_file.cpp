@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "battle/battle_display.h"
 #include "tests/battle/battle_world.h"
 #include "tests/support/run_program.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

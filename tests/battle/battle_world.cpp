@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 void reset_world() {
     std::memset(countries, 0, sizeof countries);

@@ -4,7 +4,7 @@
 #include "battle/battle_display.h"
 #include "battle/unit_actions.h"
 #include "tests/battle/battle_world.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

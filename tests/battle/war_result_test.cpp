@@ -6,7 +6,7 @@
 #include "battle/war.h"
 #include "host/host.h"
 #include "tests/battle/battle_world.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

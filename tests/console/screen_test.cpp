@@ -10,10 +10,10 @@
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
-#include "ui/screen.h"
-#include "ui/sjis.h"
-#include "ui/text_pixels.h"
+#include "frame/plane.h"
+#include "frame/screen.h"
+#include "frame/sjis.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "host/host.h"
 #include "ui/console.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

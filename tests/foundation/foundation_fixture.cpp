@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "game/scenario_file.h"
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 
 void put16(std::string& out, int v) {

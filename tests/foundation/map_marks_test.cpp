@@ -13,8 +13,8 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
-#include "ui/screen.h"
+#include "frame/plane.h"
+#include "frame/screen.h"
 
 namespace {
 

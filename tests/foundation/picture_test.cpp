@@ -13,8 +13,8 @@
 #include "host/host.h"
 #include "tests/foundation/foundation_fixture.h"
 #include "ui/picture_file.h"
-#include "ui/plane.h"
-#include "ui/screen.h"
+#include "frame/plane.h"
+#include "frame/screen.h"
 
 namespace {
 

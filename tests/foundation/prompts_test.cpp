@@ -8,7 +8,7 @@
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

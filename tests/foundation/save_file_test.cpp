@@ -13,7 +13,7 @@
 #include "host/host.h"
 #include "tests/foundation/foundation_fixture.h"
 #include "ui/console.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

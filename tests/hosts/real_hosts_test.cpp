@@ -13,7 +13,7 @@
 
 #include "host/terminal_render.h"
 #include "tests/support/run_program.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

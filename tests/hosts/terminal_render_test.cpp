@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/terminal_render.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/window_render.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/startup.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 namespace {
 

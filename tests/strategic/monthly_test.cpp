@@ -9,7 +9,7 @@
 #include "game/monthly_cycle.h"
 #include "ui/console.h"
 #include "tests/strategic/strategic_world.h"
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 namespace {
 

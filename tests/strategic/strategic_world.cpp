@@ -10,8 +10,8 @@
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "host/host.h"
-#include "ui/screen.h"
-#include "ui/sjis.h"
+#include "frame/screen.h"
+#include "frame/sjis.h"
 
 void reset_world() {
     load_builtin_countries();

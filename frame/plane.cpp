@@ -1,12 +1,12 @@
 // Pixel operations on the one-bit plane of the screen model. Every operation clips at the
 // plane's edges and tells the hosts to redraw; each first draws the text pixels still waiting,
 // so that it sees and changes the plane as the text left it.
-#include "ui/plane.h"
+#include "frame/plane.h"
 
 #include <cstring>
 
-#include "ui/screen.h"
-#include "ui/text_pixels.h"
+#include "frame/screen.h"
+#include "frame/text_pixels.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 #include <cstring>
 
-#include "ui/sjis.h"
-#include "ui/text_pixels.h"
+#include "frame/sjis.h"
+#include "frame/text_pixels.h"
 
 Screen screen;
 

@@ -1,4 +1,4 @@
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // the same bytes as drawing it at once, as long as nothing else touched them in between.
 #pragma once
 
-#include "ui/screen.h"
+#include "frame/screen.h"
 
 // True while some cell's pixels are still to be drawn.
 extern bool text_pixels_stale;

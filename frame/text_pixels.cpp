@@ -1,6 +1,6 @@
-#include "ui/text_pixels.h"
+#include "frame/text_pixels.h"
 
-#include "ui/sjis.h"
+#include "frame/sjis.h"
 
 bool text_pixels_stale = false;
 
