@@ -8,7 +8,6 @@
 #include "battle/war.h"
 #include "commands/military.h"
 #include "commands/turn_menu.h"
-#include "game/autoplay.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -127,7 +126,7 @@ void launch_war(int target, int army_soldiers) {
     if (add_defending_lords(target) == 1) {
         int16_t lord = war_sides[1].members[0];
         // Computer-only play has no player to ask, whatever a country's rule.
-        if ((there.is_player == 0 && there.control == 1) || autoplay_years != 0)
+        if ((there.is_player == 0 && there.control == 1) || computer_only_play)
             computer_defenders(target, lord);
         else
             player_defenders(target, lord);

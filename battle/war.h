@@ -16,4 +16,7 @@ int16_t check_battlefield_file(char* msg, int cap);
 
 // The two ends of the game; both end the program.
 [[noreturn]] void unification_ending(int b);
+// Set by computer-only play, which reports the unification on its output instead of showing
+// the ending screen; it never returns.
+extern void (*unification_report)();
 [[noreturn]] void game_over(int b);

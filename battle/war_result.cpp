@@ -2,7 +2,6 @@
 // rice of both armies, the fall of a clan, and the two ends of the game.
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "game/autoplay.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
@@ -109,7 +108,7 @@ void apply_war_result() {
     if (r != -1) unification_ending(r);
 
     // Computer-only play has no player clan to lose.
-    if (autoplay_years == 0) {
+    if (!computer_only_play) {
         bool player_left = false;
         for (int c = 0; c < COUNTRY_COUNT; ++c)
             if (countries[c].is_player != 0) player_left = true;
@@ -117,8 +116,10 @@ void apply_war_result() {
     }
 }
 
+void (*unification_report)() = nullptr;
+
 void unification_ending(int b) {
-    if (autoplay_years != 0) autoplay_unified();
+    if (unification_report) unification_report();
     clear_plane();
     set_cursor(0, 0);
     con_printf("%d年%d月、\n\n", year, month);

@@ -44,6 +44,8 @@ void bench_open_world() {
     message_delay = 10;
     // A computer-only game: nobody's clan can end it, and no war waits for keys.
     autoplay_years = 10000;
+    computer_only_play = true;
+    unification_report = autoplay_unified;
     for (Country& c : countries) {
         c.is_player = 0;
         c.control = 1;

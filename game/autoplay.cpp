@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "battle/war.h"
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
 #include "game/scenario_file.h"
@@ -81,6 +82,8 @@ void run_autoplay(const char* scenario_path) {
     end_program_hook = nullptr;
     init_game_values();
     message_delay = 10;
+    computer_only_play = true;
+    unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : countries) {
         c.is_player = 0;

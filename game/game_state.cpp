@@ -23,6 +23,7 @@ int16_t ai_temper = 0;
 int16_t message_delay = 10;
 int16_t save_pending = 0;
 int16_t sound_on = 0;
+bool computer_only_play = false;
 char entry_side = 0;
 int16_t screen_rows = 24;
 

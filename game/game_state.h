@@ -85,6 +85,9 @@ extern int16_t save_pending;
 extern int16_t sound_on;
 extern char entry_side;
 extern int16_t screen_rows;
+// Computer-only play (autoplay and the balance report): no clan is the player's, so nobody is
+// asked to choose defenders and nobody can lose the game; every country is the computer's.
+extern bool computer_only_play;
 
 // The four queries shared by the commands, the computer and the wars.
 int16_t is_adjacent(int from, int to);

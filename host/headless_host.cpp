@@ -6,7 +6,6 @@
 #include <string>
 
 #include "host/host.h"
-#include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
@@ -131,7 +130,10 @@ void beep_line(int divisor, int n) {
     wait(n);
 }
 
-const HeadlessHooks hooks = {take_key, peek, wait, ticks, beep_line, finish};
+void flush_keys() {}  // nothing is typed ahead of a script
+void present() {}     // the screen is written out at the end and at every key and pause
+
+const HostBackend backend = {take_key, peek, flush_keys, wait, ticks, beep_line, present, finish};
 
 bool load_script_text(const std::string& text, const char* name) {
     static uint16_t buffer[KEY_SCRIPT_MAX];
@@ -186,7 +188,7 @@ void headless_host_open(const HostOptions& options) {
             std::exit(2);
         }
     }
-    host_set_headless(&hooks);
+    host_register_backend(&backend);
 }
 
 int headless_host_open_script(const char* script, int rows, int seed) {
@@ -195,6 +197,6 @@ int headless_host_open_script(const char* script, int rows, int seed) {
     dump_path.clear();
     plane_path.clear();
     if (!load_script_text(script ? script : "", "script")) return 0;
-    host_set_headless(&hooks);
+    host_register_backend(&backend);
     return 1;
 }

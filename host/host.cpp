@@ -1,14 +1,12 @@
-// The common host layer: options, choosing the host, the key queue of the real-time hosts,
-// the tick counter, the record file and the way out.
+// The common host layer: options, choosing the host, the record file and the way out. Every
+// other operation is the chosen host's own.
 #include "host/host.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "host/host_internal.h"
 #include "host/key_script.h"
@@ -17,29 +15,11 @@
 namespace {
 
 const HostBackend* backend = nullptr;
-const HeadlessHooks* headless = nullptr;
 FILE* record_file = nullptr;
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
 bool record_seed_named = false;    // the record's first line names the seed once it is known
 int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
-
-// Real-time key queue.
-constexpr int QUEUE_SIZE = 256;
-uint16_t queue[QUEUE_SIZE];
-int queue_head = 0, queue_count = 0;
-
-// Real-time ticks: 18.2 a second from a monotonic clock, offset so that the count starts at
-// the chosen seed byte or at the time of day, as the machine's own counter would.
-constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
-double clock_start = 0;  // seconds on the monotonic clock when the host opened
-
-double monotonic_seconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-uint32_t tick_base = 0;
 
 void name_record_seed(unsigned seed) {
     if (!record_file || record_seed_named) return;
@@ -72,11 +52,6 @@ void record_key(uint16_t key) {
     std::fputs(buf, record_file);
     if (ch == 13) std::fputc('\n', record_file);  // one answer a line reads better
     std::fflush(record_file);
-}
-
-int64_t ms_until_tick(uint32_t target) {
-    double when = clock_start + (target - tick_base) / TICKS_PER_SECOND;
-    return static_cast<int64_t>((when - monotonic_seconds()) * 1000.0) + 1;
 }
 
 const char* usage_text = "";
@@ -158,15 +133,6 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
 void host_open(const HostOptions& options) {
     screen_reset(options.rows);
     fixed_seed = options.seed;
-    clock_start = monotonic_seconds();
-    if (options.seed >= 0) {
-        tick_base = static_cast<uint32_t>(options.seed);
-    } else {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        tick_base = static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * TICKS_PER_SECOND);
-    }
     if (options.record_path) {
         record_file = std::fopen(options.record_path, "w");
         if (!record_file) {
@@ -198,25 +164,13 @@ void host_open(const HostOptions& options) {
 }
 
 void host_register_backend(const HostBackend* b) { backend = b; }
-void host_set_headless(const HeadlessHooks* hooks) { headless = hooks; }
-
-void host_push_key(uint16_t key) {
-    if (queue_count == QUEUE_SIZE) return;  // a full keyboard buffer drops keys, as a PC's did
-    queue[(queue_head + queue_count) % QUEUE_SIZE] = key;
-    ++queue_count;
-}
 
 void host_request_quit() { host_exit(0); }
 
-void host_present() {
-    if (backend && backend->present) backend->present();
-}
+void host_present() { backend->present(); }
 
-uint32_t host_ticks() {
-    if (headless) return headless->ticks();
-    double seconds = monotonic_seconds() - clock_start;
-    return tick_base + static_cast<uint32_t>(seconds * TICKS_PER_SECOND);
-}
+// Before a host has opened there is no clock yet: the count stands at zero.
+uint32_t host_ticks() { return backend ? backend->ticks() : 0; }
 
 uint8_t host_seed_byte() {
     uint8_t seed = static_cast<uint8_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
@@ -225,60 +179,15 @@ uint8_t host_seed_byte() {
 }
 
 uint16_t host_take_key() {
-    uint16_t key;
-    if (headless) {
-        key = headless->take_key();
-    } else {
-        host_present();
-        while (queue_count == 0) {
-            if (backend && backend->pump) backend->pump(-1);
-            host_present();
-        }
-        key = queue[queue_head];
-        queue_head = (queue_head + 1) % QUEUE_SIZE;
-        --queue_count;
-    }
+    uint16_t key = backend->take_key();
     record_key(key);
     return key;
 }
 
-uint16_t host_peek_key() {
-    if (headless) return headless->peek_key();
-    host_present();
-    if (backend && backend->pump) backend->pump(0);
-    return queue_count ? queue[queue_head] : 0;
-}
-
-void host_flush_keys() {
-    if (headless) return;  // nothing is typed ahead of a script
-    if (backend && backend->pump) backend->pump(0);
-    queue_count = 0;
-}
-
-void host_wait_ticks(int n) {
-    if (headless) {
-        headless->wait_ticks(n);
-        return;
-    }
-    host_present();
-    uint32_t target = host_ticks() + static_cast<uint32_t>(n);
-    for (;;) {
-        int64_t ms = ms_until_tick(target);
-        if (ms <= 0 || static_cast<int32_t>(host_ticks() - target) >= 0) break;
-        if (backend && backend->pump) backend->pump(static_cast<int>(ms));
-        else poll(nullptr, 0, static_cast<int>(ms));
-    }
-}
-
-void host_beep(int divisor, int ticks) {
-    if (headless) {
-        headless->beep(divisor, ticks);
-        return;
-    }
-    if (backend && backend->tone) backend->tone(divisor);
-    host_wait_ticks(ticks);
-    if (backend && backend->tone) backend->tone(0);
-}
+uint16_t host_peek_key() { return backend->peek_key(); }
+void host_flush_keys() { backend->flush_keys(); }
+void host_wait_ticks(int n) { backend->wait_ticks(n); }
+void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
 void host_exit(int status) {
     if (exiting) std::_Exit(status);
@@ -295,8 +204,7 @@ void host_exit(int status) {
         std::fclose(record_file);
         record_file = nullptr;
     }
-    if (backend && backend->close) backend->close();
-    if (headless) headless->finish(status);
+    if (backend) backend->close(status);
     std::fflush(stdout);
     std::exit(status);
 }

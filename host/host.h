@@ -62,20 +62,21 @@ void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor H
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);
 
-// A backend fills this table; the common layer (host.cpp) does the key queue, the record
-// file and the tick arithmetic that are alike for every host.
+// Every host fills this table; the common layer (host.cpp) adds the record file and the way
+// out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.
 struct HostBackend {
-    // Handles pending events for at most timeout_ms (-1: until one arrives), pushing keys
-    // with host_push_key. Real-time hosts only.
-    void (*pump)(int timeout_ms);
-    void (*present)();
-    void (*tone)(int divisor);  // 0 silences
-    void (*close)();
+    uint16_t (*take_key)();           // waits for a key
+    uint16_t (*peek_key)();           // the next waiting key, or 0
+    void (*flush_keys)();             // discards keys typed ahead
+    void (*wait_ticks)(int n);        // pauses for n ticks
+    uint32_t (*ticks)();              // the tick counter, 18.2 Hz
+    void (*beep)(int divisor, int ticks);
+    void (*present)();                // shows the screen if it changed
+    void (*close)(int status);        // gives the machine back (the headless host writes its files)
 };
 
-void host_push_key(uint16_t key);        // a real-time backend's key arrives
-void host_request_quit();                // window closed or terminal hung up
 void host_register_backend(const HostBackend* backend);
+void host_request_quit();  // window closed or terminal hung up
 
 // Backends.
 bool window_host_open(const HostOptions& options);    // false when no display can be had

@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "host/host.h"
+#include "host/realtime.h"
 #include "host/speaker.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_render.h"
@@ -171,7 +172,7 @@ void decode_input(bool final) {
     uint16_t keys[512];
     int count = 0;
     int used = terminal_decode_keys(in_buf, in_len, final, keys, 512, &count);
-    for (int i = 0; i < count; ++i) host_push_key(keys[i]);
+    for (int i = 0; i < count; ++i) realtime_push_key(keys[i]);
     std::memmove(in_buf, in_buf + used, static_cast<size_t>(in_len - used));
     in_len -= used;
 }
@@ -234,12 +235,12 @@ void terminal_present() { draw(false); }
 
 void terminal_tone(int divisor) { speaker_tone(divisor); }
 
-void terminal_close() {
+void terminal_close(int) {
     speaker_close();
     restore_terminal();
 }
 
-const HostBackend terminal_backend = {terminal_pump, terminal_present, terminal_tone, terminal_close};
+const RealtimeDevice terminal_device = {terminal_pump, terminal_present, terminal_tone, terminal_close};
 
 }  // namespace
 
@@ -265,7 +266,7 @@ bool terminal_host_open(const HostOptions& options) {
     shown.rows = text_rows;
     shown.valid = false;
     check_size();
-    host_register_backend(&terminal_backend);
+    host_register_backend(realtime_backend(&terminal_device, options.seed));
     draw(true);
     return true;
 }

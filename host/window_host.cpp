@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "host/realtime.h"
 #include "host/key_script.h"
 #include "host/speaker.h"
 #include "host/window_keys.h"
@@ -169,13 +170,13 @@ void take_screenshot() {
     std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
 }
 
-void push_char(uint8_t c) { host_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
+void push_char(uint8_t c) { realtime_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
 
 void key_down(const SDL_KeyboardEvent& e) {
     WindowKey k = window_key_for(e.keysym.sym, e.keysym.mod);
     swallow_text = k.swallow_text;
     switch (k.action) {
-    case WKEY_PUSH: host_push_key(k.key); break;
+    case WKEY_PUSH: realtime_push_key(k.key); break;
     case WKEY_FULLSCREEN:
         if (e.repeat) break;
         fullscreen = !fullscreen;
@@ -211,10 +212,10 @@ void text_input(const char* text) {
         uint16_t code = unicode_to_sjis(cp);
         if (code == 0) continue;
         if (code > 0xFF) {
-            host_push_key(static_cast<uint16_t>(code >> 8));
-            host_push_key(static_cast<uint16_t>(code & 0xFF));
+            realtime_push_key(static_cast<uint16_t>(code >> 8));
+            realtime_push_key(static_cast<uint16_t>(code & 0xFF));
         } else {
-            host_push_key(code);
+            realtime_push_key(code);
         }
     }
 }
@@ -243,7 +244,7 @@ void handle(const SDL_Event& e) {
 
 void window_pump(int timeout_ms) {
     if (timeout_ms < 0 && scripted_next < scripted_count) {
-        host_push_key(scripted_keys[scripted_next++]);
+        realtime_push_key(scripted_keys[scripted_next++]);
         if (need_present) redraw(false);
         return;
     }
@@ -270,7 +271,7 @@ void window_present() { redraw(false); }
 
 void window_tone(int divisor) { speaker_tone(divisor); }
 
-void window_close() {
+void window_close(int) {
     speaker_close();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -300,7 +301,7 @@ void load_scripted_keys(const char* path) {
     scripted_count = count;
 }
 
-const HostBackend window_backend = {window_pump, window_present, window_tone, window_close};
+const RealtimeDevice window_device = {window_pump, window_present, window_tone, window_close};
 
 // The first window size: the largest whole multiple of 640 x (rows x 19.2) that fits the
 // desktop; where not even twice that fits, the biggest picture of those proportions that does.
@@ -341,7 +342,7 @@ bool window_host_open(const HostOptions& options) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer || !make_frame(scale_for_window())) {
-        window_close();
+        window_close(0);
         return false;
     }
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
@@ -350,7 +351,7 @@ bool window_host_open(const HostOptions& options) {
     if (dump_path && keys_path && *keys_path) load_scripted_keys(keys_path);
     SDL_StartTextInput();
     speaker_open();
-    host_register_backend(&window_backend);
+    host_register_backend(realtime_backend(&window_device, options.seed));
     redraw(true);
     return true;
 }

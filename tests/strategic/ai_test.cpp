@@ -10,7 +10,6 @@
 #include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
-#include "game/autoplay.h"
 #include "game/game_state.h"
 #include "tests/strategic/strategic_world.h"
 #include "ui/console.h"
@@ -362,7 +361,7 @@ TEST_F(ComputerWar, WhoChoosesTheDefendersOfASingleLord) {
         SetUp();
         countries[1].is_player = static_cast<int16_t>(c.is_player);
         countries[1].control = static_cast<int16_t>(c.control);
-        autoplay_years = static_cast<int16_t>(c.autoplay);
+        computer_only_play = c.autoplay != 0;
         bushos[1].rank = RANK_LORD;  // losing the country ends nobody's game
         bushos[0].soldiers = 0;
         bushos[0].action = 0;
@@ -380,7 +379,7 @@ TEST_F(ComputerWar, WhoChoosesTheDefendersOfASingleLord) {
             EXPECT_EQ(war_sides[1].members[1], h1) << c.what;
         }
     }
-    autoplay_years = 0;
+    computer_only_play = false;
 }
 
 // Development: one country, figures set per case; the step that acted is seen in the figures.

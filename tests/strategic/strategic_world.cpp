@@ -33,7 +33,7 @@ void reset_world() {
     countries[29].is_player = 1;
     countries[29].control = 2;
     std::memset(war_sides, 0, sizeof war_sides);
-    autoplay_years = 0;
+    computer_only_play = false;
     rice_rate = 1.0;
     soldier_rate = 2.0;
     year = 1560;
