@@ -40,7 +40,7 @@ void BM_WindowFullRedraw(benchmark::State& state) {
     frame.rows = 25;
     for (auto _ : state) {
         frame.valid = false;
-        benchmark::DoNotOptimize(window_render(screen, &frame, nullptr, nullptr));
+        benchmark::DoNotOptimize(window_render(screen, screen_plane(), &frame, nullptr, nullptr));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * window_frame_width(frame.scale) *
@@ -56,8 +56,8 @@ void BM_WindowRedrawUnchanged(benchmark::State& state) {
     frame.pitch = window_frame_width(2);
     frame.rows = 25;
     frame.valid = false;
-    window_render(screen, &frame, nullptr, nullptr);
-    for (auto _ : state) benchmark::DoNotOptimize(window_render(screen, &frame, nullptr, nullptr));
+    window_render(screen, screen_plane(), &frame, nullptr, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(window_render(screen, screen_plane(), &frame, nullptr, nullptr));
 }
 BENCHMARK(BM_WindowRedrawUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -65,12 +65,12 @@ BENCHMARK(BM_WindowRedrawUnchanged)->Unit(benchmark::kMicrosecond);
 int largest_country(const uint8_t (*bare)[PLANE_W / 8]) {
     int best = 0, best_pixels = -1;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        std::memcpy(screen.plane, bare, sizeof screen.plane);
+        std::memcpy(screen_plane(), bare, sizeof(PlaneRows));
         mark_country(country_pos[c].x, country_pos[c].y);
         int lit = 0;
         for (int y = 0; y < PLANE_H; ++y)
             for (int x = 0; x < PLANE_W / 8; ++x)
-                lit += __builtin_popcount(screen.plane[y][x]) - __builtin_popcount(bare[y][x]);
+                lit += __builtin_popcount(screen_plane()[y][x]) - __builtin_popcount(bare[y][x]);
         if (lit > best_pixels) {
             best_pixels = lit;
             best = c;
@@ -84,13 +84,12 @@ int largest_country(const uint8_t (*bare)[PLANE_W / 8]) {
 void BM_FloodFillLargestCountry(benchmark::State& state) {
     clear_plane();
     draw_date_header();
-    settle_text_pixels();
     static uint8_t bare[PLANE_H][PLANE_W / 8];
-    std::memcpy(bare, screen.plane, sizeof bare);
+    std::memcpy(bare, screen_plane(), sizeof bare);
     int c = largest_country(bare);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(screen.plane, bare, sizeof screen.plane);
+        std::memcpy(screen_plane(), bare, sizeof(PlaneRows));
         state.ResumeTiming();
         mark_country(country_pos[c].x, country_pos[c].y);
         benchmark::ClobberMemory();
@@ -98,7 +97,7 @@ void BM_FloodFillLargestCountry(benchmark::State& state) {
     int lit = 0;
     for (int y = 0; y < PLANE_H; ++y)
         for (int x = 0; x < PLANE_W / 8; ++x)
-            lit += __builtin_popcount(screen.plane[y][x]) - __builtin_popcount(bare[y][x]);
+            lit += __builtin_popcount(screen_plane()[y][x]) - __builtin_popcount(bare[y][x]);
     state.counters["pixels"] = lit;
     state.counters["country"] = c + 1;
 }

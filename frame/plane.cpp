@@ -12,9 +12,9 @@ namespace {
 
 bool on_plane(int x, int y) { return x >= 0 && x < PLANE_W && y >= 0 && y < PLANE_H; }
 
-void apply(int x, int y, int mode) {
+void apply(PlaneRows& plane, int x, int y, int mode) {
     if (!on_plane(x, y)) return;
-    uint8_t& byte = screen.plane[y][x >> 3];
+    uint8_t& byte = plane[y][x >> 3];
     uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
     if (mode == PLOT_SET) byte |= bit;
     else if (mode == PLOT_TOGGLE) byte ^= bit;
@@ -24,41 +24,41 @@ void apply(int x, int y, int mode) {
 }  // namespace
 
 void clear_plane() {
-    std::memset(screen.plane, 0, sizeof screen.plane);
+    // Everything goes, the waiting text with it: nothing needs lighting first.
+    std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     std::memset(screen.cells, 0, sizeof screen.cells);
     forget_stale_text();
     screen_touch();
 }
 
 void plot_pixel(int x, int y, int mode) {
-    settle_text_pixels();
-    apply(x, y, mode);
+    apply(screen_plane(), x, y, mode);
     screen_touch();
 }
 
 // Outside the plane every pixel counts as set, so that a fill stops at the plane's edges.
 int16_t test_pixel(int x, int y) {
-    settle_text_pixels();
+    const PlaneRows& plane = screen_plane();
     if (!on_plane(x, y)) return 1;
-    return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
+    return (plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
 void fill_box(int x1, int y1, int x2, int y2, int mode) {
-    settle_text_pixels();
+    PlaneRows& plane = screen_plane();
     for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) apply(x, y, mode);
+        for (int x = x1; x <= x2; ++x) apply(plane, x, y, mode);
     screen_touch();
 }
 
 void draw_box(int x1, int y1, int x2, int y2, int mode) {
-    settle_text_pixels();
+    PlaneRows& plane = screen_plane();
     for (int x = x1; x <= x2; ++x) {
-        apply(x, y1, mode);
-        apply(x, y2, mode);
+        apply(plane, x, y1, mode);
+        apply(plane, x, y2, mode);
     }
     for (int y = y1 + 1; y <= y2 - 1; ++y) {
-        apply(x1, y, mode);
-        apply(x2, y, mode);
+        apply(plane, x1, y, mode);
+        apply(plane, x2, y, mode);
     }
     screen_touch();
 }

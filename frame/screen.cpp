@@ -11,7 +11,7 @@ void screen_reset(int rows) {
     if (rows < 25) rows = 25;
     if (rows > SCREEN_MAX_ROWS) rows = SCREEN_MAX_ROWS;
     std::memset(screen.cells, 0, sizeof screen.cells);
-    std::memset(screen.plane, 0, sizeof screen.plane);
+    std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     forget_stale_text();
     screen.rows = rows;
     screen.cursor_col = 0;

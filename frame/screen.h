@@ -19,6 +19,10 @@ enum CellKind : uint8_t {
     CELL_BROKEN,     // half of a double-byte character whose other half was overwritten
 };
 
+// The plane's pixels: bit 7 of each byte is the leftmost pixel. The screen's own plane is
+// reached through screen_plane() (frame/text_pixels.h), which first lights the text waiting.
+using PlaneRows = uint8_t[PLANE_H][PLANE_W / 8];
+
 struct TextCell {
     uint8_t byte;  // the Shift-JIS byte written here
     uint8_t kind;  // CellKind
@@ -31,7 +35,6 @@ struct Screen {
     bool cursor_visible = false;
     uint32_t version = 0;  // bumped by every change: a host redraws only when it moved
     TextCell cells[SCREEN_MAX_ROWS][SCREEN_COLS];
-    uint8_t plane[PLANE_H][PLANE_W / 8];  // bit 7 of each byte is the leftmost pixel
 };
 
 extern Screen screen;

@@ -7,6 +7,7 @@ bool text_pixels_stale = false;
 // A cell's place in the waiting list: not listed, listed and waiting, or listed but cleared
 // since (its entry is skipped). A cell is listed once at most, so the list cannot overflow.
 namespace text_pixels_detail {
+PlaneRows plane_store;
 uint8_t cell_state[PLANE_ROWS][SCREEN_COLS];
 bool row_listed[PLANE_ROWS];
 uint16_t waiting[PLANE_ROWS * SCREEN_COLS];
@@ -23,7 +24,7 @@ void render_cell_pixels(int col, int row) {
     else if (c.kind == CELL_LEAD) sjis_glyph8(screen_char_at(col, row), 0, rows8);
     else if (c.kind == CELL_TRAIL) sjis_glyph8(screen_char_at(col - 1, row), 1, rows8);
     else if (c.kind == CELL_BROKEN) return;  // keeps whatever half it showed
-    for (int y = 0; y < 8; ++y) screen.plane[row * 8 + y][col] = rows8[y];
+    for (int y = 0; y < 8; ++y) plane_store[row * 8 + y][col] = rows8[y];
 }
 
 void drop_text_stale_span(int col1, int col2, int row) {

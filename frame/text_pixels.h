@@ -3,8 +3,8 @@
 // turn headers and messages of computer-only play, which nobody watches) is drawn once.
 //
 // The plane always reads as though every character had lit its cell when it was written:
-// each operation on the plane, and each host before it shows or dumps the plane, first calls
-// settle_text_pixels(). A cell owns its eight plane bytes alone, so drawing it later gives
+// its pixels are reached only through screen_plane(), which first draws the waiting cells
+// (settle_text_pixels). A cell owns its eight plane bytes alone, so drawing it later gives
 // the same bytes as drawing it at once, as long as nothing else touched them in between.
 #pragma once
 
@@ -22,12 +22,23 @@ inline void settle_text_pixels() {
 // The waiting cells (kept here so that marking a cell, done for every character written,
 // costs a few instructions where it is called).
 namespace text_pixels_detail {
+// The plane's pixels as they stand, text still waiting left out. Only the text pixels
+// themselves and the console's clearing, which drops the waiting marks of what it clears,
+// work on them here; everything else goes through screen_plane().
+extern PlaneRows plane_store;
 enum : uint8_t { NOT_LISTED = 0, WAITING, CLEARED };  // a cell listed once at most
 extern uint8_t cell_state[PLANE_ROWS][SCREEN_COLS];
 extern bool row_listed[PLANE_ROWS];                  // some cell of the row is listed
 extern uint16_t waiting[PLANE_ROWS * SCREEN_COLS];   // row * SCREEN_COLS + col
 extern int waiting_count;
 }  // namespace text_pixels_detail
+
+// The screen's plane with every character written so far lit: the one way for anything else
+// to draw or read its pixels, so that none can see or draw under text still waiting.
+inline PlaneRows& screen_plane() {
+    settle_text_pixels();
+    return text_pixels_detail::plane_store;
+}
 
 // The cell (col, row) now holds new text: its pixels wait for the next use of the plane.
 inline void mark_text_stale(int col, int row) {

@@ -48,11 +48,11 @@ void write_plane(const char* path) {
         std::fprintf(stderr, "cannot write the plane file '%s'\n", path);
         return;
     }
-    settle_text_pixels();
+    const PlaneRows& plane = screen_plane();
     std::fprintf(f, "P1\n%d %d\n", PLANE_W, PLANE_H);
     for (int y = 0; y < PLANE_H; ++y) {
         for (int x = 0; x < PLANE_W; ++x) {
-            std::fputc((screen.plane[y][x / 8] >> (7 - x % 8)) & 1 ? '1' : '0', f);
+            std::fputc((plane[y][x / 8] >> (7 - x % 8)) & 1 ? '1' : '0', f);
             if (x % 70 == 69) std::fputc('\n', f);
         }
         std::fputc('\n', f);

@@ -147,8 +147,7 @@ void draw(bool force) {
         screen.cursor_row == shown_cursor_row && screen.cursor_visible == shown_cursor_visible)
         return;
     if (force) shown.valid = false;
-    settle_text_pixels();
-    int n = terminal_render(screen, &shown, out_buf, sizeof out_buf);
+    int n = terminal_render(screen, screen_plane(), &shown, out_buf, sizeof out_buf);
     shown_version = screen.version;
     shown_cursor_col = screen.cursor_col;
     shown_cursor_row = screen.cursor_row;

@@ -36,10 +36,10 @@ struct Out {
 
 bool is_blank_text(const TextCell& c) { return c.kind == CELL_SINGLE && (c.byte == ' ' || c.byte == 0); }
 
-uint32_t pixels_char(const Screen& s, int col, int row) {
+uint32_t pixels_char(const Screen& s, const PlaneRows& pixels, int col, int row) {
     if (row >= PLANE_ROWS) return ' ';
     uint8_t rows8[8];
-    for (int y = 0; y < 8; ++y) rows8[y] = s.plane[row * 8 + y][col];
+    for (int y = 0; y < 8; ++y) rows8[y] = pixels[row * 8 + y][col];
     uint32_t b = braille_for_pixels(rows8);
     return b == 0x2800 ? ' ' : b;
 }
@@ -74,11 +74,11 @@ bool terminal_sure_wide(uint32_t cp) {
            (cp >= 0xFFE0 && cp <= 0xFFE6);
 }
 
-uint32_t terminal_cell_char(const Screen& s, int col, int row) {
+uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, int row) {
     const TextCell& c = s.cells[row][col];
     switch (c.kind) {
     case CELL_SINGLE: {
-        if (is_blank_text(c)) return pixels_char(s, col, row);
+        if (is_blank_text(c)) return pixels_char(s, pixels, col, row);
         uint32_t cp = sjis_to_unicode(c.byte);
         if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xFF61) || cp > 0xFF9F) return ' ';
         return cp;
@@ -86,22 +86,22 @@ uint32_t terminal_cell_char(const Screen& s, int col, int row) {
     case CELL_LEAD: {
         if (col + 1 >= SCREEN_COLS || s.cells[row][col + 1].kind != CELL_TRAIL) return ' ';
         uint16_t code = static_cast<uint16_t>(c.byte << 8 | s.cells[row][col + 1].byte);
-        if (code == 0x8140) return pixels_char(s, col, row);  // a full-width blank: two blanks
+        if (code == 0x8140) return pixels_char(s, pixels, col, row);  // a full-width blank: two blanks
         uint32_t cp = sjis_to_unicode(code);
         return cp ? cp : GETA;
     }
     case CELL_TRAIL: {
         if (col == 0 || s.cells[row][col - 1].kind != CELL_LEAD) return ' ';
         uint16_t code = static_cast<uint16_t>(s.cells[row][col - 1].byte << 8 | c.byte);
-        if (code == 0x8140) return pixels_char(s, col, row);
+        if (code == 0x8140) return pixels_char(s, pixels, col, row);
         return TERM_RIGHT_HALF;
     }
     case CELL_BROKEN: return ' ';
-    default: return pixels_char(s, col, row);
+    default: return pixels_char(s, pixels, col, row);
     }
 }
 
-int terminal_render(const Screen& s, TermScreen* shown, char* out, int cap) {
+int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown, char* out, int cap) {
     Out o{out, cap};
     int rows = s.rows < shown->rows ? s.rows : shown->rows;
     if (!shown->valid) {
@@ -131,7 +131,7 @@ int terminal_render(const Screen& s, TermScreen* shown, char* out, int cap) {
     };
     uint32_t want[SCREEN_COLS];
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < SCREEN_COLS; ++col) want[col] = terminal_cell_char(s, col, row);
+        for (int col = 0; col < SCREEN_COLS; ++col) want[col] = terminal_cell_char(s, pixels, col, row);
         uint32_t* have = shown->cells[row];
         for (int col = 0; col < SCREEN_COLS; ++col) {
             uint32_t w = want[col];

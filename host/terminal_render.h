@@ -23,7 +23,7 @@ uint32_t braille_for_pixels(const uint8_t rows[8]);
 
 // What cell (col,row) shows on a terminal: its character, a braille picture of its pixels,
 // ' ', or TERM_RIGHT_HALF.
-uint32_t terminal_cell_char(const Screen& s, int col, int row);
+uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, int row);
 
 // True for the characters every terminal gives two columns (kanji, kana, full-width forms).
 bool terminal_sure_wide(uint32_t cp);
@@ -32,4 +32,4 @@ bool terminal_sure_wide(uint32_t cp);
 // updates shown. Every character that is not plain ASCII gets its own cursor move, so a
 // terminal that disagrees about a character's width cannot shift the rest of the row.
 // Returns the number of bytes written (never more than cap).
-int terminal_render(const Screen& s, TermScreen* shown, char* out, int cap);
+int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown, char* out, int cap);

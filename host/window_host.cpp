@@ -105,8 +105,7 @@ void redraw(bool force) {
     bool changed = screen.version != shown_version || !frame.valid;
     if (changed || force) {
         int lo = -1, hi = -1;
-        settle_text_pixels();
-        window_render(screen, &frame, &lo, &hi);
+        window_render(screen, screen_plane(), &frame, &lo, &hi);
         shown_version = screen.version;
         if (need_upload) upload(0, text_rows - 1);
         else if (lo >= 0) upload(lo, hi);

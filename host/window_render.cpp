@@ -4,10 +4,10 @@
 
 #include "frame/sjis.h"
 
-WindowCellLook window_cell_look(const Screen& s, int col, int row) {
+WindowCellLook window_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row) {
     WindowCellLook look{};
     if (row < PLANE_ROWS) {
-        for (int y = 0; y < 8; ++y) look.bits[y] = s.plane[row * 8 + y][col];
+        for (int y = 0; y < 8; ++y) look.bits[y] = pixels[row * 8 + y][col];
     }
     const TextCell& cell = s.cells[row][col];
     switch (cell.kind) {
@@ -88,7 +88,7 @@ void widen_row_any(uint32_t* p, const uint32_t* eight, int k) {
 
 }  // namespace
 
-int window_render(const Screen& s, WindowFrame* f, int* first_row, int* last_row) {
+int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int* first_row, int* last_row) {
     int drawn = 0, lo = -1, hi = -1;
     int rows = f->rows < s.rows ? f->rows : s.rows;
     int k = f->scale;
@@ -99,7 +99,7 @@ int window_render(const Screen& s, WindowFrame* f, int* first_row, int* last_row
         bool redraw[SCREEN_COLS];
         int first_col = -1, last_col = -1;
         for (int col = 0; col < SCREEN_COLS; ++col) {
-            WindowCellLook look = window_cell_look(s, col, row);
+            WindowCellLook look = window_cell_look(s, pixels, col, row);
             WindowCellLook& old = f->drawn[row][col];
             redraw[col] = !f->valid || std::memcmp(&look, &old, sizeof look) != 0;
             if (!redraw[col]) continue;

@@ -33,7 +33,7 @@ struct WindowFrame {
 };
 
 // The look of cell (col,row) of a screen.
-WindowCellLook window_cell_look(const Screen& s, int col, int row);
+WindowCellLook window_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row);
 
 // The 16 rows of 8 pixels that stand for a look: the glyph, then the plane's pixels that
 // the 8-row text rendering does not explain (each doubled in height), the cursor inverting
@@ -43,4 +43,4 @@ void window_cell_rows(const WindowCellLook& look, uint8_t out[16]);
 // Redraws the cells of s whose look changed since the last call (all of them when the frame
 // is not valid). Returns the number of cells drawn; first_row/last_row (when not null) get
 // the range of text rows touched (-1 when none).
-int window_render(const Screen& s, WindowFrame* frame, int* first_row, int* last_row);
+int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* frame, int* first_row, int* last_row);

@@ -30,12 +30,12 @@ void break_neighbours(int col, int row, int width) {
 }
 
 void scroll_screen_up() {
-    settle_text_pixels();  // the pixels move with their rows
+    PlaneRows& plane = screen_plane();  // the pixels move with their rows
     int rows = screen.rows;
     std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
     std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
-    std::memmove(screen.plane[0], screen.plane[8], sizeof screen.plane[0] * (PLANE_H - 8));
-    std::memset(screen.plane[PLANE_H - 8], 0, sizeof screen.plane[0] * 8);
+    std::memmove(plane[0], plane[8], sizeof plane[0] * (PLANE_H - 8));
+    std::memset(plane[PLANE_H - 8], 0, sizeof plane[0] * 8);
     if (rows > PLANE_ROWS)  // the row that moved onto the plane from below lights its pixels
         for (int col = 0; col < SCREEN_COLS; ++col) render_cell_pixels(col, PLANE_ROWS - 1);
 }
@@ -88,24 +88,27 @@ void clear_window(int col1, int row1, int col2, int row2) {
         if (col2 < col1) continue;
         zero_span(reinterpret_cast<uint8_t*>(&screen.cells[row][col1]), static_cast<int>(sizeof(TextCell)) * (col2 - col1 + 1));
         if (row < PLANE_ROWS) {
+            // The cleared cells wait for nothing any more, so their pixels are cleared as they
+            // stand, without lighting the text first only to clear it.
             drop_text_stale_span(col1, col2, row);
-            for (int y = 0; y < 8; ++y) zero_span(&screen.plane[row * 8 + y][col1], col2 - col1 + 1);
+            for (int y = 0; y < 8; ++y)
+                zero_span(&text_pixels_detail::plane_store[row * 8 + y][col1], col2 - col1 + 1);
         }
     }
     screen_touch();
 }
 
-// Copies row src of columns [col1, col2] onto row dst, text and pixels. The caller settles the
-// waiting text pixels first.
+// Copies row src of columns [col1, col2] onto row dst, text and pixels.
 void move_window_row(int src, int dst, int col1, int col2) {
     // A double-byte character across the window's edge keeps only the half inside: the half
     // left behind, and the half carried along without its partner, both show as broken.
     break_neighbours(col1, dst, col2 - col1 + 1);
+    PlaneRows& plane = screen_plane();
     for (int col = col1; col <= col2; ++col) {
         screen.cells[dst][col] = screen.cells[src][col];
         if (dst < PLANE_ROWS) {
             for (int y = 0; y < 8; ++y)
-                screen.plane[dst * 8 + y][col] = src < PLANE_ROWS ? screen.plane[src * 8 + y][col] : 0;
+                plane[dst * 8 + y][col] = src < PLANE_ROWS ? plane[src * 8 + y][col] : 0;
             if (src >= PLANE_ROWS) render_cell_pixels(col, dst);
         }
     }
@@ -288,14 +291,12 @@ void clear_rows(int last) { clear_window(0, 0, 79, last); }
 
 void scroll_rows_up(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
-    settle_text_pixels();
     for (int row = 3; row < last; ++row) move_window_row(row + 1, row, 0, 55);
     clear_window(0, last, 55, last);
 }
 
 void scroll_rows_down(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
-    settle_text_pixels();
     for (int row = last; row > 3; --row) move_window_row(row - 1, row, 0, 55);
     clear_window(0, 3, 55, 3);
 }

@@ -29,13 +29,13 @@ FillStack fill_stack;
 // and the line itself, with every pixel outside the plane reading as set (a row outside it
 // is this solid one), as test_pixel reads them. The fill settles the waiting text pixels once
 // at its start and writes no text, so it need not ask again for every pixel it looks at.
-const uint8_t* row_at(int y) {
+const uint8_t* row_at(const PlaneRows& plane, int y) {
     static const std::array<uint8_t, PLANE_W / 8> solid = [] {
         std::array<uint8_t, PLANE_W / 8> a{};
         a.fill(0xFF);
         return a;
     }();
-    return y < 0 || y >= PLANE_H ? solid.data() : screen.plane[y];
+    return y < 0 || y >= PLANE_H ? solid.data() : plane[y];
 }
 
 int lit(const uint8_t* row, int x) {
@@ -52,7 +52,7 @@ void push_seed(int& count, int x, int y) {
 }  // namespace
 
 void mark_country(int x, int y) {
-    settle_text_pixels();
+    PlaneRows& plane = screen_plane();
     fill_stack.x[0] = static_cast<int16_t>(x + MAP_X);
     fill_stack.y[0] = static_cast<int16_t>(y + MAP_Y);
     int count = 1;
@@ -60,12 +60,12 @@ void mark_country(int x, int y) {
     while (count > 0) {
         --count;
         int px = fill_stack.x[count], py = fill_stack.y[count];
-        const uint8_t* here = row_at(py);
+        const uint8_t* here = row_at(plane, py);
         if (lit(here, px)) continue;
         // An unset pixel lies on the plane: its row is a row of the plane.
-        uint8_t* line = screen.plane[py];
-        const uint8_t* below = row_at(py + 1);
-        const uint8_t* above = row_at(py - 1);
+        uint8_t* line = plane[py];
+        const uint8_t* below = row_at(plane, py + 1);
+        const uint8_t* above = row_at(plane, py - 1);
         while (!lit(here, px - 1)) --px;
         for (;;) {
             bool right = lit(here, px + 1);

@@ -167,14 +167,15 @@ void or_byte(Plane& target, int bx, int y, uint8_t bits) {
 
 void or_into_plane(const Plane& pixels) {
     for (int y = 0; y < PLANE_H; ++y)
-        for (int b = 0; b < PLANE_W / 8; ++b) screen.plane[y][b] |= pixels[y][b];
+        for (int b = 0; b < PLANE_W / 8; ++b) screen_plane()[y][b] |= pixels[y][b];
 }
 
 void put_pixel(int x, int y, bool on) {
     if (x < 0 || x >= PLANE_W || y < 0 || y >= PLANE_H) return;
     uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    if (on) screen.plane[y][x >> 3] |= bit;
-    else screen.plane[y][x >> 3] &= static_cast<uint8_t>(~bit);
+    PlaneRows& plane = screen_plane();
+    if (on) plane[y][x >> 3] |= bit;
+    else plane[y][x >> 3] &= static_cast<uint8_t>(~bit);
 }
 
 // The plane byte that holds pixel x, and x's place in it, also left of the plane.
@@ -235,7 +236,6 @@ int16_t draw_from(Reader* r, Plane& target, int x, int y) {
 }  // namespace
 
 int16_t draw_picture_file(const char* path, int n, int x, int y) {
-    settle_text_pixels();
     Reader r;
     if (!open_reader(path, &r)) return 0;
     int16_t result;
@@ -244,7 +244,7 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
             close_reader(&r);
             return 0;
         }
-        result = draw_from(&r, screen.plane, x, y);
+        result = draw_from(&r, screen_plane(), x, y);
         close_reader(&r);
     } else {
         if (!(drawn.held && drawn.generation == cache.generation && drawn.n == n && drawn.x == x && drawn.y == y)) {
@@ -267,7 +267,6 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
 }
 
 void blit_picture(const int16_t* buffer, int x, int y) {
-    settle_text_pixels();
     const int16_t* p = buffer;
     for (int row = y;; ++row) {
         int w = *p++;

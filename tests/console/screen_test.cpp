@@ -24,9 +24,8 @@ std::string row_text(int row) {
 }
 
 bool cell_has_pixels(int col, int row) {
-    settle_text_pixels();  // the plane as a host would show it
     for (int y = 0; y < 8; ++y)
-        if (screen.plane[row * 8 + y][col]) return true;
+        if (screen_plane()[row * 8 + y][col]) return true;
     return false;
 }
 
@@ -98,10 +97,10 @@ TEST_F(ScreenTest, LineFeedOnTheLastRowScrollsTextAndPixels) {
 
 TEST_F(ScreenTest, WindowClearsTakeTextAndPicturesAndSplitCharacters) {
     for (int row = 0; row < 25; ++row) write_at(0, row, "0123456789012345678901234567890123456789012345678901234567890123456789");
-    screen.plane[100][60] = 0xFF;  // a picture pixel in the side panel
+    screen_plane()[100][60] = 0xFF;  // a picture pixel in the side panel
     write_at(39, 5, "漢");         // straddles columns 39 and 40
     clear_side_panel();
-    EXPECT_EQ(screen.plane[100][60], 0);
+    EXPECT_EQ(screen_plane()[100][60], 0);
     EXPECT_EQ(row_text(0), "0123456789012345678901234567890123456789");
     EXPECT_EQ(screen.cells[5][39].kind, CELL_BROKEN);
     EXPECT_EQ(row_text(5).size(), 39u);  // the broken half shows as a blank
@@ -208,7 +207,7 @@ TEST_F(ScreenTest, PrintingAStringIsPrintingItsBytesOneByOne) {
                 shot.cells.push_back(screen.cells[row][col].byte);
                 shot.cells.push_back(screen.cells[row][col].kind);
             }
-        shot.plane.assign(&screen.plane[0][0], &screen.plane[0][0] + sizeof screen.plane);
+        shot.plane.assign(&screen_plane()[0][0], &screen_plane()[0][0] + sizeof(PlaneRows));
         shot.col = screen.cursor_col;
         shot.row = screen.cursor_row;
         return shot;

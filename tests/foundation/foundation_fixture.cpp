@@ -59,8 +59,7 @@ void make_sound_tables(Country* cs, Busho* bs) {
 }
 
 bool lit(int x, int y) {
-    settle_text_pixels();  // the plane as a host would show it
-    return (screen.plane[y][x >> 3] & (0x80 >> (x & 7))) != 0;
+    return (screen_plane()[y][x >> 3] & (0x80 >> (x & 7))) != 0;
 }
 
 std::vector<std::string> plane_rows(int x, int y, int w, int h) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+PlaneRows px;  // the pixels of the screen under test
+
 constexpr uint32_t RIGHT = 0xFFFFFFFEu;  // the emulator's mark for the right half of a wide character
 
 // A small terminal: enough of the sequences the renderer uses to follow where each
@@ -99,10 +101,10 @@ struct FakeTerminal {
 ::testing::AssertionResult terminal_shows(const FakeTerminal& t, const Screen& s) {
     for (int row = 0; row < s.rows; ++row) {
         for (int col = 0; col < SCREEN_COLS; ++col) {
-            uint32_t want = terminal_cell_char(s, col, row);
+            uint32_t want = terminal_cell_char(s, px, col, row);
             uint32_t got = t.cells[row][col];
             if (want == TERM_RIGHT_HALF) {
-                uint32_t left = terminal_cell_char(s, col - 1, row);
+                uint32_t left = terminal_cell_char(s, px, col - 1, row);
                 want = t.width(left) == 2 ? RIGHT : ' ';
             }
             if (got != want) {
@@ -131,7 +133,7 @@ void put_text(Screen& s, int col, int row, const char* sjis) {
 Screen& blank_screen() {
     static Screen s;
     std::memset(s.cells, 0, sizeof s.cells);
-    std::memset(s.plane, 0, sizeof s.plane);
+    std::memset(px, 0, sizeof px);
     s.rows = 25;
     s.cursor_visible = false;
     return s;
@@ -139,7 +141,7 @@ Screen& blank_screen() {
 
 std::string render(const Screen& s, TermScreen* shown) {
     static char buf[1 << 16];
-    int n = terminal_render(s, shown, buf, sizeof buf);
+    int n = terminal_render(s, px, shown, buf, sizeof buf);
     return std::string(buf, static_cast<size_t>(n));
 }
 
@@ -165,20 +167,20 @@ TEST(Braille, PixelsBecomeDots) {
 TEST(TerminalCells, TextPicturesAndBlanks) {
     Screen& s = blank_screen();
     put_text(s, 0, 2, "A漢ｱ");
-    s.plane[0][5] = 0xFF;  // a picture row in cell (5,0)
-    s.plane[1][5] = 0xFF;
+    px[0][5] = 0xFF;  // a picture row in cell (5,0)
+    px[1][5] = 0xFF;
     s.cells[2][9] = TextCell{' ', CELL_SINGLE};  // a written blank over a picture shows the picture
-    for (int y = 16; y < 24; ++y) s.plane[y][9] = 0xFF;
+    for (int y = 16; y < 24; ++y) px[y][9] = 0xFF;
     s.cells[2][20] = TextCell{0x8A, CELL_BROKEN};
 
-    EXPECT_EQ(terminal_cell_char(s, 0, 2), U'A');
-    EXPECT_EQ(terminal_cell_char(s, 1, 2), U'漢');
-    EXPECT_EQ(terminal_cell_char(s, 2, 2), TERM_RIGHT_HALF);
-    EXPECT_EQ(terminal_cell_char(s, 3, 2), U'ｱ');
-    EXPECT_EQ(terminal_cell_char(s, 5, 0), 0x2809u);
-    EXPECT_EQ(terminal_cell_char(s, 9, 2), 0x28FFu);
-    EXPECT_EQ(terminal_cell_char(s, 20, 2), U' ');
-    EXPECT_EQ(terminal_cell_char(s, 6, 0), U' ');
+    EXPECT_EQ(terminal_cell_char(s, px, 0, 2), U'A');
+    EXPECT_EQ(terminal_cell_char(s, px, 1, 2), U'漢');
+    EXPECT_EQ(terminal_cell_char(s, px, 2, 2), TERM_RIGHT_HALF);
+    EXPECT_EQ(terminal_cell_char(s, px, 3, 2), U'ｱ');
+    EXPECT_EQ(terminal_cell_char(s, px, 5, 0), 0x2809u);
+    EXPECT_EQ(terminal_cell_char(s, px, 9, 2), 0x28FFu);
+    EXPECT_EQ(terminal_cell_char(s, px, 20, 2), U' ');
+    EXPECT_EQ(terminal_cell_char(s, px, 6, 0), U' ');
 }
 
 TEST(TerminalRender, EveryCharacterInItsColumnWhateverTheAmbiguousWidth) {
@@ -188,7 +190,7 @@ TEST(TerminalRender, EveryCharacterInItsColumnWhateverTheAmbiguousWidth) {
         put_text(s, 0, 3, "×兵※─・力ABC");
         put_text(s, 40, 3, "米");
         put_text(s, 68, 24, "端の文字です");  // up to the last column
-        for (int y = 0; y < 8; ++y) s.plane[y][60] = 0x81;
+        for (int y = 0; y < 8; ++y) px[y][60] = 0x81;
         FakeTerminal t;
         t.ambiguous_width = aw;
         TermScreen shown;
@@ -217,12 +219,12 @@ TEST(TerminalRender, IncrementalRedrawsStayExact) {
                 int n = 1 + static_cast<int>(rng() % 10);
                 for (int c = col; c < col + n && c < SCREEN_COLS; ++c) {
                     s.cells[row][c] = TextCell{0, CELL_EMPTY};
-                    for (int y = 0; y < 8; ++y) s.plane[row * 8 + y][c] = 0;
+                    for (int y = 0; y < 8; ++y) px[row * 8 + y][c] = 0;
                 }
                 break;
             }
             case 1:  // pixels under the text
-                for (int y = 0; y < 8; ++y) s.plane[row * 8 + y][col] = static_cast<uint8_t>(rng());
+                for (int y = 0; y < 8; ++y) px[row * 8 + y][col] = static_cast<uint8_t>(rng());
                 break;
             default: {  // text written over whatever stands there
                 const char* p = pieces[rng() % (sizeof pieces / sizeof pieces[0])];
@@ -252,7 +254,7 @@ TEST(TerminalRender, SmallChangesWriteLittle) {
     Screen& s = blank_screen();
     for (int row = 0; row < 25; ++row) put_text(s, 0, row, "武将の名前と国の名前が並ぶ行です。兵士と米と金。");
     for (int y = 0; y < PLANE_H; ++y)
-        for (int c = 42; c < 80; ++c) s.plane[y][c] = static_cast<uint8_t>(0x5A ^ y);
+        for (int c = 42; c < 80; ++c) px[y][c] = static_cast<uint8_t>(0x5A ^ y);
     TermScreen shown;
     std::string full = render(s, &shown);
     EXPECT_LT(full.size(), 20000u) << "a full screen";

@@ -10,6 +10,8 @@
 
 namespace {
 
+PlaneRows px;  // the pixels of the screen under test
+
 void frame_for(WindowFrame* f, std::vector<uint32_t>* pixels, int k) {
     pixels->assign(static_cast<size_t>(window_frame_width(k) * window_frame_height(25, k)), 0x12345678);
     f->pixels = pixels->data();
@@ -25,7 +27,7 @@ void frame_for(WindowFrame* f, std::vector<uint32_t>* pixels, int k) {
     for (int row = 0; row < 25; ++row)
         for (int col = 0; col < SCREEN_COLS; ++col) {
             uint8_t bits[16];
-            window_cell_rows(window_cell_look(s, col, row), bits);
+            window_cell_rows(window_cell_look(s, px, col, row), bits);
             for (int y = 0; y < 16 * k; ++y)
                 for (int x = 0; x < 8 * k; ++x) {
                     bool ink = (bits[y / k] >> (7 - x / k)) & 1;
@@ -40,30 +42,33 @@ void frame_for(WindowFrame* f, std::vector<uint32_t>* pixels, int k) {
 TEST(WindowRedraw, ChangedCellsGiveTheFrameOfAFullRedraw) {
     static Screen s;
     std::memset(s.cells, 0, sizeof s.cells);
-    std::memset(s.plane, 0, sizeof s.plane);
+    std::memset(px, 0, sizeof px);
     s.rows = 25;
     for (int col = 0; col < SCREEN_COLS; col += 3) s.cells[4][col] = TextCell{static_cast<uint8_t>('A' + col % 26), CELL_SINGLE};
-    for (int y = 0; y < PLANE_H; y += 5) s.plane[y][y % (PLANE_W / 8)] = 0xA5;
+    for (int y = 0; y < PLANE_H; y += 5) px[y][y % (PLANE_W / 8)] = 0xA5;
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(k);
         static WindowFrame step, whole;
         std::vector<uint32_t> step_px, whole_px;
         frame_for(&step, &step_px, k);
-        window_render(s, &step, nullptr, nullptr);
+        window_render(s, px, &step, nullptr, nullptr);
         // Two cells far apart on one row, one on another row, the cursor on a third.
         Screen before = s;
+        static PlaneRows px_before;
+        std::memcpy(px_before, px, sizeof px);
         s.cells[4][2] = TextCell{'x', CELL_SINGLE};
         s.cells[4][77] = TextCell{'y', CELL_SINGLE};
-        s.plane[9 * 8 + 3][40] = 0xFF;
+        px[9 * 8 + 3][40] = 0xFF;
         s.cursor_visible = true;
         s.cursor_col = 10;
         s.cursor_row = 24;
-        EXPECT_EQ(window_render(s, &step, nullptr, nullptr), 4);
+        EXPECT_EQ(window_render(s, px, &step, nullptr, nullptr), 4);
         frame_for(&whole, &whole_px, k);
-        window_render(s, &whole, nullptr, nullptr);
+        window_render(s, px, &whole, nullptr, nullptr);
         EXPECT_TRUE(frame_shows(s, step));
         EXPECT_TRUE(step_px == whole_px);
         s = before;
+        std::memcpy(px, px_before, sizeof px);
     }
 }
 

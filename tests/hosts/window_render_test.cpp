@@ -10,10 +10,12 @@
 
 namespace {
 
+PlaneRows px;  // the pixels of the screen under test
+
 Screen& blank_screen() {
     static Screen s;
     std::memset(s.cells, 0, sizeof s.cells);
-    std::memset(s.plane, 0, sizeof s.plane);
+    std::memset(px, 0, sizeof px);
     s.rows = 25;
     s.cursor_visible = false;
     return s;
@@ -28,16 +30,16 @@ TEST(WindowCell, GlyphPlusThePixelsTheTextDoesNotExplain) {
     sjis_glyph8(code, 0, low[0]);
     sjis_glyph8(code, 1, low[1]);
     for (int y = 0; y < 8; ++y) {
-        s.plane[8 + y][10] = low[0][y];
-        s.plane[8 + y][11] = low[1][y];
+        px[8 + y][10] = low[0][y];
+        px[8 + y][11] = low[1][y];
     }
-    s.plane[8 + 7][11] |= 0x01;  // a picture pixel in the right cell's corner
+    px[8 + 7][11] |= 0x01;  // a picture pixel in the right cell's corner
     bool corner_from_text = low[1][7] & 0x01;
     ASSERT_FALSE(corner_from_text) << "pick a pixel the text does not light";
 
     const uint8_t* glyph = sjis_glyph16(code);
     for (int half = 0; half < 2; ++half) {
-        WindowCellLook look = window_cell_look(s, 10 + half, 1);
+        WindowCellLook look = window_cell_look(s, px, 10 + half, 1);
         EXPECT_EQ(look.code, code);
         EXPECT_EQ(look.half, half);
         uint8_t rows[16];
@@ -52,10 +54,10 @@ TEST(WindowCell, GlyphPlusThePixelsTheTextDoesNotExplain) {
 
 TEST(WindowCell, PicturesAndTheCursor) {
     Screen& s = blank_screen();
-    s.plane[0][0] = 0x81;
-    s.plane[7][0] = 0xFF;
+    px[0][0] = 0x81;
+    px[7][0] = 0xFF;
     uint8_t rows[16];
-    window_cell_rows(window_cell_look(s, 0, 0), rows);
+    window_cell_rows(window_cell_look(s, px, 0, 0), rows);
     EXPECT_EQ(rows[0], 0x81);
     EXPECT_EQ(rows[1], 0x81);
     EXPECT_EQ(rows[2], 0x00);
@@ -64,13 +66,13 @@ TEST(WindowCell, PicturesAndTheCursor) {
     s.cursor_visible = true;
     s.cursor_col = 0;
     s.cursor_row = 0;
-    window_cell_rows(window_cell_look(s, 0, 0), rows);
+    window_cell_rows(window_cell_look(s, px, 0, 0), rows);
     EXPECT_EQ(rows[0], 0x7E) << "the cursor block inverts the cell";
     EXPECT_EQ(rows[2], 0xFF);
 
     s.rows = 30;  // rows below the plane carry text only
     s.cells[27][0] = TextCell{'A', CELL_SINGLE};
-    WindowCellLook look = window_cell_look(s, 0, 27);
+    WindowCellLook look = window_cell_look(s, px, 0, 27);
     EXPECT_EQ(look.code, 'A');
     for (uint8_t b : look.bits) EXPECT_EQ(b, 0);
 }
@@ -85,9 +87,9 @@ TEST(WindowRender, FrameAtScaleAndOnlyChangedCellsRedrawn) {
     f.scale = k;
     f.rows = 25;
     f.valid = false;
-    s.plane[100][50] = 0x80;  // pixel (400, 100)
+    px[100][50] = 0x80;  // pixel (400, 100)
     int lo = 0, hi = 0;
-    EXPECT_EQ(window_render(s, &f, &lo, &hi), 80 * 25);
+    EXPECT_EQ(window_render(s, px, &f, &lo, &hi), 80 * 25);
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 24);
     auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * f.pitch + x]; };
@@ -96,11 +98,11 @@ TEST(WindowRender, FrameAtScaleAndOnlyChangedCellsRedrawn) {
     EXPECT_EQ(at(400 * k + k, 100 * 2 * k), WINDOW_PAPER);
     EXPECT_EQ(at(400 * k, 100 * 2 * k - 1), WINDOW_PAPER);
 
-    EXPECT_EQ(window_render(s, &f, &lo, &hi), 0);
+    EXPECT_EQ(window_render(s, px, &f, &lo, &hi), 0);
     EXPECT_EQ(lo, -1);
-    s.plane[100][50] = 0;
+    px[100][50] = 0;
     s.cells[20][3] = TextCell{'x', CELL_SINGLE};
-    EXPECT_EQ(window_render(s, &f, &lo, &hi), 2);
+    EXPECT_EQ(window_render(s, px, &f, &lo, &hi), 2);
     EXPECT_EQ(lo, 12);
     EXPECT_EQ(hi, 20);
     EXPECT_EQ(at(400 * k, 100 * 2 * k), WINDOW_PAPER);
