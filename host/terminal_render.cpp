@@ -36,7 +36,7 @@ struct Out {
 
 bool is_blank_text(const TextCell& c) { return c.kind == CELL_SINGLE && (c.byte == ' ' || c.byte == 0); }
 
-uint32_t pixels_char(const Screen& s, const PlaneRows& pixels, int col, int row) {
+uint32_t pixels_char(const PlaneRows& pixels, int col, int row) {
     if (row >= PLANE_ROWS) return ' ';
     uint8_t rows8[8];
     for (int y = 0; y < 8; ++y) rows8[y] = pixels[row * 8 + y][col];
@@ -78,7 +78,7 @@ uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, i
     const TextCell& c = s.cells[row][col];
     switch (c.kind) {
     case CELL_SINGLE: {
-        if (is_blank_text(c)) return pixels_char(s, pixels, col, row);
+        if (is_blank_text(c)) return pixels_char(pixels, col, row);
         uint32_t cp = sjis_to_unicode(c.byte);
         if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xFF61) || cp > 0xFF9F) return ' ';
         return cp;
@@ -86,18 +86,18 @@ uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, i
     case CELL_LEAD: {
         if (col + 1 >= SCREEN_COLS || s.cells[row][col + 1].kind != CELL_TRAIL) return ' ';
         uint16_t code = static_cast<uint16_t>(c.byte << 8 | s.cells[row][col + 1].byte);
-        if (code == 0x8140) return pixels_char(s, pixels, col, row);  // a full-width blank: two blanks
+        if (code == 0x8140) return pixels_char(pixels, col, row);  // a full-width blank: two blanks
         uint32_t cp = sjis_to_unicode(code);
         return cp ? cp : GETA;
     }
     case CELL_TRAIL: {
         if (col == 0 || s.cells[row][col - 1].kind != CELL_LEAD) return ' ';
         uint16_t code = static_cast<uint16_t>(s.cells[row][col - 1].byte << 8 | c.byte);
-        if (code == 0x8140) return pixels_char(s, pixels, col, row);
+        if (code == 0x8140) return pixels_char(pixels, col, row);
         return TERM_RIGHT_HALF;
     }
     case CELL_BROKEN: return ' ';
-    default: return pixels_char(s, pixels, col, row);
+    default: return pixels_char(pixels, col, row);
     }
 }
 
