@@ -126,7 +126,7 @@ void launch_war(int target, int army_soldiers) {
     if (add_defending_lords(target) == 1) {
         int16_t lord = war_sides[1].members[0];
         // Computer-only play has no player to ask, whatever a country's rule.
-        if ((there.is_player == 0 && there.control == 1) || computer_only_play)
+        if ((there.is_player == 0 && there.control == CONTROL_DIRECT) || computer_only_play)
             computer_defenders(target, lord);
         else
             player_defenders(target, lord);
@@ -157,9 +157,11 @@ int ai_try_war() {
     if (!(here.rice > my_soldiers)) return 0;
     int pairs = static_cast<int>(strnlen(here.neighbors, sizeof here.neighbors)) / 2;
     for (int k = 0; k < pairs; ++k) {
-        int target = (here.neighbors[2 * k] - '0') * 10 + (here.neighbors[2 * k + 1] - '0') - 1;
+        int target = neighbor_at(here, k);
         // A damaged list must not send the search outside the table.
         if (target < 0 || target >= COUNTRY_COUNT) continue;
+        // Asked only for what it records: entry_side, the side of the target's battlefield
+        // that armies from here enter by (the answer is known: the two are neighbours).
         is_adjacent(target, current_country);
         if (countries[target].ruler == here.ruler) continue;
         if (surveyed_generals(current_country) == 1) continue;

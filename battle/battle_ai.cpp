@@ -20,11 +20,6 @@ namespace {
 
 constexpr int AI_SHOW_TICKS = 4;
 
-int last_of(int side) {
-    int last = war_sides[side].last_member;
-    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
-}
-
 int16_t my_x() { return war_sides[cur_side].unit_x[cur_unit]; }
 int16_t my_y() { return war_sides[cur_side].unit_y[cur_unit]; }
 

@@ -15,11 +15,6 @@ namespace {
 int16_t my_x() { return war_sides[cur_side].unit_x[cur_unit]; }
 int16_t my_y() { return war_sides[cur_side].unit_y[cur_unit]; }
 
-int last_of(int side) {
-    int last = war_sides[side].last_member;
-    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
-}
-
 // Whether a unit other than the acting one, with soldiers, stands on (x, y).
 bool other_unit_on(int x, int y) {
     for (int side = 0; side < 2; ++side)
@@ -32,6 +27,8 @@ bool other_unit_on(int x, int y) {
 }
 
 // The country the acting side may withdraw to: a neighbour of the battlefield held by its clan.
+// is_adjacent also records entry_side; the armies stand deployed by now, so nothing in this
+// war reads it again.
 bool retreat_target(int c) {
     return countries[c].ruler == countries[war_sides[cur_side].country].ruler &&
            is_adjacent(war_sides[1].country, c);

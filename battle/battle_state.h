@@ -43,6 +43,12 @@ extern int16_t cur_side;
 extern int16_t cur_unit;
 extern int16_t battle_map;
 extern int8_t battle_grid[2][MAP_W][MAP_H];
+
+// The last member slot of a side, kept inside the table however large last_member is.
+inline int last_of(int side) {
+    int last = war_sides[side].last_member;
+    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
+}
 extern int16_t battle_day;
 extern int16_t time_of_day;
 extern int16_t winner;

@@ -14,11 +14,6 @@ constexpr double MORALE_DAIMYO = 1.2;
 constexpr double MORALE_OTHER = 1.0;
 constexpr int16_t WAR_ACTION_COST = 30;
 
-int last_of(int side) {
-    int last = war_sides[side].last_member;
-    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
-}
-
 // The clan name: the ruler's name up to its first ASCII blank. A blank never occurs inside
 // a double-byte character, and a character that would not fit whole is left out.
 void set_side_name(int side) {

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int16_t RICE_MAX = 999;
 
-int last_of(int side) {
-    int last = war_sides[side].last_member;
-    return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
-}
-
 void withdraw_loser(int loser, int home_of_winner) {
     WarSide& s = war_sides[loser];
     bool daimyo_led = s.last_member >= 0 && member_busho(loser, 0).rank == RANK_DAIMYO;

@@ -20,7 +20,7 @@ bool has_daimyo(int c) {
 int neighbour(int c, int k) {
     const char* n = countries[c].neighbors;
     if (n[2 * k] < '0' || n[2 * k] > '9') return -1;
-    return (n[2 * k] - '0') * 10 + (n[2 * k + 1] - '0') - 1;
+    return neighbor_at(countries[c], k);
 }
 
 // A war the launcher could start: neighbours of two clans, and no daimyo on either side, so
@@ -75,7 +75,7 @@ void BM_InteractiveBattle(benchmark::State& state) {
         countries[d].is_player = 1;  // a player's country makes the war a battle
         fill_side(0, a);
         fill_side(1, d);
-        is_adjacent(a, d);
+        is_adjacent(a, d);  // records entry_side, the side the attackers deploy on
         game_srand(42);
         state.ResumeTiming();
         fight_war();

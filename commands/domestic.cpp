@@ -63,7 +63,7 @@ void governance() {
     con_print("\n(1)直轄  (2)委任\n");
     int16_t k = input_choice(1, 2);
     if (k == -1) return;
-    countries[t].control = k;
+    countries[t].control = k;  // the choices are the values: CONTROL_DIRECT, CONTROL_DELEGATED
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void move_busho() {
     }
     int16_t daimyo = countries[dest].ruler;
     if (daimyo >= 0 && daimyo < BUSHO_MAX && bushos[daimyo].country == dest && countries[dest].control == 0)
-        countries[dest].control = 1;
+        countries[dest].control = CONTROL_DIRECT;
     clear_text_area();
     con_print("移動が完了しました");
     wait_message();

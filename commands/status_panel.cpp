@@ -28,7 +28,7 @@ void show_country_status(int c) {
         con_print(figures[i].label);
         con_printf("%4d", figures[i].value);
     }
-    write_at(60, 0, k.control == 1 ? "(直轄国)" : "(委任地)");
+    write_at(60, 0, k.control == CONTROL_DIRECT ? "(直轄国)" : "(委任地)");
     write_at(70, 0, lord == k.ruler ? "*本国*" : "　　　");
     write_at(60, 4, "領土：");
     for (int i = 0; i < COUNTRY_COUNT; ++i) {

@@ -87,7 +87,7 @@ void run_autoplay(const char* scenario_path) {
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : countries) {
         c.is_player = 0;
-        c.control = 1;
+        c.control = CONTROL_DIRECT;
     }
     first_year = year;
     run_months();

@@ -28,11 +28,9 @@ char entry_side = 0;
 int16_t screen_rows = 24;
 
 int16_t is_adjacent(int from, int to) {
-    const char* list = countries[from].neighbors;
-    int len = static_cast<int>(strnlen(list, sizeof countries[from].neighbors));
+    int len = static_cast<int>(strnlen(countries[from].neighbors, sizeof countries[from].neighbors));
     for (int k = 0; k <= len / 2 - 1; ++k) {
-        int n = (list[2 * k] - '0') * 10 + (list[2 * k + 1] - '0') - 1;
-        if (n == to) {
+        if (neighbor_at(countries[from], k) == to) {
             entry_side = k < static_cast<int>(sizeof countries[from].entry_sides)
                              ? countries[from].entry_sides[k]
                              : 0;

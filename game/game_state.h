@@ -89,7 +89,19 @@ extern int16_t screen_rows;
 // asked to choose defenders and nobody can lose the game; every country is the computer's.
 extern bool computer_only_play;
 
-// The four queries shared by the commands, the computer and the wars.
+// Values of Country::control.
+constexpr int16_t CONTROL_DIRECT = 1;     // the player gives the orders (直轄)
+constexpr int16_t CONTROL_DELEGATED = 2;  // the computer plays the player's country (委任)
+
+// The country (an index) that the k-th pair of digits of a neighbour list names; the pair is
+// not checked, so a damaged list can name a country outside the table.
+inline int neighbor_at(const Country& c, int k) {
+    return (c.neighbors[2 * k] - '0') * 10 + (c.neighbors[2 * k + 1] - '0') - 1;
+}
+
+// The four queries shared by the commands, the computer and the wars. is_adjacent also
+// records, when to is a neighbour, the entry side that from's list gives it in entry_side:
+// some callers ask it for that alone.
 int16_t is_adjacent(int from, int to);
 int16_t count_busho(int c);
 int16_t total_soldiers(int c);

@@ -147,7 +147,7 @@ void play_month() {
         current_country = turn_order[k];
         print_turn_header(current_country);
         const Country& c = countries[current_country];
-        if (c.control == 1 && c.is_player != 0) {
+        if (c.control == CONTROL_DIRECT && c.is_player != 0) {
             player_country_turn();
             clear_text_area();
         } else {

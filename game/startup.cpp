@@ -94,7 +94,7 @@ void choose_country() {
         }
         if (k == 2) continue;
         countries[c].is_player = 1;
-        countries[c].control = 1;
+        countries[c].control = CONTROL_DIRECT;
         for (int s = 0; s < COUNTRY_COUNT; ++s)
             if (countries[s].ruler == ruler) countries[s].is_player = 1;
         return;

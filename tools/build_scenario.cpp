@@ -73,7 +73,7 @@ int read_countries(const std::string& path) {
         std::memcpy(c.entry_sides, w[8].data(), w[8].size());
         c.is_player = 0;
         c.ruler = static_cast<int16_t>(next);
-        c.control = 1;
+        c.control = CONTROL_DIRECT;
         ++next;
     }
     if (next != COUNTRY_COUNT)

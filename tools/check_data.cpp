@@ -64,9 +64,6 @@ std::set<char> entry_letters[COUNTRY_COUNT];
 int neighbour_count(const Country& c) {
     return static_cast<int>(strnlen(c.neighbors, sizeof c.neighbors)) / 2;
 }
-int neighbour_at(const Country& c, int k) {
-    return (c.neighbors[2 * k] - '0') * 10 + (c.neighbors[2 * k + 1] - '0') - 1;
-}
 
 bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
     std::vector<unsigned char> bytes;
@@ -88,14 +85,14 @@ bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
             if (f < 1 || f > 999) fault(path, w, "a figure is " + std::to_string(f) + ", not 1-999");
         if (k.is_player != 0) fault(path, w, "is_player is not 0");
         if (k.ruler != c) fault(path, w, "ruler is not the country's own index");
-        if (k.control != 1) fault(path, w, "control is not 1 (direct rule)");
+        if (k.control != CONTROL_DIRECT) fault(path, w, "control is not 1 (direct rule)");
         for (int16_t r : k.reserved)
             if (r != 0) fault(path, w, "a reserved field is not 0");
         int len = static_cast<int>(strnlen(k.neighbors, sizeof k.neighbors));
         bool digits = len % 2 == 0 && len <= 18;
         for (int i = 0; i < len && digits; ++i) digits = k.neighbors[i] >= '0' && k.neighbors[i] <= '9';
         for (int i = 0; i < len / 2 && digits; ++i) {
-            int n = neighbour_at(k, i);
+            int n = neighbor_at(k, i);
             digits = n >= 0 && n < COUNTRY_COUNT && n != c;
         }
         if (!digits) {
@@ -118,9 +115,9 @@ bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
     if (lists_sound) {
         for (int c = 0; c < COUNTRY_COUNT; ++c)
             for (int k = 0; k < neighbour_count(cs[c]); ++k) {
-                int n = neighbour_at(cs[c], k);
+                int n = neighbor_at(cs[c], k);
                 bool back = false;
-                for (int j = 0; j < neighbour_count(cs[n]); ++j) back = back || neighbour_at(cs[n], j) == c;
+                for (int j = 0; j < neighbour_count(cs[n]); ++j) back = back || neighbor_at(cs[n], j) == c;
                 if (!back)
                     fault(path, country_where(c),
                           "lists " + std::to_string(n + 1) + ", which does not list it back");
