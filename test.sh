@@ -3,7 +3,7 @@
 # an AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh --dev
 jobs=$(nproc)
 status=0
 for variant in plain asan; do

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing rediz need, when missing.
+# Installs the Debian packages rediz needs, when missing.
+#   tools/install-deps.sh        what building and playing need (./rediz.sh)
+#   tools/install-deps.sh --dev  that and the test tools (./test.sh)
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          unifont xvfb xauth tmux clang libclang-rt-14-dev)
+# Compiler, build, the window host's SDL and the Japanese glyphs the programs are built with.
+packages=(build-essential cmake pkg-config libsdl2-dev unifont)
+if [ "${1:-}" = --dev ]; then
+  # GoogleTest and Google Benchmark; Xvfb (with xauth for xvfb-run) and tmux for the tests of
+  # the window and terminal hosts; clang and its runtimes for the second compiler and fuzzing.
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth tmux clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
