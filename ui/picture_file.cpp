@@ -166,14 +166,14 @@ void or_byte(Plane& target, int bx, int y, uint8_t bits) {
 }
 
 void or_into_plane(const Plane& pixels) {
+    PlaneRows& plane = screen_plane();
     for (int y = 0; y < PLANE_H; ++y)
-        for (int b = 0; b < PLANE_W / 8; ++b) screen_plane()[y][b] |= pixels[y][b];
+        for (int b = 0; b < PLANE_W / 8; ++b) plane[y][b] |= pixels[y][b];
 }
 
-void put_pixel(int x, int y, bool on) {
+void put_pixel(PlaneRows& plane, int x, int y, bool on) {
     if (x < 0 || x >= PLANE_W || y < 0 || y >= PLANE_H) return;
     uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    PlaneRows& plane = screen_plane();
     if (on) plane[y][x >> 3] |= bit;
     else plane[y][x >> 3] &= static_cast<uint8_t>(~bit);
 }
@@ -267,13 +267,14 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
 }
 
 void blit_picture(const int16_t* buffer, int x, int y) {
+    PlaneRows& plane = screen_plane();
     const int16_t* p = buffer;
     for (int row = y;; ++row) {
         int w = *p++;
         if (!width_ok(w)) break;  // 0 ends the picture; a buffer is checked when it is loaded
         for (int k = 0; k < w; ++k) {
             unsigned b = static_cast<unsigned>(p[k / 8]) & 0xFF;
-            put_pixel(x + k, row, (b >> (7 - k % 8)) & 1);
+            put_pixel(plane, x + k, row, (b >> (7 - k % 8)) & 1);
         }
         p += items_for(w);
     }
