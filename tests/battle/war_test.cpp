@@ -47,28 +47,36 @@ TEST(AutoResolveWar, ADefenderThatCannotFeedItsArmyLoses) {
     }
 }
 
+// The first draw decides: not 0 (nine in ten), the defender's commander falls; 0, the
+// attacker's. The soldiers then follow the next draws, one per general, attacker's first.
 TEST(AutoResolveWar, OtherwiseOneDrawDecidesWhoseCommanderFalls) {
-    int attacker_wins = 0, defender_wins = 0;
+    bool seen[2] = {};
     for (unsigned seed = 0; seed < 100; ++seed) {
+        SCOPED_TRACE(seed);
+        game_srand(seed);
+        int16_t draw[5];
+        for (int16_t& d : draw) d = game_rand();
+        int want = draw[0] % 10 != 0 ? 0 : 1;
+        seen[want] = true;
         ComputerWar w = computer_war(100, 100, 20);  // 20 * 10 = 200: fed
         game_srand(seed);
         auto_resolve_war();
+        ASSERT_EQ(winner, want) << "first draw " << draw[0];
         EXPECT_EQ(end_state, END_COMMANDER_KILLED);
         EXPECT_EQ(war_sides[0].provisions, 200);
-        if (winner == 0) {
-            ++attacker_wins;
-            for (int b : {w.a0, w.a1}) EXPECT_TRUE(scaled(bushos[b].soldiers, 0.5, 6));
-            EXPECT_TRUE(scaled(bushos[w.d1].soldiers, 0.3, 8));
+        if (want == 0) {
+            EXPECT_EQ(bushos[w.a0].soldiers, static_cast<int16_t>(100 * (0.5 + draw[1] % 6 / 10.0)));
+            EXPECT_EQ(bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.5 + draw[2] % 6 / 10.0)));
             EXPECT_EQ(bushos[w.d0].soldiers, 0);
+            EXPECT_EQ(bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
         } else {
-            ++defender_wins;
             EXPECT_EQ(bushos[w.a0].soldiers, 0);
-            for (int b : {w.a1, w.d0, w.d1})
-                EXPECT_TRUE(scaled(bushos[b].soldiers, 0.3, 8));
+            EXPECT_EQ(bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[2] % 8 / 10.0)));
+            EXPECT_EQ(bushos[w.d0].soldiers, static_cast<int16_t>(100 * (0.3 + draw[3] % 8 / 10.0)));
+            EXPECT_EQ(bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
         }
     }
-    EXPECT_GT(attacker_wins, 75);
-    EXPECT_GT(defender_wins, 2);
+    EXPECT_TRUE(seen[0] && seen[1]) << "the seeds reach both outcomes";
 }
 
 TEST(FightWar, AComputerWarIsSettledWithoutABattlefield) {

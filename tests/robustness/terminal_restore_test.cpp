@@ -47,11 +47,12 @@ TEST(TerminalRestore, EveryWayOutGivesTheTerminalBack) {
     struct Way {
         const char* name;
         const char* env;   // before the program on its command line
-        const char* keys;  // tmux send-keys arguments, after the title is shown
+        const char* keys;  // tmux send-keys arguments, after the title is shown; "menu" waits
+                           // for the turn menu, however long the month's events before it take
         const char* signal;  // sent to the game, after the keys
         const char* status;  // what the shell saw
     } ways[] = {
-        {"quit command", "", "1 1 2 1 Enter 1 7 1 1", "", "0"},
+        {"quit command", "", "1 1 2 1 Enter 1 menu 7 1 1", "", "0"},
         {"esc at the title", "", "Escape", "", "0"},
         {"ctrl-c", "", "C-c", "", "130"},
         {"sigint", "", "", "INT", "130"},
@@ -81,8 +82,12 @@ TEST(TerminalRestore, EveryWayOutGivesTheTerminalBack) {
             while (at < keys.size()) {
                 size_t sp = keys.find(' ', at);
                 std::string key = keys.substr(at, sp == std::string::npos ? std::string::npos : sp - at);
-                run_shell(s.cmd("send-keys -t game " + key));
-                usleep(150 * 1000);
+                if (key == "menu") {
+                    ASSERT_TRUE(wait_for([&] { return s.capture().find("(8)") != std::string::npos; })) << s.capture();
+                } else {
+                    run_shell(s.cmd("send-keys -t game " + key));
+                    usleep(150 * 1000);
+                }
                 at = sp == std::string::npos ? keys.size() : sp + 1;
             }
         }

@@ -186,22 +186,43 @@ TEST_F(ComputerWar, AHopelessSearchTakesTheDrawsOfEveryList) {
     }
 }
 
-TEST_F(ComputerWar, ASingleGeneralNeverAttacksAndTheArmyHasAtMostFive) {
+// A country of one never attacks: its only general would leave nobody at home anyway, so
+// what shows the rule is that the target is passed over before its ready list is drawn.
+TEST_F(ComputerWar, ASingleGeneralNeverAttacks) {
     bushos[0].soldiers = 500;
     bushos[1].soldiers = 1;
     countries[0].rice = 999;
     open_keys("");
-    EXPECT_EQ(ai_try_war(), 0);  // only the daimyo: a country of one never attacks
-
-    // Six generals of one soldier against 20: the sixth would be needed, so no war.
-    SetUp();
-    bushos[0].action = 0;
-    bushos[0].soldiers = 900;
-    for (int i = 0; i < 6; ++i) add_busho(0, RANK_GENERAL, 1, 100);
-    countries[0].rice = 999;
-    bushos[1].soldiers = 3;  // needs more than 6: a sixth general would be needed
-    open_keys("");
+    game_srand(5);
+    int16_t first = game_rand();
+    game_srand(5);
     EXPECT_EQ(ai_try_war(), 0);
+    EXPECT_EQ(game_rand(), first) << "a ready list was drawn";
+}
+
+// Generals of two soldiers against 5 (more than 10 needed): five of them are not enough and
+// six would be, so only a limit of five generals keeps the army from marching.
+TEST_F(ComputerWar, TheArmyHasAtMostFiveGenerals) {
+    struct Case {
+        int generals, defender;
+        bool war;
+    } cases[] = {
+        {6, 4, true},   // five are enough
+        {6, 5, false},  // a sixth would be needed
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        bushos[0].action = 0;  // the daimyo stays home
+        bushos[0].soldiers = 900;
+        for (int i = 0; i < c.generals; ++i) add_busho(0, RANK_GENERAL, 2, 100);
+        countries[0].rice = 999;
+        bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        open_keys("");
+        ASSERT_EQ(ai_try_war() == 1, c.war) << "defender " << c.defender;
+        if (c.war) {
+            EXPECT_EQ(war_sides[0].last_member, 4);
+        }
+    }
 }
 
 TEST_F(ComputerWar, NeighboursAreTriedInListOrderUntilOneGivesAWar) {
@@ -290,12 +311,14 @@ TEST_F(ComputerWar, TheCommanderTakesTheMarchingLordsRankAndLeavesAsAGeneral) {
     EXPECT_TRUE(saw_lord_commanding);
 }
 
-TEST_F(ComputerWar, DefendersOfAComputerCountryAndAtMostTenLords) {
+// The lord and, in slot order, the generals with soldiers and 30 action points, five in all.
+TEST_F(ComputerWar, TheDefendersOfAComputerCountryAreItsLordAndUpToFourGenerals) {
     bushos[0].soldiers = 0;
     bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 200, 100);
     add_busho(0, RANK_GENERAL, 200, 0);
     bushos[1].soldiers = 1;
+    add_busho(1, RANK_GENERAL, 1, 29);   // too tired: not taken
     int helpers[5];
     for (int& h : helpers) h = add_busho(1, RANK_GENERAL, 1, 30);
     add_busho(1, RANK_GENERAL, 0, 100);  // no soldiers: not taken
@@ -305,9 +328,10 @@ TEST_F(ComputerWar, DefendersOfAComputerCountryAndAtMostTenLords) {
     EXPECT_EQ(war_sides[1].last_member, 4);
     EXPECT_EQ(war_sides[1].members[0], 1);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(war_sides[1].members[j], helpers[j - 1]);
+}
 
-    // A target with twelve castle lords: the lowest ten stand, nobody else.
-    SetUp();
+// A target with twelve castle lords: the lowest ten stand, nobody else.
+TEST_F(ComputerWar, AtMostTenLordsDefend) {
     bushos[0].soldiers = 0;
     bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 200, 100);

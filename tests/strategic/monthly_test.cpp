@@ -85,24 +85,35 @@ TEST(MonthlyEvents, SeptemberRiceByTheHarvest) {
 TEST(MonthlyEvents, AnEpidemicStrikesGeneralsAndStopsRiots) {
     reset_world();
     certain_riots();
+    // A stricken general keeps nine tenths of his combat, cut to a whole number.
+    struct Case {
+        int combat, after;
+    } cases[] = {{100, 90}, {55, 49}, {10, 9}, {1, 0}};
+    int kind[BUSHO_MAX];  // the case of each general, -1 for the empty slots
+    for (int& k : kind) k = -1;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        kind[c] = 0;
+        for (int k = 1; k < 4; ++k) kind[add_busho(c, RANK_GENERAL, 10, 10)] = k;
+    }
+    for (int j = 0; j < BUSHO_MAX; ++j)
+        if (kind[j] >= 0) bushos[j].combat = static_cast<int16_t>(cases[kind[j]].combat);
     unsigned seed = seed_where([](int, int e) { return e == 1; });
     // Follow the draws: per country one draw of 3, and for a stricken one 200 draws of 2.
     int16_t combat_after[BUSHO_MAX];
-    for (int j = 0; j < BUSHO_MAX; ++j) bushos[j].combat = 1;
-    int g = add_busho(3, RANK_GENERAL, 10, 10);
-    bushos[g].combat = 1;
+    bool struck[4] = {};
+    for (int j = 0; j < BUSHO_MAX; ++j) combat_after[j] = bushos[j].combat;
     game_srand(seed);
     game_rand();
     game_rand();
-    for (int j = 0; j < BUSHO_MAX; ++j) combat_after[j] = bushos[j].combat;
-    int stricken = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         if (game_rand() % 3 != 1) continue;
-        ++stricken;
-        for (int j = 0; j < BUSHO_MAX; ++j)
-            if (game_rand() % 2 == 1 && bushos[j].country == c) combat_after[j] = 0;
+        for (int j = 0; j < BUSHO_MAX; ++j) {
+            if (game_rand() % 2 != 1 || bushos[j].country != c) continue;
+            combat_after[j] = static_cast<int16_t>(cases[kind[j]].after);
+            struck[kind[j]] = true;
+        }
     }
-    ASSERT_GT(stricken, 0);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(struck[k]) << "no general of combat " << cases[k].combat << " struck";
     int16_t kokudaka[COUNTRY_COUNT];
     for (int c = 0; c < COUNTRY_COUNT; ++c) kokudaka[c] = countries[c].kokudaka;
     game_srand(seed);
@@ -110,6 +121,42 @@ TEST(MonthlyEvents, AnEpidemicStrikesGeneralsAndStopsRiots) {
     monthly_events();
     for (int j = 0; j < BUSHO_MAX; ++j) EXPECT_EQ(bushos[j].combat, combat_after[j]) << j;
     for (int c = 0; c < COUNTRY_COUNT; ++c) EXPECT_EQ(countries[c].kokudaka, kokudaka[c]) << c;
+}
+
+// The riot draw of country 1 is the month's third event draw, after the harvest and the
+// event kind; a seed is picked for each remainder of that draw.
+TEST(MonthlyEvents, ARiotNeedsARemainderBelowTwo) {
+    struct Case {
+        int loyalty, charisma;  // a riot chance of loyalty / 10 + charisma
+        int remainder;          // of the riot draw by that chance
+        bool riot;
+    } cases[] = {
+        {0, 10, 0, true},  {0, 10, 1, true},  {0, 10, 2, false},
+        {0, 10, 3, false}, {95, 1, 1, true},  {95, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "loyalty " << c.loyalty << ", charisma " << c.charisma
+                                        << ", remainder " << c.remainder);
+        unsigned seed = 0;
+        for (unsigned s = 1; s < 10000 && seed == 0; ++s) {
+            game_srand(s);
+            game_rand();
+            int e = game_rand() % 20;
+            int r = game_rand();
+            if (e != 1 && r % 10 == c.remainder) seed = s;
+        }
+        ASSERT_NE(seed, 0u);
+        reset_world();
+        countries[0].loyalty = static_cast<int16_t>(c.loyalty);
+        bushos[0].charisma = static_cast<int16_t>(c.charisma);
+        countries[0].kokudaka = 100;
+        countries[0].town = 50;
+        game_srand(seed);
+        open_keys("");
+        monthly_events();
+        EXPECT_EQ(countries[0].kokudaka, c.riot ? 80 : 100);
+        EXPECT_EQ(countries[0].town, c.riot ? 40 : 50);
+    }
 }
 
 // A world where the computer's turns do nothing: no country has rice or a general of its own
