@@ -124,11 +124,10 @@ int editor_main(const char* path) {
     load_builtin_countries();
     editor_reset_lists(query_last_row());
     if (!editor_load(path)) {
-        char text[512];
-        char sjis[400];
-        std::snprintf(sjis, sizeof sjis, "ファイルを読めません: %s", path);
-        sjis_to_utf8(sjis, text, sizeof text);
-        std::fprintf(stderr, "rediz_edit: %s\n", text);
+        // The path is already in the system's encoding; only the words are converted.
+        char text[64];
+        sjis_to_utf8("ファイルを読めません", text, sizeof text);
+        std::fprintf(stderr, "rediz_edit: %s: %s\n", text, path);
         wait_ticks(36);  // long enough to read on a window before it closes
         return 1;
     }
