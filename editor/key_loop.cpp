@@ -114,7 +114,10 @@ void editor_key_loop() {
         uint16_t key = read_key();
         int scan = key >> 8, ch = key & 0xFF;
         if (scan >= SCAN_HOME && scan <= SCAN_PGDN) scroll_key(scan);
-        bool leave = command(ch) != 0 || ch == KEY_ESC;
+        // A command letter comes from its key and so with a scan code. A double-byte character
+        // comes as two bytes without one, and its trail byte may have a letter's code (the
+        // trail of "ウ" is that of "E"), also when its lead byte answered an earlier question.
+        bool leave = (scan != 0 && command(ch) != 0) || ch == KEY_ESC;
         write_at(0, 0, row0_blank);
         if (leave && may_quit()) return;
     }

@@ -1,4 +1,5 @@
-// Typing a line (a file name, a name): what fits, what is dropped, and what reaches the disk.
+// Typing double-byte characters: on a line (a file name, a name) what fits, what is dropped and
+// what reaches the disk; in the list, that no byte of one is taken for a command letter.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +59,28 @@ TEST(EditorLineInput, NameLineDropsADoubleByteCharacterThatDoesNotFit) {
     write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
     RunResult r = run_editor(dir, "e3<enter>1" + a_times(39) + u8"ー");
     EXPECT_EQ(typed_row(r.screen), u8"名前:" + a_times(39)) << r.screen;
+}
+
+TEST(EditorKeys, NoByteOfADoubleByteCharacterIsACommand) {
+    // The trail bytes of "ウ", "４", "ク", "ギ", "ゥ" and "イ" have the codes of E, S, N, M, D
+    // and C. After a message or a search has taken the lead byte, the trail comes alone.
+    std::string dir = fresh_dir("edit-dbcs-keys");
+    write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
+    RunResult first = run_editor(dir, "<end>");
+    struct Case {
+        const char* name;
+        std::string keys;
+    } cases[] = {
+        {"in the list", u8"ウ４クギゥイ<end>"},
+        {"after a message", u8"e2<enter>313<enter>ク<end>"},  // Lord2's combat stays 13
+        {"after a search", u8"c5<enter>ク<end>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_editor(dir, c.keys);
+        EXPECT_EQ(r.status, 3) << r.screen;
+        EXPECT_TRUE(screens_match(r.screen, first.screen));
+    }
 }
 
 }  // namespace
