@@ -30,46 +30,50 @@ int16_t Country::* const country_fields[5] = {&Country::gold, &Country::rice, &C
 const char* const country_prompts[5] = {"金：", "米：", "町：", "石高：", "忠誠度："};
 
 // Asks for a name of 1..16 bytes until one is given; ESC leaves the name as it was.
-void ask_name(char (&name)[20]) {
+// Returns false after ESC.
+bool ask_name(char (&name)[20]) {
     char line[NAME_LINE_CAP];
     for (;;) {
         write_at(0, 0, "名前:");
         show_cursor();
         int len = editor_read_line(line, sizeof line);
         hide_cursor();
-        if (len < 0) return;
+        if (len < 0) return false;
         if (len >= 1 && len <= NAME_MAX_BYTES) {
             std::memset(name, 0, sizeof name);
             std::memcpy(name, line, static_cast<size_t>(len));
-            return;
+            return true;
         }
         write_at(0, 0, blank_line);
     }
 }
 
-void set_number(int16_t& field, const char* prompt, int low, int high, int offset) {
+// Returns false after ESC, the field unchanged.
+bool set_number(int16_t& field, const char* prompt, int low, int high, int offset) {
     int v = editor_ask_number(prompt, low, high);
-    if (v >= 0) field = static_cast<int16_t>(v + offset);
+    if (v < 0) return false;
+    field = static_cast<int16_t>(v + offset);
+    return true;
 }
 
-void edit_busho_field(int i, int key) {
+// False when the author cancelled the value with ESC.
+bool edit_busho_field(int i, int key) {
     Busho& b = bushos[i];
     switch (key) {
-        case '1': ask_name(b.name); break;
-        case '7': set_number(b.country, "所属国：", 1, COUNTRY_COUNT, -1); break;
-        case '8': set_number(b.unit_type, "1騎馬 2足軽 3鉄砲", 1, 3, -1); break;
+        case '1': return ask_name(b.name);
+        case '7': return set_number(b.country, "所属国：", 1, COUNTRY_COUNT, -1);
+        case '8': return set_number(b.unit_type, "1騎馬 2足軽 3鉄砲", 1, 3, -1);
         case '9':
             // A daimyo stays daimyo, and nobody becomes one here.
-            if (b.rank != RANK_DAIMYO) set_number(b.rank, "1城主 2武将", 1, 2, 0);
-            break;
-        default: set_number(b.*busho_fields[key - '2'], busho_prompts[key - '2'], 1, 100, 0); break;
+            return b.rank == RANK_DAIMYO || set_number(b.rank, "1城主 2武将", 1, 2, 0);
+        default: return set_number(b.*busho_fields[key - '2'], busho_prompts[key - '2'], 1, 100, 0);
     }
 }
 
-void edit_country_field(int i, int key) {
+bool edit_country_field(int i, int key) {
     Country& c = countries[i];
-    if (key == '1') ask_name(c.name);
-    else set_number(c.*country_fields[key - '2'], country_prompts[key - '2'], 1, 999, 0);
+    if (key == '1') return ask_name(c.name);
+    return set_number(c.*country_fields[key - '2'], country_prompts[key - '2'], 1, 999, 0);
 }
 
 }  // namespace
@@ -87,15 +91,15 @@ void editor_edit_entry() {
     int top_key = busho ? '9' : '6';
     int key;
     do key = read_char();
-    while (key < '1' || key > top_key);
+    while ((key < '1' || key > top_key) && key != KEY_ESC);
     write_at(0, 0, blank_line);
-    if (busho) edit_busho_field(i, key);
-    else edit_country_field(i, key);
+    if (key == KEY_ESC) return;  // back to the list as it was, like ESC at the entry number
+    bool set = busho ? edit_busho_field(i, key) : edit_country_field(i, key);
 
     list_top[list_mode] = static_cast<int16_t>(i);
     editor_clamp_top();
     if (busho) editor_sort_busho();
-    write_at(0, 0, "設定しました");
+    write_at(0, 0, set ? "設定しました" : "設定しませんでした");
     editor_draw_list();
     read_char();
 }

@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
+#include "ui/path_text.h"
 
 namespace {
 // The file name stays on row 0 and left of the counter at column 72.
@@ -15,7 +16,9 @@ const char blank_line[] = "                                                     
 
 int editor_load(const char* path) {
     if (!read_tables(path, countries, bushos)) {
-        con_printf("ファイルを読めません\n%s\n", path);
+        char shown[512];
+        path_for_screen(path, shown, sizeof shown);
+        con_printf("ファイルを読めません\n%s\n", shown);
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of
@@ -53,7 +56,10 @@ int editor_save() {
         // folder that takes no files could never leave the prompt.
         if (len <= 0) return 0;
         bool not_opened = false;
-        written = write_tables(name, countries, bushos, &not_opened) != 0;
+        // Typed in Shift-JIS; on disk the name is what the author saw, in the system's terms.
+        char disk_name[FILE_NAME_CAP * 3 + 1];
+        path_from_screen(name, disk_name, sizeof disk_name);
+        written = write_tables(disk_name, countries, bushos, &not_opened) != 0;
         if (written || !not_opened) break;
         write_at(0, 0, blank_line);  // a name that cannot be created is simply asked again
     }

@@ -114,7 +114,10 @@ void editor_key_loop() {
         uint16_t key = read_key();
         int scan = key >> 8, ch = key & 0xFF;
         if (scan >= SCAN_HOME && scan <= SCAN_PGDN) scroll_key(scan);
-        bool leave = command(ch) != 0 || ch == KEY_ESC;
+        // A command letter comes from its key and so with a scan code. A double-byte character
+        // comes as two bytes without one, and its trail byte may have a letter's code (the
+        // trail of "ウ" is that of "E"), also when its lead byte answered an earlier question.
+        bool leave = (scan != 0 && command(ch) != 0) || ch == KEY_ESC;
         write_at(0, 0, row0_blank);
         if (leave && may_quit()) return;
     }
@@ -124,11 +127,10 @@ int editor_main(const char* path) {
     load_builtin_countries();
     editor_reset_lists(query_last_row());
     if (!editor_load(path)) {
-        char text[512];
-        char sjis[400];
-        std::snprintf(sjis, sizeof sjis, "ファイルを読めません: %s", path);
-        sjis_to_utf8(sjis, text, sizeof text);
-        std::fprintf(stderr, "rediz_edit: %s\n", text);
+        // The path is already in the system's encoding; only the words are converted.
+        char text[64];
+        sjis_to_utf8("ファイルを読めません", text, sizeof text);
+        std::fprintf(stderr, "rediz_edit: %s: %s\n", text, path);
         wait_ticks(36);  // long enough to read on a window before it closes
         return 1;
     }

@@ -26,16 +26,20 @@ int editor_read_line(char* buf, int cap) {
         int c = read_key() & 0xFF;
         if (c == 0) continue;  // cursor and function keys type nothing
         if (lead >= 0) {
+            int first = lead;
+            lead = -1;
             if (sjis_is_trail(static_cast<uint8_t>(c))) {
-                buf[len++] = static_cast<char>(lead);
+                // A character that does not fit is dropped whole: its trail byte alone would
+                // be a different character (the trail of "ー" is "[").
+                if (len + 2 > cap - 1) continue;
+                buf[len++] = static_cast<char>(first);
                 buf[len++] = static_cast<char>(c);
                 buf[len] = '\0';
-                con_putc(static_cast<uint8_t>(lead));
+                con_putc(static_cast<uint8_t>(first));
                 con_putc(static_cast<uint8_t>(c));
-                lead = -1;
                 continue;
             }
-            lead = -1;  // a lead byte without its trail is dropped
+            // a lead byte without its trail is dropped, and the key goes on as itself
         }
         if (c == KEY_ENTER) return len;
         if (c == KEY_ESC) {
@@ -52,7 +56,7 @@ int editor_read_line(char* buf, int cap) {
             continue;
         }
         if (sjis_is_lead(static_cast<uint8_t>(c))) {
-            if (len + 2 <= cap - 1) lead = c;
+            lead = c;  // room is judged when the trail arrives, so that both go together
             continue;
         }
         if (c < 0x20 || c == 0x7f || len + 1 > cap - 1) continue;

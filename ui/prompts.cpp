@@ -2,6 +2,7 @@
 // row, cancel on ESC and let S switch the speaker signals without counting as an answer.
 #include "ui/prompts.h"
 
+#include "frame/sjis.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 
@@ -20,6 +21,22 @@ void start_prompt() {
 // Codes 128..255 stand for negative bytes, so they never match a digit or a letter.
 int key_byte(int16_t code) { return static_cast<signed char>(code & 0xFF); }
 
+// The next key as read_char gives it (a key without a character by its scan code), as a signed
+// byte. A double-byte character arrives as its lead byte and then its trail byte, and a trail
+// byte can have the code of a letter (a full-width "４" ends in that of "S"): the two are taken
+// together, as one key that answers nothing.
+int next_key() {
+    uint16_t key;
+    do key = read_key();
+    while (key == 0);
+    uint8_t ch = key & 0xFF;
+    if (sjis_is_lead(ch)) {
+        uint16_t next = peek_key();
+        if ((next >> 8) == 0 && sjis_is_trail(static_cast<uint8_t>(next & 0xFF))) read_key();
+    }
+    return key_byte(static_cast<int16_t>(ch ? ch : key >> 8));
+}
+
 // The rules every key goes through first: true when the key was the sound switch.
 bool toggled_sound(int key) {
     if (key != 's' && key != 'S') return false;
@@ -34,7 +51,7 @@ int16_t input_number(int lo, int hi) {
     start_prompt();
     int16_t value = 0;
     for (;;) {
-        int key = key_byte(read_char());
+        int key = next_key();
         if (toggled_sound(key)) continue;
         if (key == KEY_ESC) {
             hide_cursor();
@@ -63,7 +80,7 @@ int16_t input_number(int lo, int hi) {
 int16_t input_choice(int lo, int hi) {
     start_prompt();
     for (;;) {
-        int key = key_byte(read_char());
+        int key = next_key();
         if (toggled_sound(key)) continue;
         if (key == KEY_ESC) {
             hide_cursor();

@@ -105,13 +105,42 @@ TEST(EditorEdit, FirstRowShowsTheEditedSlotAfterSortingAndTheMessage) {
     std::swap(s.bs[2], s.bs[3]);
     std::string dir = fresh_dir("edit-cancel");
     write_file(dir + "/REDIZ.INI", scenario_bytes(s));
-    // ESC and other keys at the field choice are ignored; ESC at the number keeps the field.
-    RunResult r = run_editor(dir, "e2<enter><esc>x02<esc>");
+    // Other keys at the field choice are ignored; ESC at the number keeps the field.
+    RunResult r = run_editor(dir, "e2<enter>x02<esc>");
     ASSERT_EQ(r.status, 3);  // stopped at the key that acknowledges the message
-    EXPECT_TRUE(starts_with(row_of(r.screen, 0), u8"設定しました"));
+    EXPECT_TRUE(starts_with(row_of(r.screen, 0), u8"設定しませんでした"));
     EXPECT_NE(row_of(r.screen, 3).find("Lord2"), std::string::npos) << r.screen;
     EXPECT_NE(row_of(r.screen, 4).find("Lord3"), std::string::npos);
     EXPECT_NE(row_of(r.screen, 3).find("  12  13  14"), std::string::npos);  // politics kept
+}
+
+TEST(EditorEdit, EscAtTheFieldChoiceReturnsToTheListAndAtTheValueSetsNothing) {
+    const std::string blank_row0 = std::string(72, ' ') + "  0/ 39";
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string row0;  // what row 0 starts with afterwards
+    } cases[] = {
+        // Back in the key loop: the field menu is gone and the next key is a command again.
+        {"field choice", "e2<enter><esc>", blank_row0},
+        {"field choice, then a command", "e2<enter><esc>e", "No.->"},
+        {"field choice of a country", "me2<enter><esc>", std::string(72, ' ') + "  0/ 29"},
+        {"number", "e2<enter>3<esc>", u8"設定しませんでした"},
+        {"name", u8"e2<enter>1武田<esc>", u8"設定しませんでした"},
+        {"country's number", "me2<enter>5<esc>", u8"設定しませんでした"},
+        {"number set", "e2<enter>377<enter>", u8"設定しました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir("edit-esc");
+        write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
+        RunResult r = run_editor(dir, c.keys);
+        EXPECT_EQ(r.status, 3) << r.screen;  // still running: the editor did not end
+        EXPECT_TRUE(starts_with(row_of(r.screen, 0), c.row0)) << r.screen;
+        // The set value is shown on the list; a cancelled one is not.
+        bool set = c.row0 == u8"設定しました";
+        EXPECT_EQ(r.screen.find("Lord2  12  77  14") != std::string::npos, set) << r.screen;
+    }
 }
 
 TEST(EditorEdit, ListStandsAtTheEditedEntryLoweredAtTheEnd) {

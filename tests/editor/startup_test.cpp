@@ -69,6 +69,29 @@ TEST(EditorStartup, LoadsByteSizesOfAtLeastOneFileAndRefusesShorterOnes) {
     }
 }
 
+TEST(EditorStartup, PathThatCannotBeLoadedIsShownInTheSystemsEncoding) {
+    struct Case {
+        std::string path;   // as given on the command line (UTF-8)
+        std::string shown;  // row 1 of the screen, as the dump gives it (UTF-8)
+    } cases[] = {
+        {u8"日本語/無い.INI", u8"日本語/無い.INI"},
+        {u8"ｶﾅ.ini", u8"ｶﾅ.ini"},
+        {u8"〜.ini", u8"～.ini"},  // the wave dash shows as the one Shift-JIS has
+        {"bad\xff\xfe.ini", "bad??.ini"},      // not UTF-8: a mark for each byte
+        {u8"\U0001F600é.ini", "??.ini"},         // no Shift-JIS form: one for each character
+        {"new\nline\x1b.ini", "new?line?.ini"},  // nothing that moves the cursor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string dir = fresh_dir("edit-path-shown");
+        RunResult r = run_editor(dir, "<esc>", {c.path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(row_of(r.screen, 0), u8"ファイルを読めません");
+        EXPECT_EQ(row_of(r.screen, 1), c.shown) << r.screen;
+        EXPECT_NE(r.err.find(u8"ファイルを読めません: " + c.path), std::string::npos) << r.err;
+    }
+}
+
 TEST(EditorStartup, OpensTheFileGivenOnTheCommandLine) {
     std::string dir = fresh_dir("edit-path");
     write_file(dir + "/other.ini", scenario_bytes(short_scenario(7)));

@@ -102,6 +102,11 @@ TEST(Prompts, SoundSwitchAtEitherPrompt) {
         {false, "S<del>2", 2, 0, 3, "->2    HIJKL"},  // Delete arrives as 83, an "S"
         {true, "1s2<enter>", 12, 1, 3, "->12   HIJKL"},
         {true, "sss<esc>", -1, 1, 6, "->     HIJKL"},
+        // A full-width "４" ends in the code of "S", "Ｓ" and "ｓ" do not: none is a key of its own.
+        {false, u8"４1", 1, 0, 0, "->1    HIJKL"},
+        {true, u8"1４2<enter>", 12, 0, 0, "->12   HIJKL"},
+        {true, u8"４s2<enter>", 2, 1, 3, "->2    HIJKL"},
+        {false, u8"Ｓｓ４s２2", 2, 1, 3, "->2    HIJKL"},
     };
     for (const Case& c : cases) {
         Outcome o = run_prompt(c.number, c.keys, 1, 30);
