@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/written.h"
+
 namespace {
 
 Country scratch_countries[COUNTRY_COUNT];
@@ -60,6 +62,7 @@ int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
         return 0;
     }
     sync_folder_of(path);
+    if (host_file_written_hook) host_file_written_hook(path);
     return 1;
 }
 

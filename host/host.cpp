@@ -143,6 +143,9 @@ void host_open(const HostOptions& options) {
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
     HostKind kind = options.kind;
+#ifdef __EMSCRIPTEN__
+    if (kind == HOST_AUTO && web_host_open(options)) return;
+#endif
     if (kind == HOST_AUTO) {
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -82,6 +82,7 @@ void host_request_quit();  // window closed or terminal hung up
 bool window_host_open(const HostOptions& options);    // false when no display can be had
 bool terminal_host_open(const HostOptions& options);  // false when there is no terminal
 void headless_host_open(const HostOptions& options);
+bool web_host_open(const HostOptions& options);       // the page, in a browser build
 // For tests that drive the console in-process: a headless host whose keys come from a
 // script given as text (hosts' key-script notation). Returns 0 when the script does not parse.
 int headless_host_open_script(const char* script, int rows = 25, int seed = 0);

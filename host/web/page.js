@@ -1,0 +1,305 @@
+// The page around a rediz program compiled for the browser: the canvas the screen is drawn
+// on, the keyboard, the input method and the touch pad, the speaker, the game folder kept in
+// the browser's storage, and the test interface window.rediz. The program (rediz.js or
+// rediz_edit.js, loaded after this file) calls Rediz.* from its page host (host/web_host.cpp).
+'use strict';
+
+var Rediz = (function () {
+  const EVENT_KEY = 0x1000000, EVENT_CHAR = 0x2000000;
+  const queue = [];
+  let wake = null;
+  let canvas = null, context = null, image = null;
+  let audio = null, oscillator = null, gain = null;
+  let ended = false;
+
+  function post(event) {
+    queue.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+  function postKey(scan, ch) { post(EVENT_KEY | (scan << 8) | ch); }
+  function postText(text) {
+    for (const ch of text) post(EVENT_CHAR | ch.codePointAt(0));
+  }
+
+  // The program waits here for an event or for the time to pass; nothing runs meanwhile.
+  function waitEvent(ms) {
+    if (queue.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      let timer = null;
+      wake = () => {
+        if (timer !== null) clearTimeout(timer);
+        resolve();
+      };
+      if (ms >= 0) timer = setTimeout(() => { wake = null; resolve(); }, ms);
+    });
+  }
+  function takeEvent() { return queue.length ? queue.shift() : -1; }
+
+  function present(pixels, width, height, firstRow, lastRow) {
+    if (!image || image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+      firstRow = 0;
+      lastRow = 24;
+    }
+    const rowHeight = height / 25;
+    const y0 = firstRow * rowHeight, y1 = (lastRow + 1) * rowHeight;
+    const out = new Uint32Array(image.data.buffer);
+    // The frame is 0xAARRGGBB; the canvas wants the bytes R, G, B, A.
+    for (let i = y0 * width, end = y1 * width; i < end; ++i) {
+      const p = pixels[i];
+      out[i] = (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
+    }
+    context.putImageData(image, 0, 0, 0, y0, width, y1 - y0);
+  }
+
+  // The speaker: a square wave of 1193182 / divisor Hz, silent at 0. Browsers let sound
+  // start only after the player's first key or touch.
+  function startAudio() {
+    if (audio) return;
+    try {
+      audio = new AudioContext();
+      oscillator = audio.createOscillator();
+      oscillator.type = 'square';
+      gain = audio.createGain();
+      gain.gain.value = 0;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start();
+    } catch (e) {
+      audio = null;
+    }
+  }
+  function tone(divisor) {
+    if (!audio) return;
+    if (divisor > 0) {
+      oscillator.frequency.setValueAtTime(1193182 / divisor, audio.currentTime);
+      gain.gain.setValueAtTime(0.06, audio.currentTime);
+    } else {
+      gain.gain.setValueAtTime(0, audio.currentTime);
+    }
+  }
+
+  function ended_(status) {
+    ended = true;
+    const note = document.getElementById('ended');
+    if (note) note.hidden = false;
+  }
+
+  // The game folder lives in the browser's storage (IndexedDB) at /game; the shipped files
+  // come with the program at /shipped. The pictures and battlefields are refreshed at every
+  // start; the scenario is put there only when the folder has none, so an edited one stays.
+  const GAME = '/game';
+  function exists(path) {
+    try { FS.stat(path); return true; } catch (e) { return false; }
+  }
+  function fillGameFolder() {
+    for (const name of ['REDIZ.INI', 'rediz.cg2', 'rediz.map']) {
+      const shipped = '/shipped/' + name, mine = GAME + '/' + name;
+      if (!exists(shipped)) continue;
+      if (name === 'REDIZ.INI' && exists(mine)) continue;
+      FS.writeFile(mine, FS.readFile(shipped));
+    }
+  }
+  function storeFiles() {
+    return new Promise((resolve) => FS.syncfs(false, () => resolve()));
+  }
+  function openGameFolder() {
+    FS.mkdir(GAME);
+    FS.mount(IDBFS, {}, GAME);
+    addRunDependency('game-folder');
+    FS.syncfs(true, () => {
+      fillGameFolder();
+      FS.chdir(GAME);
+      storeFiles().then(() => removeRunDependency('game-folder'));
+    });
+  }
+
+  // Keys without a character: their PC scan codes. Enter, ESC, Backspace and Tab carry a
+  // character too.
+  const namedKeys = {
+    Enter: [28, 13], NumpadEnter: [28, 13], Escape: [1, 27], Backspace: [14, 8], Tab: [15, 9],
+    ArrowUp: [72, 0], ArrowDown: [80, 0], ArrowLeft: [75, 0], ArrowRight: [77, 0],
+    PageUp: [73, 0], PageDown: [81, 0], Home: [71, 0], End: [79, 0], Insert: [82, 0], Delete: [83, 0],
+  };
+  for (let n = 1; n <= 10; ++n) namedKeys['F' + n] = [58 + n, 0];
+
+  function keyDown(e) {
+    startAudio();
+    if (e.isComposing || e.keyCode === 229) return;  // the input method has it
+    if (e.key === 'Enter' && e.altKey) {
+      e.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (e.key === 'F12') {
+      e.preventDefault();
+      screenshot();
+      return;
+    }
+    // Keypad digits are digits whatever Num Lock says.
+    const pad = /^Numpad([0-9])$/.exec(e.code);
+    if (pad) {
+      e.preventDefault();
+      postText(pad[1]);
+      return;
+    }
+    const named = namedKeys[e.key] || namedKeys[e.code];
+    if (named && !e.ctrlKey && !e.metaKey) {
+      e.preventDefault();
+      postKey(named[0], named[1]);
+    }
+    // Everything that types text arrives through the input element.
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.getElementById('screen-box').requestFullscreen().catch(() => {});
+  }
+  function download(name, blob) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  let shots = 0;
+  function screenshot() {
+    canvas.toBlob((blob) => download('screenshot-' + String(++shots).padStart(3, '0') + '.png', blob), 'image/png');
+  }
+
+  function setUpInput() {
+    const input = document.getElementById('typing');
+    const focus = () => input.focus({ preventScroll: true });
+    input.addEventListener('keydown', keyDown);
+    input.addEventListener('compositionend', (e) => {
+      postText(e.data || '');
+      input.value = '';
+    });
+    input.addEventListener('input', (e) => {
+      if (e.isComposing) return;
+      if (e.inputType === 'insertText' && e.data) postText(e.data);
+      input.value = '';
+    });
+    document.addEventListener('keydown', (e) => {
+      if (e.target !== input) {
+        keyDown(e);
+        if (!e.defaultPrevented && e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+          e.preventDefault();
+          postText(e.key);
+        }
+      }
+    });
+    canvas.addEventListener('pointerdown', () => { startAudio(); focus(); });
+    focus();
+    // The touch pad: the keys the programs use, the digits laid out as a keypad.
+    for (const button of document.querySelectorAll('#pad button')) {
+      button.addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        startAudio();
+        const k = button.dataset.key;
+        if (namedKeys[k]) postKey(namedKeys[k][0], namedKeys[k][1]);
+        else postText(k === 'Space' ? ' ' : k);
+      });
+    }
+  }
+
+  function setUpFiles(kind) {
+    for (const button of document.querySelectorAll('[data-download]')) {
+      button.addEventListener('click', () => {
+        const name = button.dataset.download;
+        if (!exists(GAME + '/' + name)) return;
+        download(name, new Blob([FS.readFile(GAME + '/' + name)]));
+      });
+    }
+    for (const input of document.querySelectorAll('[data-upload]')) {
+      input.addEventListener('change', async () => {
+        const file = input.files[0];
+        input.value = '';
+        if (!file) return;
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        const name = input.dataset.upload;
+        const message = checkUpload(name, bytes);
+        const note = document.getElementById('file-note');
+        if (message) {
+          note.textContent = file.name + ': ' + message;
+          return;
+        }
+        FS.writeFile(GAME + '/' + name + '.upload', bytes);
+        FS.rename(GAME + '/' + name + '.upload', GAME + '/' + name);
+        await storeFiles();
+        note.textContent = name + ' を置き換えました。読み込むにはページを開き直して下さい。';
+      });
+    }
+  }
+
+  // An uploaded file is read by the programs' own readers before it replaces anything; the
+  // answer is their message, or '' when the file is fit.
+  function checkUpload(name, bytes) {
+    const kind = name === 'rediz.sav' ? 1 : 0;
+    const at = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, at);
+    const answer = UTF8ToString(_web_check_file(kind, at, bytes.length));
+    _free(at);
+    return answer;
+  }
+
+  // For tests: the screen's text rows as the headless host's dump has them, the plane as a
+  // PBM picture, and the game folder's files with their sizes.
+  function testInterface() {
+    return {
+      screen() { return UTF8ToString(_web_screen_text()); },
+      plane() {
+        const at = _web_plane_pixels();
+        const rows = ['P1', '640 200'];
+        for (let y = 0; y < 200; ++y) {
+          let line = '';
+          for (let x = 0; x < 640; ++x) {
+            line += HEAPU8[at + y * 640 + x] ? '1' : '0';
+            if (x % 70 === 69) { rows.push(line); line = ''; }
+          }
+          rows.push(line);
+        }
+        return rows.join('\n') + '\n';
+      },
+      files() {
+        const out = {};
+        for (const name of FS.readdir(GAME)) {
+          if (name === '.' || name === '..') continue;
+          out[name] = FS.stat(GAME + '/' + name).size;
+        }
+        return out;
+      },
+      ended() { return ended; },
+      readFile(name) { return Array.from(FS.readFile(GAME + '/' + name)); },
+    };
+  }
+
+  // Starts the program of the page (its script follows this one) with the page's options.
+  function start(program) {
+    canvas = document.getElementById('screen');
+    context = canvas.getContext('2d');
+    const args = [];
+    const seed = new URLSearchParams(location.search).get('seed');
+    if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
+    window.Module = {
+      arguments: args,
+      preRun: [openGameFolder],
+      onRuntimeInitialized() {
+        setUpInput();
+        setUpFiles(program);
+        window.rediz = testInterface();
+      },
+      print(text) { console.log(text); },
+      printErr(text) { console.warn(text); },
+    };
+  }
+
+  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFiles };
+})();

@@ -1,0 +1,154 @@
+// The page host: the programs compiled for a web browser. The screen is drawn by the window
+// host's renderer into a frame that the page puts on its canvas, keys come from the page's
+// keyboard, input-method and touch-pad events, and the speaker is a WebAudio square wave.
+// The page's script (host/web/page.js, the object Rediz) owns the canvas, the audio, the
+// storage of the game folder and the queue of events; this file is what the programs see.
+//
+// Every wait goes through pump(), which sleeps in the browser (Asyncify) until an event
+// arrives or the time is up, so that nothing runs while the game waits for the player.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/screen.h"
+#include "frame/sjis.h"
+#include "frame/text_pixels.h"
+#include "host/host.h"
+#include "host/key_script.h"
+#include "host/realtime.h"
+#include "host/window_render.h"
+#include "files/written.h"
+
+// clang-format off
+EM_ASYNC_JS(void, js_wait_event, (int timeout_ms), {
+    await Rediz.waitEvent(timeout_ms);
+});
+// The next event of the page's queue: -1 none; 0x1000000 | key (scan * 256 + char) for a
+// key; 0x2000000 | code point for a typed character.
+EM_JS(int, js_take_event, (), {
+    return Rediz.takeEvent();
+});
+EM_JS(void, js_present, (const uint32_t* pixels, int width, int height, int first_row, int last_row), {
+    Rediz.present(pixels, width, height, first_row, last_row);
+});
+EM_JS(void, js_tone, (int divisor), {
+    Rediz.tone(divisor);
+});
+EM_JS(void, js_ended, (int status), {
+    Rediz.ended(status);
+});
+EM_ASYNC_JS(void, js_store_files, (), {
+    await Rediz.storeFiles();
+});
+// clang-format on
+
+namespace {
+
+constexpr int SCALE = 2;  // the frame's pixels per plane pixel across; the page fits it to 4:3
+constexpr int ROWS = 25;
+
+uint32_t frame_pixels[SCREEN_COLS * 8 * SCALE * ROWS * 16 * SCALE];
+WindowFrame frame;
+uint32_t shown_version = 0;
+bool ended = false;
+
+void push_char(uint8_t c) { realtime_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
+
+// A character the page typed (a key with text, or an input method's composition): the
+// Shift-JIS bytes the programs read, one key a byte, as from the PC's keyboard.
+void push_text_char(uint32_t cp) {
+    if (cp < 0x80) {
+        if (cp >= 0x20 && cp != 0x7F) push_char(static_cast<uint8_t>(cp));
+        return;
+    }
+    uint16_t code = unicode_to_sjis(cp);
+    if (code == 0) return;
+    if (code > 0xFF) {
+        realtime_push_key(static_cast<uint16_t>(code >> 8));
+        realtime_push_key(static_cast<uint16_t>(code & 0xFF));
+    } else {
+        realtime_push_key(code);
+    }
+}
+
+void take_events() {
+    for (int e; (e = js_take_event()) >= 0;) {
+        if (e >> 24 == 1) realtime_push_key(static_cast<uint16_t>(e & 0xFFFF));
+        else if (e >> 24 == 2) push_text_char(static_cast<uint32_t>(e & 0xFFFFFF));
+    }
+}
+
+void present() {
+    if (screen.version == shown_version && frame.valid) return;
+    int first = -1, last = -1;
+    window_render(screen, screen_plane(), &frame, &first, &last);
+    shown_version = screen.version;
+    if (first >= 0) js_present(frame_pixels, frame.pitch, ROWS * 16 * SCALE, first, last);
+}
+
+void pump(int timeout_ms) {
+    take_events();
+    present();
+    js_wait_event(timeout_ms < 0 ? -1 : timeout_ms);
+    take_events();
+}
+
+void tone(int divisor) { js_tone(divisor); }
+
+void close(int status) {
+    js_tone(0);
+    present();
+    ended = true;
+    js_ended(status);
+}
+
+const RealtimeDevice device = {pump, present, tone, close};
+
+void written(const char*) { js_store_files(); }
+
+}  // namespace
+
+bool web_host_open(const HostOptions& options) {
+    frame.pixels = frame_pixels;
+    frame.pitch = window_frame_width(SCALE);
+    frame.scale = SCALE;
+    frame.rows = ROWS;
+    frame.valid = false;
+    host_register_backend(realtime_backend(&device, options.seed));
+    host_file_written_hook = written;
+    present();
+    return true;
+}
+
+// The page's test interface (window.rediz in page.js) reads the screen through these.
+extern "C" {
+
+// The text rows as the headless host's --dump writes them: UTF-8, trailing blanks dropped.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+    static char text[SCREEN_MAX_ROWS * (SCREEN_COLS * 4 + 1) + 1];
+    int used = 0;
+    for (int row = 0; row < screen.rows; ++row) {
+        used += screen_row_utf8(row, text + used, SCREEN_COLS * 4 + 1);
+        text[used++] = '\n';
+    }
+    text[used] = 0;
+    return text;
+}
+
+// The plane, one byte a pixel (1 lit), PLANE_W x PLANE_H.
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_plane_pixels() {
+    static uint8_t pixels[PLANE_W * PLANE_H];
+    const PlaneRows& plane = screen_plane();
+    for (int y = 0; y < PLANE_H; ++y)
+        for (int x = 0; x < PLANE_W; ++x) pixels[y * PLANE_W + x] = (plane[y][x >> 3] >> (7 - (x & 7))) & 1;
+    return pixels;
+}
+
+}  // extern "C"
+
+// The browser has no window or terminal of the machine's: asking for one fails as it does on a
+// machine without them.
+bool window_host_open(const HostOptions&) { return false; }
+bool terminal_host_open(const HostOptions&) { return false; }
