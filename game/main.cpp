@@ -24,6 +24,8 @@ const char usage[] =
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
+    "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
+    "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     HOST_HEADLESS_USAGE;
 
 int extra_option(const char* arg) {
@@ -41,6 +43,12 @@ int extra_option(const char* arg) {
         balance_runs = static_cast<int16_t>(runs);
         return 1;
     }
+    if (std::strncmp(arg, "--csv=", 6) == 0 || std::strncmp(arg, "--plot=", 7) == 0) {
+        const char* path = std::strchr(arg, '=') + 1;
+        if (!*path) return -1;
+        (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
+        return 1;
+    }
     return 0;
 }
 
@@ -56,6 +64,10 @@ int main(int argc, char** argv) {
             std::exit(2);
         }
         run_balance_report(path, options);
+    }
+    if (balance_csv_path || balance_plot_path) {
+        std::fprintf(stderr, "%s: --csv and --plot need --runs=N\ntry '%s --help'\n", argv[0], argv[0]);
+        std::exit(2);
     }
     if (autoplay_years) {
         // Computer-only play needs no screen: headless, and the dump only when asked for.
