@@ -26,7 +26,14 @@ const char usage[] =
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
-    HOST_HEADLESS_USAGE;
+    HOST_HEADLESS_USAGE
+    "keys:\n"
+    "  F1                          the messages that left the screen: Up/Down/PgUp/PgDn scroll,\n"
+    "                              F1 or ESC closes\n"
+    HOST_WINDOW_KEYS_USAGE
+    "saved game:\n"
+    "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
+    "  folder of its own (with rediz.sh, REDIZ_HOME=FOLDER ./rediz.sh)\n";
 
 int extra_option(const char* arg) {
     if (std::strncmp(arg, "--autoplay=", 11) == 0) {
