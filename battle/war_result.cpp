@@ -34,6 +34,17 @@ void store_provisions(int d) {
     countries[d].rice = static_cast<int16_t>(rice > RICE_MAX ? RICE_MAX : rice);
 }
 
+// The army's member, other than its commander, who is a daimyo, or -1. A country is led
+// either by its daimyo or by one castle lord, so a daimyo who marched under another commander
+// (the player's armies keep the ranks they had) seats himself in the country they take, and
+// his clan keeps a home country; the commander stays a general. The computer's launch hands a
+// marching daimyo's rank to its commander first, so its conquests take the other path.
+int daimyo_behind_commander() {
+    for (int j = 1; j <= last_of(0); ++j)
+        if (member_busho(0, j).rank == RANK_DAIMYO) return j;
+    return -1;
+}
+
 int single_ruler() {
     int16_t r = countries[0].ruler;
     for (int c = 1; c < COUNTRY_COUNT; ++c)
@@ -61,10 +72,16 @@ void apply_war_result() {
                 bushos[i].rank = RANK_GENERAL;
             }
         clear_text_area();
+        int marching_daimyo = daimyo_behind_commander();
         for (int j = 0; j <= last_of(0); ++j) {
             Busho& b = member_busho(0, j);
             b.country = static_cast<int16_t>(d);
-            if (j == 0 && b.rank != RANK_DAIMYO) b.rank = RANK_LORD;
+            if (marching_daimyo != -1) {
+                // The daimyo takes the seat himself; nobody beside him leads the country.
+                if (b.rank == RANK_LORD) b.rank = RANK_GENERAL;
+            } else if (j == 0 && b.rank != RANK_DAIMYO) {
+                b.rank = RANK_LORD;
+            }
         }
         clear_text_area();
         countries[d].ruler = countries[a].ruler;

@@ -9,6 +9,9 @@ int16_t system_menu() {
     con_print("\n(1)ゲーム終了  (2)セーブ\n(3)敵国の性格\n");
     int16_t choice = input_choice(1, 3);
     if (choice == 1) {
+        // A save asked for this month is written only when the month ends: quitting now
+        // would lose it without a word.
+        if (save_pending == 1) con_print("\nまだセーブされていません。\n今終了するとセーブされません。");
         con_print("\n終了して良いですか(Yes=1/No=2)\n");
         if (input_choice(1, 2) == 1) {
             show_cursor();

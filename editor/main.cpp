@@ -15,7 +15,9 @@ const char usage[] =
     HOST_CHOICE_USAGE
     "  --seed=N                    0-255: the tick counter's low byte at start\n"
     HOST_RECORD_ROWS_USAGE
-    HOST_HEADLESS_USAGE;
+    HOST_HEADLESS_USAGE
+    "keys:\n"
+    HOST_WINDOW_KEYS_USAGE;
 
 }  // namespace
 

@@ -1,14 +1,19 @@
 // The balance report. Every game runs in a process of its own, forked from the report's
 // process: the game keeps its whole state in process-wide tables and ends by leaving the
 // program, so a separate process per game is the one way to play several side by side (and
-// one after another) without touching the game itself. A game's process reports its outcome
-// through a pipe as it exits, and the report's process runs as many at once as there are
+// one after another) without touching the game itself. A game's process reports through a
+// pipe what its clans hold at the end of every year and its outcome as it exits; the report's
+// process reads all the pipes as the games go, and runs as many games at once as there are
 // cores.
 #include "game/balance_report.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,23 +25,51 @@
 #include "frame/sjis.h"
 
 int16_t balance_runs = 0;
+const char* balance_csv_path = nullptr;
+const char* balance_plot_path = nullptr;
 
 namespace {
 
 constexpr int16_t FIRST_YEAR = 1560;
 
+// What a game's process sends: the rulers and the soldiers of every country, at the start of
+// every January (the state the past year ended with) and once more as it exits. One message is
+// smaller than what a pipe writes in one piece, so messages never arrive cut or mixed.
+enum : int16_t { MESSAGE_YEAR, MESSAGE_END };
+struct GameMessage {
+    int16_t kind;
+    int16_t year;
+    int16_t month;
+    int16_t rulers[COUNTRY_COUNT];
+    int16_t soldiers[COUNTRY_COUNT];
+};
+static_assert(sizeof(GameMessage) <= PIPE_BUF);
+
 int report_fd = -1;  // in a game's process: the write end of its pipe
+
+void send_state(int16_t kind) {
+    GameMessage m{};
+    m.kind = kind;
+    m.year = year;
+    m.month = month;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) m.rulers[c] = countries[c].ruler;
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country >= 0 && bushos[i].country < COUNTRY_COUNT)
+            m.soldiers[bushos[i].country] = static_cast<int16_t>(m.soldiers[bushos[i].country] + bushos[i].soldiers);
+    ssize_t ignored = write(report_fd, &m, sizeof m);
+    (void)ignored;
+}
+
+// After every month of the game; it only reads the tables, so the game plays as it would alone.
+void report_year() {
+    if (report_fd >= 0 && month == 1) send_state(MESSAGE_YEAR);
+}
 
 // Runs as the game's process leaves, however it leaves (the years ran out, the land was
 // united): the tables then hold the outcome.
 void report_outcome() {
     if (report_fd < 0) return;
-    BalanceGame g{};
-    g.year = year;
-    g.month = month;
-    for (int c = 0; c < COUNTRY_COUNT; ++c) g.rulers[c] = countries[c].ruler;
-    ssize_t ignored = write(report_fd, &g, sizeof g);
-    (void)ignored;
+    send_state(MESSAGE_END);
     close(report_fd);
     report_fd = -1;
 }
@@ -53,6 +86,7 @@ void report_outcome() {
         close(null_fd);
     }
     std::atexit(report_outcome);
+    autoplay_month_hook = report_year;
     options.kind = HOST_HEADLESS;
     options.seed = seed;
     options.keys_path = nullptr;
@@ -64,12 +98,6 @@ void report_outcome() {
     host_open(options);
     run_autoplay(scenario_path);
 }
-
-struct Running {
-    pid_t pid;
-    int fd;
-    int index;
-};
 
 // 1 when game g ran to its end: the land united, or all the years played.
 bool game_finished(const BalanceGame& g, bool reported) {
@@ -98,11 +126,78 @@ int cores() {
 
 BalanceGame games[BALANCE_RUNS_MAX];
 bool reported[BALANCE_RUNS_MAX];
+BalanceRecord record;
+// By game and clan: the year the clan last lost its last country, 0 while it holds one.
+int16_t fell_in[BALANCE_RUNS_MAX][COUNTRY_COUNT];
+
+int clan_of(int16_t ruler) {
+    for (int k = 0; k < record.clan_count; ++k)
+        if (record.clans[k] == ruler) return k;
+    return -1;
+}
+
+// One year of game i, as the clans held it when the year `label` ended.
+void add_year(int i, int16_t label, const GameMessage& m, bool keep) {
+    BalanceYear y{};
+    y.year = label;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        int k = clan_of(m.rulers[c]);
+        if (k < 0) continue;
+        ++y.countries[k];
+        y.soldiers[k] = static_cast<int16_t>(y.soldiers[k] + m.soldiers[c]);
+    }
+    for (int k = 0; k < record.clan_count; ++k) {
+        if (y.countries[k] > 0) fell_in[i][k] = 0;
+        else if (fell_in[i][k] == 0) fell_in[i][k] = label;
+    }
+    if (keep) record.history[i].push_back(y);
+}
+
+struct Running {
+    pid_t pid;
+    int fd;
+    int index;
+    size_t have;  // bytes of `part` filled
+    GameMessage part;
+    bool ended;   // its outcome came
+};
+
+void take_message(Running& r, bool keep) {
+    const GameMessage& m = r.part;
+    int i = r.index;
+    if (m.kind == MESSAGE_YEAR) {
+        add_year(i, static_cast<int16_t>(m.year - 1), m, keep);
+        return;
+    }
+    games[i].year = m.year;
+    games[i].month = m.month;
+    std::memcpy(games[i].rulers, m.rulers, sizeof games[i].rulers);
+    r.ended = true;
+    // A game that ends when its years run out ends at a January, just after that year's
+    // message; one decided earlier ends in the middle of its last year.
+    bool years_out = m.month == 1 && m.year - FIRST_YEAR >= autoplay_years;
+    if (!years_out) add_year(i, m.year, m, keep);
+}
+
+// Reads what came from game r; false once its pipe is closed.
+bool read_messages(Running& r, bool keep) {
+    char* into = reinterpret_cast<char*>(&r.part);
+    ssize_t got = read(r.fd, into + r.have, sizeof r.part - r.have);
+    if (got < 0 && errno == EINTR) return true;
+    if (got <= 0) return false;
+    r.have += static_cast<size_t>(got);
+    if (r.have == sizeof r.part) {
+        take_message(r, keep);
+        r.have = 0;
+    }
+    return true;
+}
+
+Running running[BALANCE_RUNS_MAX];
 
 // Plays games 0..runs-1 with at most `parallel` processes at a time.
-void play_all(const char* scenario_path, const HostOptions& options, int first_seed, int runs) {
+void play_all(const char* scenario_path, const HostOptions& options, int first_seed, int runs, bool keep) {
     int parallel = std::min(cores(), runs);
-    Running running[BALANCE_RUNS_MAX];
     int count = 0, next = 0;
     while (next < runs || count > 0) {
         while (next < runs && count < parallel) {
@@ -120,28 +215,57 @@ void play_all(const char* scenario_path, const HostOptions& options, int first_s
                 close(fds[0]);
                 break;
             }
-            running[count++] = Running{pid, fds[0], next++};
+            running[count] = Running{};
+            running[count].pid = pid;
+            running[count].fd = fds[0];
+            running[count].index = next++;
+            ++count;
         }
         if (count == 0) {
             // Not a single process could be started: the remaining games are not played.
             std::fprintf(stderr, "cannot start a game's process\n");
             return;
         }
-        int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
-        if (done < 0) return;
-        for (int k = 0; k < count; ++k) {
-            if (running[k].pid != done) continue;
-            BalanceGame g{};
-            ssize_t got = read(running[k].fd, &g, sizeof g);
+        pollfd watched[BALANCE_RUNS_MAX];
+        nfds_t watching = 0;
+        for (int k = 0; k < count; ++k) watched[watching++] = pollfd{running[k].fd, POLLIN, 0};
+        if (poll(watched, watching, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        // From the last, so that a finished game's place can take the last one.
+        for (int k = count - 1; k >= 0; --k) {
+            if (watched[k].revents == 0) continue;
+            if (read_messages(running[k], keep)) continue;
             close(running[k].fd);
+            int status = 0;
+            while (waitpid(running[k].pid, &status, 0) < 0 && errno == EINTR) {
+            }
             int i = running[k].index;
-            reported[i] = got == static_cast<ssize_t>(sizeof g) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            games[i] = g;
+            reported[i] = running[k].ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             running[k] = running[--count];
-            break;
         }
     }
+}
+
+// Opens a file the report is asked to write, before any game is played: a wrong path is
+// better said at once than after the games.
+std::FILE* open_output(const char* path) {
+    if (!path) return nullptr;
+    std::FILE* f = std::fopen(path, "w");
+    if (!f) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
+        std::exit(1);
+    }
+    return f;
+}
+
+bool finish_output(std::FILE* f, bool written, const char* path) {
+    if (!f) return true;
+    bool ok = written && std::fflush(f) == 0 && !std::ferror(f);
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path);
+    return ok;
 }
 
 void print_utf8_name(int busho) {
@@ -154,6 +278,12 @@ double share(int n, int of) { return of ? 100.0 * n / of : 0.0; }
 
 }  // namespace
 
+int balance_median(int* values, int n) {
+    if (n <= 0) return 0;
+    std::sort(values, values + n);
+    return values[(n - 1) / 2];
+}
+
 void run_balance_report(const char* scenario_path, const HostOptions& options) {
     if (!read_scenario(scenario_path)) {
         std::fprintf(stderr, "the initial-values file cannot be read: %s\n", scenario_path);
@@ -161,8 +291,8 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     }
     // The clans as the scenario starts them, each named by its daimyo, in the order of their
     // first country.
-    int16_t clans[COUNTRY_COUNT];
-    int clan_countries[COUNTRY_COUNT];
+    int16_t* clans = record.clans;
+    int* clan_countries = record.start_countries;
     int clan_count = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         int k = 0;
@@ -173,14 +303,22 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
         }
         ++clan_countries[k];
     }
+    record.clan_count = clan_count;
 
+    std::FILE* csv = open_output(balance_csv_path);
+    std::FILE* plot = open_output(balance_plot_path);
     int runs = balance_runs;
     int first_seed = options.seed >= 0 ? options.seed : 0;
-    play_all(scenario_path, options, first_seed, runs);
+    record.first_year = FIRST_YEAR;
+    record.years = autoplay_years;
+    record.runs = runs;
+    play_all(scenario_path, options, first_seed, runs, csv || plot);
 
     int failed = 0, undecided = 0;
     for (int i = 0; i < runs; ++i) {
-        if (!game_finished(games[i], reported[i])) ++failed;
+        record.seeds[i] = (first_seed + i) % 256;
+        record.finished[i] = game_finished(games[i], reported[i]);
+        if (!record.finished[i]) ++failed;
         else if (!united(games[i])) ++undecided;
     }
     int played = runs - failed;
@@ -192,24 +330,26 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
         if (last_seed == 0) std::printf(" and 0");
         else std::printf(" and 0-%d", last_seed);
     }
-    std::printf("\n\ncountries  united       median year  destroyed     clan\n");
+    std::printf("\n\ncountries  united       median year  destroyed    held at end  median fall   clan\n");
     for (int k = 0; k < clan_count; ++k) {
-        int16_t years[BALANCE_RUNS_MAX];
-        int wins = 0, destroyed = 0;
+        int years[BALANCE_RUNS_MAX], falls[BALANCE_RUNS_MAX];
+        int wins = 0, destroyed = 0, held = 0;
         for (int i = 0; i < runs; ++i) {
-            if (!game_finished(games[i], reported[i])) continue;
+            if (!record.finished[i]) continue;
             if (united(games[i]) && games[i].rulers[0] == clans[k]) years[wins++] = games[i].year;
-            if (!holds_a_country(games[i], clans[k])) ++destroyed;
+            if (!holds_a_country(games[i], clans[k])) falls[destroyed++] = fell_in[i][k];
+            for (int16_t r : games[i].rulers)
+                if (r == clans[k]) ++held;
         }
         std::printf("%9d  %3d %6.1f%%  ", clan_countries[k], wins, share(wins, played));
-        if (wins) {
-            std::sort(years, years + wins);
-            // The lower of the two middle years when the count is even.
-            std::printf("%11d", years[(wins - 1) / 2]);
-        } else {
-            std::printf("%11s", "-");
-        }
-        std::printf("  %3d %6.1f%%   ", destroyed, share(destroyed, played));
+        // The lower of the two middle years when the count is even.
+        if (wins) std::printf("%11d", balance_median(years, wins));
+        else std::printf("%11s", "-");
+        std::printf("  %3d %6.1f%%", destroyed, share(destroyed, played));
+        std::printf("  %11.1f  ", played ? static_cast<double>(held) / played : 0.0);
+        if (destroyed) std::printf("%11d", balance_median(falls, destroyed));
+        else std::printf("%11s", "-");
+        std::printf("   ");
         print_utf8_name(clans[k]);
         std::printf("\n");
     }
@@ -218,5 +358,7 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     if (failed)
         std::printf("%d games did not run to their end (a missing or broken data file?)\n", failed);
     std::fflush(stdout);
-    std::exit(failed ? 1 : 0);
+    bool written = finish_output(csv, csv && write_balance_csv(csv, record), balance_csv_path);
+    written = finish_output(plot, plot && write_balance_plot(plot, record), balance_plot_path) && written;
+    std::exit(failed || !written ? 1 : 0);
 }

@@ -1,14 +1,16 @@
 // The balance report: many computer-only games of one scenario, and for each of its clans how
-// often it united the land, in which year (the median) and how often it was destroyed.
+// often it united the land, in which year (the median), how often it was destroyed and in
+// which year (the median), and how many countries it held at the end (the mean).
 #pragma once
 #include <cstdint>
 
+#include "game/balance_history.h"
 #include "game/game_state.h"
 #include "host/host.h"
 
-constexpr int BALANCE_RUNS_MAX = 256;  // one game per seed; the seeds are 0-255
-
 extern int16_t balance_runs;  // 0 = no report; otherwise the number of games
+extern const char* balance_csv_path;   // nullptr, or where the report writes its CSV file
+extern const char* balance_plot_path;  // nullptr, or where it writes its plot
 
 // The outcome of one game as its process reports it: the ruler of every country when the
 // game ended, and the date it ended on.

@@ -24,7 +24,16 @@ const char usage[] =
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
-    HOST_HEADLESS_USAGE;
+    "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
+    "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
+    HOST_HEADLESS_USAGE
+    "keys:\n"
+    "  F1                          the messages that left the screen: Up/Down/PgUp/PgDn scroll,\n"
+    "                              F1 or ESC closes\n"
+    HOST_WINDOW_KEYS_USAGE
+    "saved game:\n"
+    "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
+    "  folder of its own (with rediz.sh, REDIZ_HOME=FOLDER ./rediz.sh)\n";
 
 int extra_option(const char* arg) {
     if (std::strncmp(arg, "--autoplay=", 11) == 0) {
@@ -39,6 +48,12 @@ int extra_option(const char* arg) {
         long runs = std::strtol(arg + 7, &end, 10);
         if (!arg[7] || *end || runs < 1 || runs > BALANCE_RUNS_MAX) return -1;
         balance_runs = static_cast<int16_t>(runs);
+        return 1;
+    }
+    if (std::strncmp(arg, "--csv=", 6) == 0 || std::strncmp(arg, "--plot=", 7) == 0) {
+        const char* path = std::strchr(arg, '=') + 1;
+        if (!*path) return -1;
+        (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
         return 1;
     }
     return 0;
@@ -56,6 +71,10 @@ int main(int argc, char** argv) {
             std::exit(2);
         }
         run_balance_report(path, options);
+    }
+    if (balance_csv_path || balance_plot_path) {
+        std::fprintf(stderr, "%s: --csv and --plot need --runs=N\ntry '%s --help'\n", argv[0], argv[0]);
+        std::exit(2);
     }
     if (autoplay_years) {
         // Computer-only play needs no screen: headless, and the dump only when asked for.

@@ -33,6 +33,11 @@ struct HostOptions {
     "  --plane=FILE                the final graphics plane as a PBM picture\n"                     \
     "  --beeps=FILE                a line for every speaker signal\n"                               \
     "  --help                      this text\n"
+// The keys the window host takes for itself, for a program's "keys:" part of its help.
+#define HOST_WINDOW_KEYS_USAGE                                                                    \
+    "  F12                         window: a screenshot, screenshot-001.bmp, -002, ... in the\n" \
+    "                              current folder (the game folder when started by rediz.sh)\n"  \
+    "  Alt+Enter                   window: full screen and back\n"
 
 // A program's own options beyond the hosts' ones: return 1 when taken, 0 when unknown,
 // -1 when taken but its value is wrong (an error with usage, status 2).

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
+#include "tests/balance/xml_check.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -70,18 +72,22 @@ std::string row_of(const std::string& out, const std::string& daimyo) {
     return "";
 }
 
-// The figures of a clan's row: games united, the median year (0 for "-"), games destroyed.
+// The figures of a clan's row: games united, the median year (0 for "-"), games destroyed,
+// the countries held at the end (the mean), the median year of the fall (0 for "-").
 struct ClanRow {
     int countries = -1, united = -1, median = -1, destroyed = -1;
+    double held = -1;
+    int fell = -1;
 };
 ClanRow parse_row(const std::string& line) {
     ClanRow r;
-    char median[16] = "";
+    char median[16] = "", fell[16] = "";
     double share1 = 0, share2 = 0;
-    if (std::sscanf(line.c_str(), "%d %d %lf%% %15s %d %lf%%", &r.countries, &r.united, &share1, median,
-                    &r.destroyed, &share2) != 6)
+    if (std::sscanf(line.c_str(), "%d %d %lf%% %15s %d %lf%% %lf %15s", &r.countries, &r.united, &share1, median,
+                    &r.destroyed, &share2, &r.held, fell) != 8)
         return ClanRow{};
     r.median = std::strcmp(median, "-") == 0 ? 0 : std::atoi(median);
+    r.fell = std::strcmp(fell, "-") == 0 ? 0 : std::atoi(fell);
     return r;
 }
 
@@ -102,18 +108,27 @@ TEST(BalanceReport, OneClanOf29CountriesUnitesTheLandInEveryGame) {
     EXPECT_EQ(small.united, 0);
     EXPECT_EQ(small.median, 0);
     EXPECT_EQ(small.destroyed, 6);
+    // The small clan falls with the unification, in the same year.
+    EXPECT_DOUBLE_EQ(big.held, 30.0);
+    EXPECT_EQ(big.fell, 0);
+    EXPECT_DOUBLE_EQ(small.held, 0.0);
+    EXPECT_EQ(small.fell, big.median);
     EXPECT_NE(r.out.find("undecided after 30 years: 0 of 6 games (0.0%)"), std::string::npos) << r.out;
 }
 
 // The lone country holds out with full armies and rice: some games it falls, some not.
-TEST(BalanceReport, FiguresAreThoseOfTheAutoplayGamesOnTheSameSeeds) {
-    std::string dir = scenario_dir("balance_contested", [] {
+std::string contested(const std::string& name) {
+    return scenario_dir(name, [] {
         give_29_countries_to_one_clan();
         cs[0].gold = 300;
         cs[0].rice = 999;
         cs[0].town = cs[0].kokudaka = cs[0].loyalty = 100;
         for (int i = 0; i < 3; ++i) bs[i].soldiers = 80;
     });
+}
+
+TEST(BalanceReport, FiguresAreThoseOfTheAutoplayGamesOnTheSameSeeds) {
+    std::string dir = contested("balance_contested");
     std::vector<int> years;
     int undecided = 0;
     for (int seed = 0; seed < 8; ++seed) {
@@ -157,6 +172,9 @@ TEST(BalanceReport, WithoutNeighboursEveryGameIsUndecidedAndSeedsWrapPast255) {
         if (line.find(u8"殿") == std::string::npos && line.find(u8"守") == std::string::npos) continue;
         ++clans;
         EXPECT_EQ(line.substr(9, 39), "    0    0.0%            -    0    0.0%") << line;
+        ClanRow row = parse_row(line);
+        EXPECT_DOUBLE_EQ(row.held, row.countries) << line;
+        EXPECT_EQ(row.fell, 0) << line;
     }
     EXPECT_EQ(clans, 24) << r.out;  // thirty countries, six of them held for another clan
     EXPECT_NE(r.out.find("undecided after 3 years: 8 of 8 games (100.0%)"), std::string::npos) << r.out;
@@ -187,6 +205,9 @@ TEST(BalanceReport, RefusesOptionsItCannotUse) {
         {{"--autoplay=5", "--runs=0"}, 2},
         {{"--autoplay=5", "--runs=257"}, 2},    // 256 seeds make 256 different games
         {{"--autoplay=5", "--runs=x"}, 2},
+        {{"--autoplay=5", "--csv=games.csv"}, 2},  // a table of games needs the games
+        {{"--autoplay=5", "--runs=2", "--plot="}, 2},
+        {{"--autoplay=5", "--runs=2", "--csv=no/such/folder/games.csv"}, 1},  // said before playing
     };
     for (const Case& c : cases) {
         RunResult r = report(dir, c.options);
@@ -221,6 +242,125 @@ TEST(BalanceReport, ShippedScenarioHasARowForEveryClan) {
     EXPECT_EQ(countries, COUNTRY_COUNT) << r.out;
     EXPECT_GT(rows, 1);
     EXPECT_NE(r.out.find("undecided after 5 years: 4 of 4 games"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+struct CsvRow {
+    int game = 0, seed = 0, year = 0;
+    std::string clan;
+    int countries = 0, soldiers = 0;
+};
+
+std::vector<CsvRow> parse_csv(const std::string& text, std::string* header) {
+    std::vector<CsvRow> rows;
+    std::vector<std::string> lines = lines_of(text);
+    if (lines.empty()) return rows;
+    *header = lines[0];
+    for (size_t n = 1; n < lines.size(); ++n) {
+        std::vector<std::string> f;
+        std::istringstream in(lines[n]);
+        for (std::string field; std::getline(in, field, ',');) f.push_back(field);
+        EXPECT_EQ(f.size(), 6u) << lines[n];
+        if (f.size() != 6) continue;
+        rows.push_back(CsvRow{std::stoi(f[0]), std::stoi(f[1]), std::stoi(f[2]), f[3], std::stoi(f[4]), std::stoi(f[5])});
+    }
+    return rows;
+}
+
+int lower_median(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[(v.size() - 1) / 2];
+}
+
+// The CSV file holds every game year by year, and its last years are the table's figures;
+// the plot is well-formed XML with a line per clan and one for the clans standing, over
+// every year, each clan's line named.
+TEST(BalanceReport, CsvAndPlotOfASmallReportAgreeWithItsTable) {
+    std::string dir = contested("balance_files");
+    RunResult r = report(dir, {"--autoplay=30", "--runs=4", "--seed=2", "--csv=games.csv", "--plot=games.svg"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string big_name = u8"氏02 殿", small_name = u8"氏01 殿";
+    ClanRow big = parse_row(row_of(r.out, big_name)), small = parse_row(row_of(r.out, small_name));
+
+    std::string header;
+    std::vector<CsvRow> rows = parse_csv(read_file(dir + "/games.csv"), &header);
+    EXPECT_EQ(header, "game,seed,year,clan,countries,soldiers");
+    std::map<int, std::map<int, std::vector<CsvRow>>> by_game;  // game, year, the clans
+    for (const CsvRow& row : rows) {
+        EXPECT_TRUE(row.clan == big_name || row.clan == small_name) << row.clan;
+        EXPECT_GE(row.countries, 1);
+        EXPECT_GE(row.soldiers, 0);
+        EXPECT_EQ(row.seed, row.game + 1) << "games 1-4 on seeds 2-5";
+        by_game[row.game][row.year].push_back(row);
+    }
+    ASSERT_EQ(by_game.size(), 4u);
+    std::vector<int> unified_in, fell_in;
+    int big_held = 0;
+    for (auto& [game, years] : by_game) {
+        SCOPED_TRACE(game);
+        int expected_year = 1560;
+        for (auto& [year, clans] : years) {
+            EXPECT_EQ(year, expected_year++) << "one row a year, from 1560";
+            int held = 0;
+            for (const CsvRow& row : clans) held += row.countries;
+            EXPECT_EQ(held, COUNTRY_COUNT) << year;
+        }
+        const std::vector<CsvRow>& last = years.rbegin()->second;
+        bool united = last.size() == 1;
+        if (united) {
+            EXPECT_EQ(last[0].clan, big_name);
+            unified_in.push_back(years.rbegin()->first);
+            // The small clan's fall: the first year it no longer appears, its last one.
+            int fell = 1560;
+            for (auto& [year, clans] : years)
+                if (clans.size() == 2) fell = year + 1;
+            fell_in.push_back(fell);
+        } else {
+            EXPECT_EQ(years.rbegin()->first, 1589) << "thirty years, 1560 to 1589";
+        }
+        for (const CsvRow& row : last)
+            if (row.clan == big_name) big_held += row.countries;
+    }
+    EXPECT_EQ(big.united, static_cast<int>(unified_in.size())) << r.out;
+    EXPECT_EQ(big.median, lower_median(unified_in)) << r.out;
+    EXPECT_EQ(small.destroyed, static_cast<int>(fell_in.size())) << r.out;
+    EXPECT_EQ(small.fell, lower_median(fell_in)) << r.out;
+    EXPECT_NEAR(big.held, big_held / 4.0, 0.05) << r.out;
+    EXPECT_NEAR(small.held, (4 * COUNTRY_COUNT - big_held) / 4.0, 0.05) << r.out;
+
+    std::vector<XmlElement> svg;
+    std::string error = check_xml(read_file(dir + "/games.svg"), &svg);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(svg.empty());
+    EXPECT_EQ(svg[0].name, "svg");
+    EXPECT_EQ(svg[0].attributes["xmlns"], "http://www.w3.org/2000/svg");
+    int lines = 0;
+    std::string texts;
+    for (const XmlElement& e : svg) {
+        if (e.name == "text") texts += e.text + "\n";
+        if (e.name != "polyline") continue;
+        ++lines;
+        std::istringstream points(e.attributes.at("points"));
+        int n = 0;
+        for (std::string point; points >> point;) ++n;
+        EXPECT_EQ(n, 30) << "a point a year";
+    }
+    EXPECT_EQ(lines, 3) << "two clans and the clans standing";
+    EXPECT_NE(texts.find(big_name), std::string::npos) << texts;
+    EXPECT_NE(texts.find(small_name), std::string::npos) << texts;
+}
+
+TEST(XmlCheck, RefusesWhatNoXmlReaderTakes) {
+    std::vector<XmlElement> e;
+    EXPECT_EQ(check_xml("<?xml version=\"1.0\"?>\n<a b=\"&amp;&#x41;\"><!-- c --><c/>t&lt;&#65;</a>\n", &e), "");
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].text, "t&lt;&#65;");
+    for (const char* bad : {"<a>", "<a></b>", "<a x=1/>", "<a x='1' x='2'/>", "<a>&nbsp;</a>", "<a/><b/>",
+                            "\xff<a/>", "<a>x < y</a>", "<a x='<'/>", "text<a/>"})
+        EXPECT_NE(check_xml(bad, &e), "") << bad;
 }
 
 }  // namespace

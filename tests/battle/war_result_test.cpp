@@ -98,6 +98,55 @@ TEST(ApplyWarResult, ARetreatingDefenderWithdrawsAndItsDaimyoTakesTheSeat) {
     EXPECT_EQ(war_sides[1].last_member, -1);
 }
 
+// The lords of a country: its daimyo and castle lords.
+int lords_in(int c) {
+    int n = 0;
+    for (const Busho& b : bushos)
+        if (b.country == c && (b.rank == RANK_DAIMYO || b.rank == RANK_LORD)) ++n;
+    return n;
+}
+
+// Whoever commands, a conquered country ends with one lord: the daimyo when he marched,
+// otherwise the commander as its castle lord; the clan's home is where its daimyo sits.
+TEST(ApplyWarResult, AConquestLeavesOneLordAndTheDaimyoSeatedWhereverHeMarched) {
+    struct Case {
+        const char* name;
+        int commander_rank;  // the rank the commander marched with
+        bool daimyo_marched;
+        bool daimyo_commands;
+    };
+    const Case cases[] = {
+        {"a general commands without the daimyo", RANK_GENERAL, false, false},
+        {"the daimyo commands", RANK_GENERAL, true, true},
+        {"a general commands the daimyo's army", RANK_GENERAL, true, false},
+        // Everybody of the country marched, so its castle lord kept his rank.
+        {"a castle lord commands the daimyo's army", RANK_LORD, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Armies w = clans_at_war();
+        bushos[w.a0].rank = static_cast<int16_t>(c.commander_rank);
+        if (c.daimyo_commands) set_side(0, 0, 300, {0, w.a0, w.a1});
+        else if (c.daimyo_marched) set_side(0, 0, 300, {w.a0, 0, w.a1});
+        winner = 0;
+        apply_war_result();
+        EXPECT_EQ(lords_in(1), 1);
+        EXPECT_EQ(bushos[w.a1].rank, RANK_GENERAL);
+        if (c.daimyo_marched) {
+            EXPECT_EQ(bushos[0].country, 1);
+            EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
+            EXPECT_EQ(find_castle_lord(1), 0) << "the conquered country is the clan's home";
+            EXPECT_EQ(bushos[w.a0].rank, RANK_GENERAL) << "the commander stays a general";
+        } else {
+            EXPECT_EQ(find_castle_lord(1), w.a0);
+            EXPECT_EQ(bushos[w.a0].rank, RANK_LORD);
+            EXPECT_EQ(find_castle_lord(0), 0) << "the home stays where the daimyo stayed";
+        }
+        EXPECT_EQ(bushos[w.a0].country, 1);
+        EXPECT_EQ(countries[1].ruler, 0);
+    }
+}
+
 // Runs an ending in a child process on a headless host whose trace records the screens;
 // returns the trace.
 std::string ending_trace(const char* name, const char* keys, void (*setup)()) {

@@ -311,6 +311,34 @@ TEST_F(ComputerWar, TheCommanderTakesTheMarchingLordsRankAndLeavesAsAGeneral) {
     EXPECT_TRUE(saw_lord_commanding);
 }
 
+// The computer's conquests as they always were: the daimyo's rank has gone to the commander
+// at the launch, so the commander is seated in the taken country with it and the daimyo who
+// marched with him is a general there.
+TEST_F(ComputerWar, AConquestSeatsTheCommanderWhoTookTheDaimyosRank) {
+    bool saw_general_commanding = false;
+    for (unsigned seed = 0; seed < 40 && !saw_general_commanding; ++seed) {
+        SetUp();
+        bushos[0].soldiers = 25;
+        int general = add_busho(0, RANK_GENERAL, 25, 100);
+        add_busho(0, RANK_GENERAL, 100, 0);  // stays
+        countries[1].rice = 2;
+        bushos[1].action = 0;  // the defender's commander cannot command: decided at once
+        game_srand(seed);
+        open_keys("");
+        ASSERT_EQ(ai_try_war(), 1);
+        ASSERT_EQ(war_sides[0].last_member, 1);
+        if (war_sides[0].members[0] != general) continue;
+        saw_general_commanding = true;
+        EXPECT_EQ(countries[1].ruler, 0);
+        EXPECT_EQ(bushos[general].country, 1);
+        EXPECT_EQ(bushos[general].rank, RANK_DAIMYO);
+        EXPECT_EQ(bushos[0].country, 1);
+        EXPECT_EQ(bushos[0].rank, RANK_GENERAL);
+        EXPECT_EQ(find_castle_lord(1), general);
+    }
+    EXPECT_TRUE(saw_general_commanding);
+}
+
 // The lord and, in slot order, the generals with soldiers and 30 action points, five in all.
 TEST_F(ComputerWar, TheDefendersOfAComputerCountryAreItsLordAndUpToFourGenerals) {
     bushos[0].soldiers = 0;

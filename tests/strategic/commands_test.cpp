@@ -294,6 +294,36 @@ TEST_F(War, EveryoneMarchesSoNoLordIsAskedForAndDefendersAreLordsThenGenerals) {
     EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
 }
 
+// The player's army keeps its ranks: the daimyo marches under g1, the one who stays gets the
+// castle, and the conquest seats the daimyo, not his commander, in the taken country, which
+// becomes the clan's home, so that the daimyo can still replace castle lords from there.
+TEST_F(War, ADaimyoMarchingUnderAGeneralTakesTheConqueredSeatHimself) {
+    open_keys("32<enter><down><space><space><esc>50<enter>1<down><space>");
+    EXPECT_EQ(military_command(), 0);
+    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(bushos[0].country, 1);
+    EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
+    EXPECT_EQ(bushos[g1].country, 1);
+    EXPECT_EQ(bushos[g1].rank, RANK_GENERAL);
+    EXPECT_EQ(find_castle_lord(1), 0);
+    EXPECT_EQ(find_castle_lord(0), stay);
+    for (int c : {0, 1}) {
+        int lords = 0;
+        for (const Busho& b : bushos)
+            if (b.country == c && (b.rank == RANK_DAIMYO || b.rank == RANK_LORD)) ++lords;
+        EXPECT_EQ(lords, 1) << "country " << c + 1;
+    }
+    // From the new home, country 1's castle goes to g2.
+    current_country = 1;
+    clear_text_area();
+    open_keys("11<enter><space>");
+    EXPECT_EQ(personnel_command(), 1);
+    EXPECT_EQ(rows(3, 12).find(u8"本国でないとできません"), std::string::npos) << rows(3, 12);
+    EXPECT_EQ(bushos[g2].rank, RANK_LORD);
+    EXPECT_EQ(bushos[stay].rank, RANK_GENERAL);
+    EXPECT_EQ(bushos[0].action, 80);
+}
+
 TEST_F(War, DefendingLordsStandAloneAndNeverOverflowTheSide) {
     int lords[11];
     for (int& l : lords) l = add_busho(1, RANK_LORD, 1, 100);

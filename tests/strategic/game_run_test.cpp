@@ -38,3 +38,41 @@ TEST(GameRun, QuittingEndsWithStatusZeroAndEscInTheMenuDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quitting in the month a save was asked for loses that save: the question says so, and only
+// then. Once the month has ended the save is written and the question is the plain one again.
+TEST(GameRun, QuitQuestionWarnsOfAPendingSaveOnlyWhileItIsPending) {
+    const std::string warning = u8"今終了するとセーブされません。";
+    struct Case {
+        const char* name;
+        std::string keys;  // from the turn menu up to the quit question
+        bool warned;
+        bool saved;  // rediz.sav is there once the game has ended
+    };
+    const Case cases[] = {
+        {"no save asked", "71", false, false},
+        {"save asked this month", "721" "71", true, false},
+        {"save written at the month's start", "721" "8" "71", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult asked = play("run-quit-save", c.keys);
+        EXPECT_EQ(asked.status, 3) << asked.err;
+        std::string rows = screen_row_range(asked.screen, 0, 24);
+        EXPECT_NE(rows.find(u8"終了して良いですか(Yes=1/No=2)"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find(warning) != std::string::npos, c.warned) << rows;
+
+        HeadlessRun run;
+        run.dir = fresh_dir("run-quit-save-end");
+        write_fixture_data(run.dir);
+        run.keys = into_turn_menu + c.keys + "1";
+        run.options = {"--seed=1"};
+        RunResult quit = run_headless(run);
+        EXPECT_EQ(quit.status, 0) << quit.err;
+        EXPECT_EQ(file_exists(run.dir + "/rediz.sav"), c.saved);
+    }
+}
+
+}  // namespace
