@@ -23,6 +23,7 @@ uint16_t record_pending_lead = 0;  // a lead byte waits so the character is writ
 bool record_seed_named = false;    // the record's first line names the seed once it is known
 int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
+void (*exit_hook)(int status) = nullptr;
 
 // Real-time key queue.
 constexpr int QUEUE_SIZE = 256;
@@ -280,6 +281,8 @@ void host_beep(int divisor, int ticks) {
     if (backend && backend->tone) backend->tone(0);
 }
 
+void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
+
 void host_exit(int status) {
     if (exiting) std::_Exit(status);
     exiting = true;
@@ -298,5 +301,9 @@ void host_exit(int status) {
     if (backend && backend->close) backend->close();
     if (headless) headless->finish(status);
     std::fflush(stdout);
+    if (exit_hook) {  // the program goes on after the game: the next host_exit is a new one
+        exiting = false;
+        exit_hook(status);
+    }
     std::exit(status);
 }
