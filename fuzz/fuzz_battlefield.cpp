@@ -10,6 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();
+    FuzzRunInDir in_work_dir;
     if (!fuzz_write_input(BATTLEFIELD_FILE, data, size)) return 0;
     char msg[160];
     if (!check_battlefield_file(msg, sizeof msg)) return 0;

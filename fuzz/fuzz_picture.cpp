@@ -13,6 +13,7 @@ const int places[][2] = {{0, 0}, {100, 50}, {-7, -3}, {635, 197}, {-700, 10}, {7
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();
+    FuzzRunInDir in_work_dir;
     if (!fuzz_write_input(PICTURE_FILE, data, size)) return 0;
     const int pictures[] = {0, 1, 16, static_cast<int>(size % 19), -1};
     for (int n : pictures) {

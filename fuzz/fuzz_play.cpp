@@ -1,13 +1,17 @@
-// The game played from fuzzed keys on the small test scenario. Every input runs in a forked
-// child, since the game ends its process when the keys run out; the child gets the input's
-// first byte as its seed and at most MAX_KEYS keys. A fault is a child that dies of a signal
-// or of a sanitizer report, or that ends with a status the game never uses.
+// The game played from fuzzed keys on the small test scenario; the input's first byte is the
+// seed, and at most MAX_KEYS keys follow. The game ends its process when its keys run out, so
+// each input runs either in a forked child (the replay-and-mutate driver) or, under a
+// coverage-guided engine (REDIZ_FUZZ_IN_PROCESS), in this process: the end of the program
+// then jumps back here and the game's tables are put back as they were before the first game.
+// A fault is a run that dies of a signal or of a sanitizer report, or that ends with a status
+// the game never uses.
 //
 // Input bytes are keys: the digits, 'S', 'y' and 'n' stand for themselves, '\r' or '\n' for
 // Enter, 0x1B for ESC, ' ' for the space bar, 0x08 for Backspace, 'u' 'd' 'l' 'r' for the
 // cursor keys and 'U' 'D' for page up and down; any other byte picks one of these by its value,
 // so that mutated inputs stay mostly made of keys the game answers to.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,16 +19,28 @@
 #include <cstdlib>
 #include <string>
 
+#include "frame/screen.h"
 #include "fuzz/fuzz_target.h"
+#include "game/game_state.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "host/key_script.h"
 #include "ui/console.h"
 
+#if REDIZ_FUZZ_IN_PROCESS
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "ai/turn_survey.h"
+#include "battle/battle_state.h"
+#include "commands/turn_menu.h"
+#include "frame/text_pixels.h"
+#endif
+
 namespace {
 
 constexpr size_t MAX_KEYS = 3000;
-constexpr int CHILD_SECONDS = 20;
 constexpr int STATUS_TIME_UP = 79;  // a game that plays on by itself (all countries delegated)
 
 const char* const key_table[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "<enter>", "<enter>",
@@ -54,57 +70,169 @@ const char* key_for(uint8_t b) {
 }
 
 std::string game_dir;
-long time_ups = 0;
 
 void prepare_game_dir() {
     const char* data = std::getenv("REDIZ_FUZZ_GAME_DATA");
     if (!data || !*data) fuzz_fail("REDIZ_FUZZ_GAME_DATA names no folder with the small scenario");
     game_dir = std::string(fuzz_work_dir()) + "/game";
-    std::string cmd = "mkdir -p '" + game_dir + "' && cp '" + data + "'/REDIZ.INI '" + data + "'/rediz.cg2 '" +
-                      data + "'/rediz.map '" + game_dir + "'/";
-    if (std::system(cmd.c_str()) != 0) fuzz_fail("the small scenario could not be copied");
+    if (mkdir(game_dir.c_str(), 0755) != 0) fuzz_fail("the game folder could not be made");
+    for (const char* name : {"REDIZ.INI", "rediz.cg2", "rediz.map"})
+        if (!fuzz_copy_file((std::string(data) + "/" + name).c_str(), (game_dir + "/" + name).c_str()))
+            fuzz_fail("the small scenario could not be copied");
 }
+
+std::string key_script(const uint8_t* data, size_t size) {
+    std::string script;
+    for (size_t i = 1; i < size && i <= MAX_KEYS; ++i) script += key_for(data[i]);
+    return script;
+}
+
+// REDIZ_FUZZ_SHOW=1 shows how each game ended, to see where the seeds lead, with a hash of
+// its last screen and of the tables: the two ways of running an input must agree on them.
+bool showing() { return std::getenv("REDIZ_FUZZ_SHOW") != nullptr; }
+
+void show_end(int status) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    for (int row = 0; row < screen.rows; ++row) {
+        char text[SCREEN_COLS * 4 + 1];
+        mix(text, static_cast<size_t>(screen_row_utf8(row, text, sizeof text)));
+    }
+    mix(countries, sizeof countries);
+    mix(bushos, sizeof bushos);
+    mix(&year, sizeof year);
+    mix(&month, sizeof month);
+    std::fprintf(stderr, "game status %d, end %016llx\n", status, static_cast<unsigned long long>(h));
+}
+
+// The statuses the game ends with on the small scenario: 0 for a quit or an ending, 3 when
+// the keys ran out.
+void check_status(int code) {
+    if (code != 0 && code != 3 && code != STATUS_TIME_UP) {
+        char why[96];
+        std::snprintf(why, sizeof why, "the game ended with status %d", code);
+        fuzz_fail(why);
+    }
+}
+
+#if REDIZ_FUZZ_IN_PROCESS
+
+// A game that has waited this often since it last took a key plays on by itself.
+constexpr long WAITS_WITHOUT_KEYS = 20000;
+long waits_since_key = 0;
+
+std::jmp_buf game_over;
+int game_status = 0;
+
+[[noreturn]] void back_from_game(int status) {
+    game_status = status;
+    std::longjmp(game_over, 1);
+}
+
+// Everything a game changes that the next game does not set before it reads it, as it was
+// before the first game.
+struct KeptTable {
+    void* at;
+    size_t size;
+    std::vector<unsigned char> start;
+};
+#define KEPT(table) KeptTable{&(table), sizeof(table), {}}
+KeptTable kept[] = {
+    KEPT(countries), KEPT(bushos), KEPT(turn_order), KEPT(current_country), KEPT(entry_side),
+    KEPT(rice_rate), KEPT(soldier_rate), KEPT(save_pending), KEPT(sound_on), KEPT(ai_temper),
+    KEPT(message_delay), KEPT(year), KEPT(month), KEPT(screen_rows), KEPT(war_sides), KEPT(battle_grid),
+    KEPT(side_names), KEPT(retreat_to), KEPT(retreating), KEPT(cur_side), KEPT(cur_unit), KEPT(end_state),
+    KEPT(battle_day), KEPT(battle_map), KEPT(time_of_day), KEPT(winner), KEPT(terrain_pics), KEPT(unit_pics),
+    KEPT(picker_list), KEPT(picker_marks), KEPT(turn_survey), KEPT(text_pixels_stale), KEPT(end_program_hook),
+};
+#undef KEPT
+
+void keep_or_restore_tables() {
+    static bool kept_once = false;
+    for (KeptTable& t : kept) {
+        unsigned char* bytes = static_cast<unsigned char*>(t.at);
+        if (kept_once) std::memcpy(bytes, t.start.data(), t.size);
+        else t.start.assign(bytes, bytes + t.size);
+    }
+    kept_once = true;
+}
+
+int play(const uint8_t* data, size_t size) {
+    keep_or_restore_tables();
+    FuzzRunInDir in_game_dir(game_dir.c_str());
+    std::remove("rediz.sav");  // every input starts from the same folder
+    std::string script = key_script(data, size);
+    if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) fuzz_fail("the key script was refused");
+    waits_since_key = 0;
+    host_set_exit_hook(back_from_game);
+    if (setjmp(game_over) == 0) end_program(game_main("REDIZ.INI"));
+    host_set_exit_hook(nullptr);
+    if (showing()) show_end(game_status);
+    return game_status;
+}
+
+#else
+
+constexpr int CHILD_SECONDS = 20;
 
 void on_time_up(int) { _exit(STATUS_TIME_UP); }
 
-[[noreturn]] void play(const uint8_t* data, size_t size) {
+[[noreturn]] void end_child(int status) {
+    show_end(status);
+    _exit(status);
+}
+
+[[noreturn]] void play_in_child(const uint8_t* data, size_t size) {
     fuzz_forked_child();
     signal(SIGALRM, on_time_up);
     alarm(CHILD_SECONDS);
     if (chdir(game_dir.c_str()) != 0) _exit(70);
-    std::string script;
-    for (size_t i = 1; i < size && i <= MAX_KEYS; ++i) script += key_for(data[i]);
+    std::remove("rediz.sav");  // every input starts from the same folder
+    std::string script = key_script(data, size);
     if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) _exit(71);
+    if (showing()) host_set_exit_hook(end_child);
     end_program(game_main("REDIZ.INI"));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (game_dir.empty()) prepare_game_dir();
-    std::remove((game_dir + "/rediz.sav").c_str());  // every input starts from the same folder
+int play(const uint8_t* data, size_t size) {
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) fuzz_fail("fork failed");
-    if (pid == 0) play(data, size);
+    if (pid == 0) play_in_child(data, size);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) fuzz_fail("waitpid failed");
-    char why[96];
     if (WIFSIGNALED(status)) {
+        char why[96];
         std::snprintf(why, sizeof why, "the game died of signal %d", WTERMSIG(status));
         fuzz_fail(why);
     }
-    int code = WEXITSTATUS(status);
-    // REDIZ_FUZZ_SHOW=1 shows how each child ended, to see where the seeds lead.
-    if (std::getenv("REDIZ_FUZZ_SHOW")) std::fprintf(stderr, "child status %d\n", code);
-    if (code == STATUS_TIME_UP) {
-        ++time_ups;
-        return 0;
-    }
-    // 0: quit or an ending; 3: the keys ran out. Nothing else is right on the small scenario.
-    if (code != 0 && code != 3) {
-        std::snprintf(why, sizeof why, "the game ended with status %d", code);
-        fuzz_fail(why);
-    }
+    return WEXITSTATUS(status);
+}
+
+#endif
+
+}  // namespace
+
+#if REDIZ_FUZZ_IN_PROCESS
+// The fuzz build links the game with its key taking and its waits wrapped (ld's --wrap), so
+// that a game which no longer asks for keys is ended after a fixed number of waits, the same
+// on every run of the input.
+extern "C" uint16_t __real__Z13host_take_keyv();
+extern "C" void __real__Z15host_wait_ticksi(int n);
+extern "C" uint16_t __wrap__Z13host_take_keyv() {
+    waits_since_key = 0;
+    return __real__Z13host_take_keyv();
+}
+extern "C" void __wrap__Z15host_wait_ticksi(int n) {
+    if (++waits_since_key > WAITS_WITHOUT_KEYS) back_from_game(STATUS_TIME_UP);
+    __real__Z15host_wait_ticksi(n);
+}
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (game_dir.empty()) prepare_game_dir();
+    check_status(play(data, size));
     return 0;
 }

@@ -20,11 +20,11 @@ uint8_t saved_again[SAVE_FILE_SIZE + 1];
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
-        fuzz_work_dir();
         headless_host_open_script("");  // virtual time: the save's pause costs nothing
         message_delay = 0;
         ready = true;
     }
+    FuzzRunInDir in_work_dir;
     load_builtin_countries();
     std::memcpy(before_countries, countries, sizeof countries);
     std::memcpy(before_bushos, bushos, sizeof bushos);

@@ -10,7 +10,7 @@ Busho raw_bushos[BUSHO_SLOTS];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz_work_dir();
+    FuzzRunInDir in_work_dir;
     if (!fuzz_write_input("REDIZ.INI", data, size)) return 0;
     if (read_tables("REDIZ.INI", raw_countries, raw_bushos)) {
         char msg[160];

@@ -20,6 +20,7 @@ uint16_t record_pending_lead = 0;  // a lead byte waits so the character is writ
 bool record_seed_named = false;    // the record's first line names the seed once it is known
 int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
+void (*exit_hook)(int status) = nullptr;
 
 void name_record_seed(unsigned seed) {
     if (!record_file || record_seed_named) return;
@@ -192,6 +193,8 @@ void host_flush_keys() { backend->flush_keys(); }
 void host_wait_ticks(int n) { backend->wait_ticks(n); }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
+void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
+
 void host_exit(int status) {
     if (exiting) std::_Exit(status);
     exiting = true;
@@ -209,5 +212,9 @@ void host_exit(int status) {
     }
     if (backend) backend->close(status);
     std::fflush(stdout);
+    if (exit_hook) {  // the program goes on after the game: the next host_exit is a new one
+        exiting = false;
+        exit_hook(status);
+    }
     std::exit(status);
 }

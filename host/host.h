@@ -66,6 +66,10 @@ uint8_t host_seed_byte();
 void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);
+// A program that runs the game many times in one process (a fuzz target) has host_exit call
+// hook, after the same closing steps, instead of ending the process; the hook must not
+// return (it jumps back to where the game was started). nullptr ends the process again.
+void host_set_exit_hook(void (*hook)(int status));
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.

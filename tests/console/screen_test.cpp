@@ -166,7 +166,7 @@ TEST(SjisTables, RoundTripAndGlyphs) {
 TEST_F(ScreenTest, PrintingAStringIsPrintingItsBytesOneByOne) {
     const char* pieces[] = {
         "A", "abc 123", "武", "漢字の戦略", "ｱｲｳ", "（上杉 謙信領）", "\n", "x\ry", "\b",
-        "\x88", "\x88\x21", "\x88" "A", "A\x88", "                ", "武A漢B", "\xfd\xfe\x7f",
+        "\x88", "\x88\x21", "\x88\x41", "A\x88", "                ", "武A漢B", "\xfd\xfe\x7f",
     };
     struct Snapshot {
         std::vector<uint8_t> cells, plane;
