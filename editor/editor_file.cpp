@@ -1,8 +1,12 @@
 #include "editor/editor_file.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "editor/editor_state.h"
 #include "editor/lord_check.h"
 #include "editor/text_entry.h"
+#include "files/safe_read.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
@@ -14,8 +18,10 @@ const char blank_line[] = "                                                     
 }  // namespace
 
 int editor_load(const char* path) {
-    if (!read_tables(path, countries, bushos)) {
+    int16_t result = READ_OK;
+    if (!read_tables(path, countries, bushos, &result)) {
         con_printf("ファイルを読めません\n%s\n", path);
+        if (*refused_kind_words(result)) con_printf("ファイルではありません (%s)\n", refused_kind_words(result));
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of
@@ -53,9 +59,16 @@ int editor_save() {
         // folder that takes no files could never leave the prompt.
         if (len <= 0) return 0;
         bool not_opened = false;
-        written = write_tables(name, countries, bushos, &not_opened) != 0;
+        int error = 0;
+        written = write_tables(name, countries, bushos, &not_opened, &error) != 0;
         if (written || !not_opened) break;
-        write_at(0, 0, blank_line);  // a name that cannot be created is simply asked again
+        // A name that cannot be written at all (no such folder, a read-only folder or file):
+        // the system's reason on the row, then the name is asked again.
+        char reason[sizeof blank_line];
+        std::snprintf(reason, sizeof reason, "File Open Error: %-53.53s", std::strerror(error));
+        write_at(0, 0, reason);
+        read_char();
+        write_at(0, 0, blank_line);
     }
     write_at(0, 0, blank_line);  // a long file name would show behind the shorter message
     if (written) {

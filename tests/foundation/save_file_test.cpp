@@ -184,10 +184,10 @@ TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
     EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
 }
 
-TEST_F(SavedGame, SaveThatCannotBeCreatedKeepsThePreviousOne) {
+TEST_F(SavedGame, SaveThatMayNotBeWrittenKeepsThePreviousOne) {
     save_game();
     std::string previous = read_file(SAVE_FILE);
-    ASSERT_EQ(mkdir("rediz.sav.tmp", 0755), 0);  // the temporary file cannot be made
+    ASSERT_EQ(chmod(SAVE_FILE, 0444), 0);  // made read-only by its owner
     year = 1570;
     save_pending = 1;
     set_cursor(0, 15);

@@ -34,7 +34,7 @@ TEST(StartUp, LoadingLineThenScenarioFailure) {
     RunResult r = start(dir, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 3),
-                              u8"Just a moment...\n\n>>>>>>>>>>>>>>>初期値ファイルを読めません\n\n"));
+                              u8"Just a moment...\n\n>>>>>>>>>>>>>>>初期値ファイルを読めません (REDIZ.INI)\n\n"));
 }
 
 TEST(StartUp, PictureFileFailuresNameTheBufferOrTheSide) {
