@@ -100,7 +100,7 @@ TEST_F(SavedGame, SavedBytesAndOffsets) {
     EXPECT_EQ(at16(file, 9938), 1);
     EXPECT_EQ(save_pending, 0);
     EXPECT_EQ(row_text(4), u8"セーブしました。");
-    EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
 
 TEST_F(SavedGame, LoadsBackWhatWasSaved) {
@@ -181,7 +181,7 @@ TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
     EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(10), u8"セーブできませんでした。");
     EXPECT_EQ(save_pending, 0);
-    EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
 
 TEST_F(SavedGame, SaveThatMayNotBeWrittenKeepsThePreviousOne) {
