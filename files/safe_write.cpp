@@ -171,11 +171,17 @@ int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
     int fd = create_temporary(target, temp, sizeof temp, &why);
     if (fd < 0) return refuse(not_opened, true, error, why);
     if (exists) {
-        // The new file takes the place of the old one as its owner left it (an owner or group
-        // the writer may not give is left as the system makes it).
-        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // The new file takes the place of the old one as its owner left it: its owner and
+        // group where the writer may give them (otherwise the system's choice stays), and its
+        // permission bits always, so that a private file never becomes readable to others.
+        int kept_owner = fchown(fd, old.st_uid, old.st_gid);
+        (void)kept_owner;
+        if (fchmod(fd, old.st_mode & 0777) != 0) {
+            why = errno;
+            close(fd);
+            unlink(temp);
+            return refuse(not_opened, false, error, why);
         }
-        fchmod(fd, old.st_mode & 0777);
     }
     if (!write_and_close(fd, chunks, count, &why)) {
         unlink(temp);
