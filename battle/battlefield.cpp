@@ -1,12 +1,16 @@
-// The battlefield file and the placing of both armies on the map in use.
+// The battlefield file (its bytes checked and taken, the file read by a thin layer above) and
+// the placing of both armies on the map in use.
 #include <cstdio>
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
+#include "files/safe_read.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 
 namespace {
+
+unsigned char file_bytes[BATTLEFIELD_FILE_SIZE + 1];  // one more, to see a file that is too long
 
 // Squares an army may be placed on; the keep is kept for the defender's commander.
 bool deployable(int code) {
@@ -175,20 +179,12 @@ void deploy_attackers() {
 
 }  // namespace
 
-int16_t check_battlefield_file(char* msg, int cap) {
-    FILE* f = std::fopen(BATTLEFIELD_FILE, "rb");
-    if (!f) {
-        set_message(msg, cap, "\nREDIZ.MAP が見つかりません。\n");
-        return 0;
-    }
-    static unsigned char bytes[BATTLEFIELD_FILE_SIZE + 1];
-    size_t n = std::fread(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    if (n != static_cast<size_t>(BATTLEFIELD_FILE_SIZE)) {
+int16_t check_battlefield_bytes(const unsigned char* bytes, size_t size, char* msg, int cap) {
+    if (size != static_cast<size_t>(BATTLEFIELD_FILE_SIZE)) {
         set_message(msg, cap, "\nREDIZ.MAP が壊れています。(大きさが 7680 バイトではありません)\n");
         return 0;
     }
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < size; ++i)
         if (bytes[i] > TERRAIN_MOUNTAIN) {
             char text[160];
             std::snprintf(text, sizeof text, "\nREDIZ.MAP が壊れています。(%d国の地形 %d)\n",
@@ -199,23 +195,37 @@ int16_t check_battlefield_file(char* msg, int cap) {
     return 1;
 }
 
-void load_battle_maps() {
-    // The file was checked at start-up; it is checked again because it may have changed
-    // since, and a broken map would put units on codes no rule knows.
-    char msg[160];
-    if (!check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
-    int c = war_sides[1].country;
-    FILE* f = std::fopen(BATTLEFIELD_FILE, "rb");
-    unsigned char record[BATTLEFIELD_RECORD];
-    bool ok = f && c >= 0 && c < COUNTRY_COUNT &&
-              std::fseek(f, static_cast<long>(BATTLEFIELD_RECORD) * c, SEEK_SET) == 0 &&
-              std::fread(record, 1, sizeof record, f) == sizeof record;
-    if (f) std::fclose(f);
-    if (!ok) battlefield_failure("\nREDIZ.MAP が見つかりません。\n");
-    const unsigned char* p = record;
+int16_t check_battlefield_file(char* msg, int cap) {
+    size_t got = 0;
+    int16_t result = read_file_bytes(BATTLEFIELD_FILE, file_bytes, sizeof file_bytes, &got);
+    if (result == READ_CANNOT_OPEN) {
+        set_message(msg, cap, "\nREDIZ.MAP が見つかりません。\n");
+        return 0;
+    }
+    if (result != READ_OK) {
+        char text[160];
+        std::snprintf(text, sizeof text, "\nREDIZ.MAP がファイルではありません。(%s)\n", refused_kind_words(result));
+        set_message(msg, cap, text);
+        return 0;
+    }
+    return check_battlefield_bytes(file_bytes, got, msg, cap);
+}
+
+void set_battle_maps(const unsigned char* bytes) {
+    const unsigned char* p = bytes + static_cast<size_t>(BATTLEFIELD_RECORD) * war_sides[1].country;
     for (int m = 0; m < 2; ++m)
         for (int y = 0; y < MAP_H; ++y)
             for (int x = 0; x < MAP_W; ++x) battle_grid[m][x][y] = static_cast<int8_t>(*p++);
+}
+
+void load_battle_maps() {
+    // The file was checked at start-up; it is read and checked again because it may have
+    // changed since, and a broken map would put units on codes no rule knows.
+    char msg[160];
+    if (!check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
+    int c = war_sides[1].country;
+    if (c < 0 || c >= COUNTRY_COUNT) battlefield_failure("\nREDIZ.MAP が見つかりません。\n");
+    set_battle_maps(file_bytes);
 }
 
 void deploy_units() {

@@ -1,5 +1,6 @@
 // One war from its launch to its consequences.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The single entry into a war: the launcher has filled both sides' country, provisions,
@@ -13,6 +14,11 @@ int16_t run_battle();
 void apply_war_result();
 // 1 when "rediz.map" is whole and sound; otherwise 0 with the message to show in msg.
 int16_t check_battlefield_file(char* msg, int cap);
+// The same check of the battlefield file's bytes.
+int16_t check_battlefield_bytes(const unsigned char* bytes, size_t size, char* msg, int cap);
+// Both maps of the defender's country (war_sides[1].country, 0-29) from the bytes of a
+// battlefield file that passed the check.
+void set_battle_maps(const unsigned char* bytes);
 
 // The two ends of the game; both end the program.
 [[noreturn]] void unification_ending(int b);

@@ -1,8 +1,12 @@
 #include "editor/editor_file.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "editor/editor_state.h"
 #include "editor/lord_check.h"
 #include "editor/text_entry.h"
+#include "files/safe_read.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
@@ -15,10 +19,12 @@ const char blank_line[] = "                                                     
 }  // namespace
 
 int editor_load(const char* path) {
-    if (!read_tables(path, countries, bushos)) {
+    int16_t result = READ_OK;
+    if (!read_tables(path, countries, bushos, &result)) {
         char shown[512];
         path_for_screen(path, shown, sizeof shown);
         con_printf("ファイルを読めません\n%s\n", shown);
+        if (*refused_kind_words(result)) con_printf("ファイルではありません (%s)\n", refused_kind_words(result));
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of
@@ -59,9 +65,16 @@ int editor_save() {
         // Typed in Shift-JIS; on disk the name is what the author saw, in the system's terms.
         char disk_name[FILE_NAME_CAP * 3 + 1];
         path_from_screen(name, disk_name, sizeof disk_name);
-        written = write_tables(disk_name, countries, bushos, &not_opened) != 0;
+        int error = 0;
+        written = write_tables(disk_name, countries, bushos, &not_opened, &error) != 0;
         if (written || !not_opened) break;
-        write_at(0, 0, blank_line);  // a name that cannot be created is simply asked again
+        // A name that cannot be written at all (no such folder, a read-only folder or file):
+        // the system's reason on the row, then the name is asked again.
+        char reason[sizeof blank_line];
+        std::snprintf(reason, sizeof reason, "File Open Error: %-53.53s", std::strerror(error));
+        write_at(0, 0, reason);
+        read_char();
+        write_at(0, 0, blank_line);
     }
     write_at(0, 0, blank_line);  // a long file name would show behind the shorter message
     if (written) {

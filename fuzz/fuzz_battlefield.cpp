@@ -10,10 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();
-    FuzzRunInDir in_work_dir;
-    if (!fuzz_write_input(BATTLEFIELD_FILE, data, size)) return 0;
     char msg[160];
-    if (!check_battlefield_file(msg, sizeof msg)) return 0;
+    if (!check_battlefield_bytes(data, size, msg, sizeof msg)) return 0;
     game_srand(static_cast<unsigned>(size));
     const int countries_tried[] = {0, 13, 29, static_cast<int>(data[size / 2] % COUNTRY_COUNT)};
     const char sides[] = {'N', 'S', 'E', 'W'};
@@ -25,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 war_sides[0].country = static_cast<int16_t>((c + 1) % COUNTRY_COUNT);
                 war_sides[0].last_member = static_cast<int16_t>(army);
                 war_sides[1].last_member = static_cast<int16_t>(army == 0 ? -1 : army);
-                load_battle_maps();
+                set_battle_maps(data);
                 battle_map = static_cast<int16_t>(map);
                 entry_side = sides[(c + army + map) % 4];
                 deploy_units();

@@ -13,17 +13,16 @@ const int places[][2] = {{0, 0}, {100, 50}, {-7, -3}, {635, 197}, {-700, 10}, {7
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();
-    FuzzRunInDir in_work_dir;
-    if (!fuzz_write_input(PICTURE_FILE, data, size)) return 0;
+    long n_bytes = static_cast<long>(size);
     const int pictures[] = {0, 1, 16, static_cast<int>(size % 19), -1};
     for (int n : pictures) {
-        if (load_picture(PICTURE_FILE, n, small_buffer))
+        if (load_picture_bytes(data, n_bytes, n, small_buffer))
             for (const auto& p : places) blit_picture(small_buffer, p[0], p[1]);
-        if (load_picture(PICTURE_FILE, n, big_buffer, BIG_WORDS))
+        if (load_picture_bytes(data, n_bytes, n, big_buffer, BIG_WORDS))
             for (const auto& p : places) blit_picture(big_buffer, p[0], p[1]);
-        for (const auto& p : places) draw_picture_file(PICTURE_FILE, n, p[0], p[1]);
+        for (const auto& p : places) draw_picture_bytes(data, n_bytes, n, p[0], p[1]);
     }
-    load_picture(PICTURE_FILE, 1, small_buffer, 0);
-    load_picture(PICTURE_FILE, 1, small_buffer, 1);
+    load_picture_bytes(data, n_bytes, 1, small_buffer, 0);
+    load_picture_bytes(data, n_bytes, 1, small_buffer, 1);
     return 0;
 }

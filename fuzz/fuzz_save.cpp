@@ -14,22 +14,21 @@
 namespace {
 Country before_countries[COUNTRY_COUNT];
 Busho before_bushos[BUSHO_SLOTS];
-uint8_t saved_again[SAVE_FILE_SIZE + 1];
+uint8_t saved_again[SAVE_FILE_SIZE];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
-        headless_host_open_script("");  // virtual time: the save's pause costs nothing
-        message_delay = 0;
+        headless_host_open_script("");  // a refusal's reason goes on the screen; virtual time
+        message_delay = 0;               // the save's pause costs nothing
         ready = true;
     }
     FuzzRunInDir in_work_dir;
     load_builtin_countries();
     std::memcpy(before_countries, countries, sizeof countries);
     std::memcpy(before_bushos, bushos, sizeof bushos);
-    if (!fuzz_write_input(SAVE_FILE, data, size)) return 0;
-    if (!load_saved_game()) {
+    if (!saved_game_from_bytes(data, size)) {
         if (std::memcmp(before_countries, countries, sizeof countries) != 0 ||
             std::memcmp(before_bushos, bushos, sizeof bushos) != 0)
             fuzz_fail("a refused saved game changed the tables");
@@ -37,12 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     exercise_loaded_state();
     // A whole file saves back byte for byte (a short one gets its personality added).
-    save_game();
-    FILE* f = std::fopen(SAVE_FILE, "rb");
-    if (!f) fuzz_fail("the saved game could not be written back");
-    size_t got = std::fread(saved_again, 1, sizeof saved_again, f);
-    std::fclose(f);
-    if (got != static_cast<size_t>(SAVE_FILE_SIZE)) fuzz_fail("the saved game was written back with another size");
+    saved_game_bytes(saved_again);
     if (size >= static_cast<size_t>(SAVE_FILE_SIZE) && std::memcmp(saved_again, data, SAVE_FILE_SIZE) != 0)
         fuzz_fail("the saved game did not save back to the bytes it was read from");
     return 0;

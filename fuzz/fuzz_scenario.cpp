@@ -10,13 +10,11 @@ Busho raw_bushos[BUSHO_SLOTS];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRunInDir in_work_dir;
-    if (!fuzz_write_input("REDIZ.INI", data, size)) return 0;
-    if (read_tables("REDIZ.INI", raw_countries, raw_bushos)) {
+    if (tables_from_bytes(data, size, raw_countries, raw_bushos)) {
         char msg[160];
         check_tables(raw_countries, raw_bushos, msg, sizeof msg);
     }
     load_builtin_countries();
-    if (read_scenario("REDIZ.INI")) exercise_loaded_state();
+    if (scenario_from_bytes(data, size)) exercise_loaded_state();
     return 0;
 }

@@ -3,9 +3,12 @@
 #include "game/save_file.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
+#include "files/safe_read.h"
+#include "files/safe_write.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
@@ -26,7 +29,7 @@ constexpr int OFF_BUSHOS = OFF_COUNTRIES + SCENARIO_COUNTRIES_BYTES;  // 2300
 constexpr int OFF_AI_TEMPER = OFF_BUSHOS + SCENARIO_BUSHOS_BYTES;     // 9938
 static_assert(OFF_AI_TEMPER + 2 == SAVE_FILE_SIZE);
 
-uint8_t scratch[SAVE_FILE_SIZE + 1];
+uint8_t scratch[SAVE_FILE_SIZE];
 Country scratch_countries[COUNTRY_COUNT];
 Busho scratch_bushos[BUSHO_SLOTS];
 char last_error[160];
@@ -44,10 +47,10 @@ int16_t refuse() {
     return 0;
 }
 
-}  // namespace
-
-void save_game() {
-    const WriteChunk chunks[] = {
+// The fields of the saved game in the order of the file.
+constexpr int SAVED_FIELDS = 7;
+void saved_game_fields(WriteChunk* out) {
+    const WriteChunk fields[SAVED_FIELDS] = {
         {&year, 2},
         {&month, 2},
         {&rice_rate, 8},
@@ -56,7 +59,15 @@ void save_game() {
         {bushos, SCENARIO_BUSHOS_BYTES},
         {&ai_temper, 2},
     };
-    if (write_file_safely(SAVE_FILE, chunks, 7)) {
+    std::memcpy(out, fields, sizeof fields);
+}
+
+}  // namespace
+
+void save_game() {
+    WriteChunk chunks[SAVED_FIELDS];
+    saved_game_fields(chunks);
+    if (write_file_safely(SAVE_FILE, chunks, SAVED_FIELDS)) {
         set_cursor(0, 3);
         con_print("\nセーブしました。");
     } else {
@@ -66,12 +77,32 @@ void save_game() {
     save_pending = 0;
 }
 
+void saved_game_bytes(uint8_t* out) {
+    WriteChunk chunks[SAVED_FIELDS];
+    saved_game_fields(chunks);
+    for (const WriteChunk& c : chunks) {
+        std::memcpy(out, c.data, c.size);
+        out += c.size;
+    }
+}
+
 int16_t load_saved_game() {
     last_error[0] = 0;
-    FILE* f = std::fopen(SAVE_FILE, "rb");
-    if (!f) return 0;
-    size_t got = std::fread(scratch, 1, SAVE_FILE_SIZE, f);
-    std::fclose(f);
+    size_t got = 0;
+    int16_t result = read_file_bytes(SAVE_FILE, scratch, sizeof scratch, &got);
+    if (result != READ_OK) {
+        if (!*refused_kind_words(result)) return 0;  // no saved game to speak of
+        std::snprintf(last_error, sizeof last_error, "セーブデータがファイルではありません (%s)",
+                      refused_kind_words(result));
+        return refuse();
+    }
+    return saved_game_from_bytes(scratch, got);
+}
+
+int16_t saved_game_from_bytes(const void* bytes, size_t size) {
+    last_error[0] = 0;
+    size_t got = size < sizeof scratch ? size : sizeof scratch;
+    if (bytes != scratch) std::memcpy(scratch, bytes, got);
     // A file that ends inside its tables would leave them half from the file: refused.
     if (got < static_cast<size_t>(OFF_AI_TEMPER)) {
         std::snprintf(last_error, sizeof last_error, "セーブデータが短すぎます (%d バイト)",

@@ -1,5 +1,6 @@
 // The saved game "rediz.sav": calendar, rates, both tables and the computer personality.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr const char* SAVE_FILE = "rediz.sav";
@@ -10,5 +11,10 @@ constexpr int SAVE_FILE_SIZE = 9940;
 void save_game();
 // 0 when the saved game cannot be opened or is refused (the state is untouched), 1 when read.
 int16_t load_saved_game();
-// Why the last load_saved_game refused the file ("" when it was missing or read).
+// The same from the file's bytes (bytes past the file's size are not looked at).
+int16_t saved_game_from_bytes(const void* bytes, size_t size);
+// The SAVE_FILE_SIZE bytes that save_game writes for the current state.
+void saved_game_bytes(uint8_t* out);
+// Why the last load_saved_game refused the file ("" when it was missing or read): also when
+// it is not a file at all (a directory, a FIFO).
 const char* saved_game_error();

@@ -2,83 +2,35 @@
 // file from sending either program outside its tables, and the game's corrections on reading.
 #include "game/scenario_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
-#include "files/written.h"
+#include "files/safe_read.h"
 
 namespace {
 
 Country scratch_countries[COUNTRY_COUNT];
 Busho scratch_bushos[BUSHO_SLOTS];
+uint8_t file_bytes[SCENARIO_FILE_SIZE];  // the start of the file being read
 char last_error[160];
-
-size_t stdio_write(const void* data, size_t size, FILE* f) { return std::fwrite(data, 1, size, f); }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Makes a finished rename survive a crash: the folder entry is flushed too (best effort).
-void sync_folder_of(const char* path) {
-    char folder[1024];
-    const char* slash = std::strrchr(path, '/');
-    if (!slash) {
-        std::snprintf(folder, sizeof folder, ".");
-    } else {
-        size_t len = static_cast<size_t>(slash - path);
-        if (len == 0) len = 1;  // the root folder
-        if (len >= sizeof folder) return;
-        std::memcpy(folder, path, len);
-        folder[len] = 0;
-    }
-    int fd = open(folder, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
-FileWriteFn file_write = stdio_write;
-
-int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened) {
-    if (not_opened) *not_opened = true;
-    char temp[1024];
-    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= static_cast<int>(sizeof temp)) return 0;
-    FILE* f = std::fopen(temp, "wb");
-    if (!f) return 0;
-    if (not_opened) *not_opened = false;
-    bool ok = true;
-    for (int i = 0; ok && i < count; ++i)
-        ok = file_write(chunks[i].data, chunks[i].size, f) == chunks[i].size;
-    if (ok) ok = std::fflush(f) == 0;
-    if (ok) ok = fsync(fileno(f)) == 0;
-    if (std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(temp, path) == 0;
-    if (!ok) {
-        std::remove(temp);
-        return 0;
-    }
-    sync_folder_of(path);
-    if (host_file_written_hook) host_file_written_hook(path);
+int16_t tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs) {
+    if (size < static_cast<size_t>(SCENARIO_FILE_SIZE)) return 0;
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    std::memmove(cs, p, SCENARIO_COUNTRIES_BYTES);
+    std::memmove(bs, p + SCENARIO_COUNTRIES_BYTES, SCENARIO_BUSHOS_BYTES);
     return 1;
 }
 
-int16_t read_tables(const char* path, Country* cs, Busho* bs) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
-    // Read into scratch tables first, so that a short file leaves the caller's tables whole.
-    bool ok = std::fread(scratch_countries, 1, SCENARIO_COUNTRIES_BYTES, f) ==
-                  static_cast<size_t>(SCENARIO_COUNTRIES_BYTES) &&
-              std::fread(scratch_bushos, 1, SCENARIO_BUSHOS_BYTES, f) ==
-                  static_cast<size_t>(SCENARIO_BUSHOS_BYTES);
-    std::fclose(f);
-    if (!ok) return 0;
-    if (cs != scratch_countries) std::memcpy(cs, scratch_countries, sizeof scratch_countries);
-    if (bs != scratch_bushos) std::memcpy(bs, scratch_bushos, sizeof scratch_bushos);
-    return 1;
+int16_t read_tables(const char* path, Country* cs, Busho* bs, int16_t* read_result) {
+    size_t got = 0;
+    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got);
+    if (read_result) *read_result = result;
+    return result == READ_OK && tables_from_bytes(file_bytes, got, cs, bs);
 }
 
 int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
@@ -139,17 +91,29 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
     return 1;
 }
 
-int16_t write_tables(const char* path, const Country* cs, const Busho* bs, bool* not_opened) {
+int16_t write_tables(const char* path, const Country* cs, const Busho* bs, bool* not_opened, int* error) {
     const WriteChunk chunks[] = {
         {cs, SCENARIO_COUNTRIES_BYTES},
         {bs, SCENARIO_BUSHOS_BYTES},
     };
-    return write_file_safely(path, chunks, 2, not_opened);
+    return write_file_safely(path, chunks, 2, not_opened, error);
 }
 
 int16_t read_scenario(const char* path) {
     last_error[0] = 0;
-    if (!read_tables(path, scratch_countries, scratch_bushos)) return 0;
+    size_t got = 0;
+    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got);
+    if (result != READ_OK) {
+        if (*refused_kind_words(result))
+            std::snprintf(last_error, sizeof last_error, "ファイルではありません (%s)", refused_kind_words(result));
+        return 0;
+    }
+    return scenario_from_bytes(file_bytes, got);
+}
+
+int16_t scenario_from_bytes(const void* bytes, size_t size) {
+    last_error[0] = 0;
+    if (!tables_from_bytes(bytes, size, scratch_countries, scratch_bushos)) return 0;
     Country* cs = scratch_countries;
     Busho* bs = scratch_bushos;
     for (int i = 0; i < BUSHO_MAX; ++i) {

@@ -2,6 +2,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
+#include "files/safe_read.h"
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
@@ -11,24 +12,29 @@
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"
+#include "frame/sjis.h"
 #include "ui/prompts.h"
+
+namespace {
+
+[[noreturn]] void picture_file_failure(int index) {
+    con_printf("\nREDIZ.CG2 にエラーがあります。%d", index);
+    const char* kind = refused_kind_words(picture_file_result());
+    if (*kind) con_printf("\nファイルではありません (%s)", kind);
+    show_cursor();
+    end_program(0);
+}
+
+}  // namespace
 
 void preload_pictures() {
     for (int i = 0; i < 9; ++i) {
-        if (!load_picture(PICTURE_FILE, 1 + i, terrain_pics[i])) {
-            con_printf("\nREDIZ.CG2 にエラーがあります。%d", i);
-            show_cursor();
-            end_program(0);
-        }
+        if (!load_picture(PICTURE_FILE, 1 + i, terrain_pics[i])) picture_file_failure(i);
         con_print(">");
     }
     for (int side = 0; side < 2; ++side)
         for (int type = 0; type < 3; ++type) {
-            if (!load_picture(PICTURE_FILE, 10 + 3 * side + type, unit_pics[side][type])) {
-                con_printf("\nREDIZ.CG2 にエラーがあります。%d", side);
-                show_cursor();
-                end_program(0);
-            }
+            if (!load_picture(PICTURE_FILE, 10 + 3 * side + type, unit_pics[side][type])) picture_file_failure(side);
             con_print(">");
         }
 }
@@ -133,7 +139,10 @@ int16_t load_game_files(const char* scenario_path) {
     preload_pictures();
     check_battlefield_file();
     if (!read_scenario(scenario_path)) {
-        con_print("初期値ファイルを読めません");
+        // The path is the system's (UTF-8); the screen shows Shift-JIS.
+        char shown[512];
+        utf8_to_sjis(scenario_path, shown, sizeof shown);
+        con_printf("初期値ファイルを読めません (%s)", shown);
         const char* why = scenario_error();
         if (why && *why) con_printf("\n%s", why);
         show_cursor();

@@ -78,6 +78,7 @@ SDL_FORWARD(SDL_Surface*, SDL_CreateRGBSurfaceWithFormat, (Uint32 flags, int w, 
             (flags, w, h, depth, format), nullptr)
 SDL_FORWARD_VOID(SDL_FreeSurface, (SDL_Surface * surface), (surface))
 SDL_FORWARD(SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode), (file, mode), nullptr)
+SDL_FORWARD(SDL_RWops*, SDL_RWFromMem, (void* mem, int size), (mem, size), nullptr)
 SDL_FORWARD(int, SDL_SaveBMP_RW, (SDL_Surface * surface, SDL_RWops* dst, int freedst), (surface, dst, freedst), -1)
 
 SDL_FORWARD(int, SDL_WaitEvent, (SDL_Event * event), (event), 0)

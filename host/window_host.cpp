@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/safe_write.h"
 #include "host/host.h"
 #include "host/realtime.h"
 #include "host/key_script.h"
@@ -139,34 +140,70 @@ void write_frame_ppm(const char* path) {
     std::fclose(f);
 }
 
-// Saves what the window shows as a BMP file; returns false when it could not.
-bool save_window_picture(const char* path) {
+// What the window shows, in a new surface (the caller frees it); nullptr when it could not
+// be read.
+SDL_Surface* capture_window() {
     SDL_Rect dst = picture_rect();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
+    if (!shot) return nullptr;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    bool ok = SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              SDL_SaveBMP(shot, path) == 0;
+    bool ok = SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     SDL_RenderPresent(renderer);
+    if (ok) return shot;
+    SDL_FreeSurface(shot);
+    return nullptr;
+}
+
+// Saves what the window shows as a BMP file; returns false when it could not.
+bool save_window_picture(const char* path) {
+    SDL_Surface* shot = capture_window();
+    if (!shot) return false;
+    bool ok = SDL_SaveBMP(shot, path) == 0;
     SDL_FreeSurface(shot);
     return ok;
 }
 
+// The BMP file of a surface, made in memory (the caller frees bytes); false when it could not.
+bool bmp_bytes(SDL_Surface* shot, unsigned char** bytes, size_t* size) {
+    size_t cap = static_cast<size_t>(shot->h) * static_cast<size_t>(shot->pitch) + 1024;
+    *bytes = static_cast<unsigned char*>(std::malloc(cap));
+    SDL_RWops* rw = *bytes ? SDL_RWFromMem(*bytes, static_cast<int>(cap)) : nullptr;
+    bool ok = rw && SDL_SaveBMP_RW(shot, rw, 1) == 0;
+    if (ok) {  // the file's size stands in its header
+        const unsigned char* b = *bytes;
+        *size = static_cast<size_t>(b[2]) | static_cast<size_t>(b[3]) << 8 | static_cast<size_t>(b[4]) << 16 |
+                static_cast<size_t>(b[5]) << 24;
+        ok = *size > 0 && *size <= cap;
+    }
+    if (!ok) {
+        std::free(*bytes);
+        *bytes = nullptr;
+    }
+    return ok;
+}
+
+// The screenshot takes the first free name: a name is free only when nothing is there at all,
+// so that no file or link left at a name (even one that leads nowhere) is written through.
 void take_screenshot() {
-    char name[64];
-    for (int n = 1; n < 1000; ++n) {
-        std::snprintf(name, sizeof name, "screenshot-%03d.bmp", n);
-        if (FILE* f = std::fopen(name, "rb")) {
-            std::fclose(f);
-            continue;
-        }
-        if (save_window_picture(name)) std::fprintf(stderr, "screenshot saved as %s\n", name);
-        else std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name, SDL_GetError());
+    SDL_Surface* shot = capture_window();
+    unsigned char* bmp = nullptr;
+    size_t size = 0;
+    bool made = shot && bmp_bytes(shot, &bmp, &size);
+    if (shot) SDL_FreeSurface(shot);
+    if (!made) {
+        std::fprintf(stderr, "cannot save a screenshot: %s\n", SDL_GetError());
         return;
     }
-    std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
+    const WriteChunk chunk = {bmp, size};
+    char name[64];
+    int error = 0;
+    int16_t result = write_numbered_file("screenshot-%03d.bmp", 1, 999, &chunk, 1, name, sizeof name, &error);
+    std::free(bmp);
+    if (result == NEW_FILE_WRITTEN) std::fprintf(stderr, "screenshot saved as %s\n", name);
+    else if (result == NEW_FILE_FAILED) std::fprintf(stderr, "cannot save the screenshot %s: %s\n", name, std::strerror(error));
+    else std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
 }
 
 void push_char(uint8_t c) { realtime_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }

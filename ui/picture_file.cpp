@@ -1,14 +1,15 @@
 // The picture file's readers: a picture copied into a buffer, a picture OR-ed straight from
-// the file onto the plane, and a loaded picture written with both its set and clear pixels.
+// the file's bytes onto the plane, and a loaded picture written with both its set and clear
+// pixels. The readers parse bytes; the file is read (and kept) by a thin layer above them.
 // A row width outside 1..640 cannot be a picture's: the picture is then unreadable.
 #include "ui/picture_file.h"
 
-#include <sys/stat.h>
 #include <time.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "files/safe_read.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
 
@@ -30,73 +31,89 @@ struct FileCache {
     bool trusted = false;
     unsigned generation = 0;  // counts the reads that filled bytes
     char path[256];
-    dev_t dev;
-    ino_t ino;
-    off_t size;
-    timespec mtime;
-    unsigned char bytes[CACHE_CAP];
+    FileStamp stamp;
+    long size;
+    unsigned char bytes[CACHE_CAP + 1];  // one more, to see a file that grew past the cap
 };
 FileCache cache;
+int16_t last_result = READ_OK;
 
-// The picture file being read: the kept bytes, or the open file when they could not be kept.
+// The picture bytes being read: the kept ones, or a file read for this call alone.
 struct Reader {
-    FILE* f = nullptr;
     const unsigned char* bytes = nullptr;
     long size = 0;
     long pos = 0;
+    bool kept = false;               // the bytes are the cache's, held for the next call
+    unsigned char* owned = nullptr;  // a file too large to keep, read for this call
 };
 
-bool same_file(const struct stat& st, const char* path) {
-    return cache.held && cache.trusted && std::strcmp(cache.path, path) == 0 && st.st_dev == cache.dev &&
-           st.st_ino == cache.ino && st.st_size == cache.size && st.st_mtim.tv_sec == cache.mtime.tv_sec &&
-           st.st_mtim.tv_nsec == cache.mtime.tv_nsec;
+bool same_file(const FileStamp& st, const char* path) {
+    return cache.held && cache.trusted && std::strcmp(cache.path, path) == 0 && st.dev == cache.stamp.dev &&
+           st.ino == cache.stamp.ino && st.size == cache.stamp.size &&
+           st.mtime.tv_sec == cache.stamp.mtime.tv_sec && st.mtime.tv_nsec == cache.stamp.mtime.tv_nsec;
 }
 
-// Reads the whole of an open file into the cache; false when it does not fit or changed
-// while it was read.
-bool keep_bytes(FILE* f, const char* path) {
+// Reads the file into the cache and keeps it when it was read whole and unchanging.
+bool read_into_cache(const char* path, Reader* r) {
     cache.held = false;
-    struct stat st;
-    if (std::strlen(path) >= sizeof cache.path || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > CACHE_CAP)
-        return false;
-    size_t got = std::fread(cache.bytes, 1, static_cast<size_t>(st.st_size), f);
-    if (static_cast<off_t>(got) != st.st_size || std::fgetc(f) != EOF) return false;
+    size_t got = 0;
+    FileStamp st;
+    last_result = read_file_bytes(path, cache.bytes, sizeof cache.bytes, &got, &st);
+    if (last_result != READ_OK) return false;
+    r->bytes = cache.bytes;
+    r->size = static_cast<long>(got);
+    if (std::strlen(path) >= sizeof cache.path || got > static_cast<size_t>(CACHE_CAP) ||
+        static_cast<off_t>(got) != st.size)
+        return true;  // used this once: too large, or changing while it was read
     std::strcpy(cache.path, path);
-    cache.dev = st.st_dev;
-    cache.ino = st.st_ino;
-    cache.size = st.st_size;
-    cache.mtime = st.st_mtim;
+    cache.stamp = st;
+    cache.size = static_cast<long>(got);
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    cache.trusted = st.st_mtim.tv_sec + SETTLED_SECONDS <= now.tv_sec;
+    cache.trusted = st.mtime.tv_sec + SETTLED_SECONDS <= now.tv_sec;
     cache.held = true;
     ++cache.generation;
+    r->kept = true;
+    return true;
+}
+
+// A file larger than the cache, read whole for one call.
+bool read_large(const char* path, off_t size, Reader* r) {
+    size_t cap = static_cast<size_t>(size) + 1;
+    r->owned = static_cast<unsigned char*>(std::malloc(cap));
+    if (!r->owned) return false;
+    size_t got = 0;
+    last_result = read_file_bytes(path, r->owned, cap, &got);
+    if (last_result != READ_OK) {
+        std::free(r->owned);
+        r->owned = nullptr;
+        return false;
+    }
+    r->bytes = r->owned;
+    r->size = static_cast<long>(got);
     return true;
 }
 
 bool open_reader(const char* path, Reader* r) {
-    struct stat st;
-    if (stat(path, &st) != 0 || !same_file(st, path)) {
-        FILE* f = std::fopen(path, "rb");
-        if (!f) return false;
-        if (!keep_bytes(f, path)) {
-            std::rewind(f);
-            r->f = f;
-            return true;
-        }
-        std::fclose(f);
+    FileStamp st;
+    last_result = look_at_file(path, &st);
+    if (last_result != READ_OK) return false;
+    if (same_file(st, path)) {
+        r->bytes = cache.bytes;
+        r->size = cache.size;
+        r->kept = true;
+        return true;
     }
-    r->bytes = cache.bytes;
-    r->size = static_cast<long>(cache.size);
-    return true;
+    if (st.size > CACHE_CAP) return read_large(path, st.size, r);
+    return read_into_cache(path, r);
 }
 
 void close_reader(Reader* r) {
-    if (r->f) std::fclose(r->f);
+    std::free(r->owned);
+    r->owned = nullptr;
 }
 
-// Takes n bytes from the kept ones as fread would: all of them, or what is left.
+// Takes n bytes as fread would: all of them, or what is left.
 long take_bytes(Reader* r, unsigned char* out, long n) {
     long got = r->size - r->pos < n ? r->size - r->pos : n;
     std::memcpy(out, r->bytes + r->pos, static_cast<size_t>(got));
@@ -106,7 +123,7 @@ long take_bytes(Reader* r, unsigned char* out, long n) {
 
 bool read_word(Reader* r, int16_t* out) {
     unsigned char b[2];
-    if (r->f ? std::fread(b, 1, 2, r->f) != 2 : take_bytes(r, b, 2) != 2) return false;
+    if (take_bytes(r, b, 2) != 2) return false;
     *out = static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
     return true;
 }
@@ -115,8 +132,7 @@ bool read_word(Reader* r, int16_t* out) {
 // how many were whole.
 int read_words(Reader* r, int16_t* out, int n) {
     unsigned char b[2 * (PLANE_W / 8)];
-    int got = r->f ? static_cast<int>(std::fread(b, 2, static_cast<size_t>(n), r->f))
-                   : static_cast<int>(take_bytes(r, b, 2L * n) / 2);
+    int got = static_cast<int>(take_bytes(r, b, 2L * n) / 2);
     for (int i = 0; i < got; ++i)
         out[i] = static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
     return got;
@@ -150,15 +166,6 @@ struct DrawnPicture {
 };
 DrawnPicture drawn;
 
-bool open_at_picture(const char* path, int n, Reader* r) {
-    if (!open_reader(path, r)) return false;
-    if (n < 0 || !skip_pictures(r, n)) {
-        close_reader(r);
-        return false;
-    }
-    return true;
-}
-
 using Plane = uint8_t[PLANE_H][PLANE_W / 8];
 
 void or_byte(Plane& target, int bx, int y, uint8_t bits) {
@@ -181,16 +188,14 @@ void put_pixel(PlaneRows& plane, int x, int y, bool on) {
 // The plane byte that holds pixel x, and x's place in it, also left of the plane.
 int byte_of(int x) { return x >= 0 ? x / 8 : -((7 - x) / 8); }
 
-}  // namespace
-
-int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
-    Reader r;
-    if (!open_at_picture(path, n, &r)) return 0;
+// Copies picture n into buffer; 1 when it was whole and fitted.
+int16_t load_from(Reader* r, int n, int16_t* buffer, int cap) {
+    if (n < 0 || !skip_pictures(r, n)) return 0;
     int used = 0;
     int16_t result = 0;
     for (;;) {
         int16_t w;
-        if (!read_word(&r, &w) || used >= cap) break;
+        if (!read_word(r, &w) || used >= cap) break;
         buffer[used++] = w;
         if (w == 0) {
             result = 1;
@@ -199,15 +204,12 @@ int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
         if (!width_ok(w)) break;
         int items = items_for(w);
         if (items > cap - used) break;  // the picture would not fit in its buffer
-        int got = read_words(&r, &buffer[used], items);
+        int got = read_words(r, &buffer[used], items);
         used += got;
         if (got < items) break;
     }
-    close_reader(&r);
     return result;
 }
-
-namespace {
 
 // Draws picture n from the reader's position onto target; 1 when it was whole.
 int16_t draw_from(Reader* r, Plane& target, int x, int y) {
@@ -233,19 +235,42 @@ int16_t draw_from(Reader* r, Plane& target, int x, int y) {
     }
 }
 
+// Draws picture n onto the plane; -1 when there is no such picture (nothing is drawn).
+int16_t draw_onto_plane(Reader* r, int n, int x, int y) {
+    if (n < 0 || !skip_pictures(r, n)) return -1;
+    return draw_from(r, screen_plane(), x, y);
+}
+
+Reader reader_of(const unsigned char* bytes, long size) {
+    Reader r;
+    r.bytes = bytes;
+    r.size = size > 0 ? size : 0;
+    return r;
+}
+
 }  // namespace
+
+int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
+    Reader r;
+    if (!open_reader(path, &r)) return 0;
+    int16_t result = load_from(&r, n, buffer, cap);
+    close_reader(&r);
+    return result;
+}
+
+int16_t load_picture_bytes(const unsigned char* bytes, long size, int n, int16_t* buffer, int cap) {
+    Reader r = reader_of(bytes, size);
+    return load_from(&r, n, buffer, cap);
+}
 
 int16_t draw_picture_file(const char* path, int n, int x, int y) {
     Reader r;
     if (!open_reader(path, &r)) return 0;
     int16_t result;
-    if (r.f) {  // not kept: straight from the file
-        if (n < 0 || !skip_pictures(&r, n)) {
-            close_reader(&r);
-            return 0;
-        }
-        result = draw_from(&r, screen_plane(), x, y);
+    if (!r.kept) {  // read for this call alone: drawn straight
+        result = draw_onto_plane(&r, n, x, y);
         close_reader(&r);
+        if (result == -1) return 0;
     } else {
         if (!(drawn.held && drawn.generation == cache.generation && drawn.n == n && drawn.x == x && drawn.y == y)) {
             drawn.held = false;
@@ -265,6 +290,16 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
     screen_touch();
     return result;
 }
+
+int16_t draw_picture_bytes(const unsigned char* bytes, long size, int n, int x, int y) {
+    Reader r = reader_of(bytes, size);
+    int16_t result = draw_onto_plane(&r, n, x, y);
+    if (result == -1) return 0;
+    screen_touch();
+    return result;
+}
+
+int16_t picture_file_result() { return last_result; }
 
 void blit_picture(const int16_t* buffer, int x, int y) {
     PlaneRows& plane = screen_plane();

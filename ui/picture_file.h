@@ -11,5 +11,12 @@ constexpr const char* PICTURE_FILE = "rediz.cg2";
 int16_t load_picture(const char* path, int n, int16_t* buffer, int cap = PICTURE_WORDS);
 // Draws picture n straight from the file, OR-ing its pixels in at (x, y); 0 on a failure.
 int16_t draw_picture_file(const char* path, int n, int x, int y);
+// The same two readers over the picture file's bytes as they are held in memory.
+int16_t load_picture_bytes(const unsigned char* bytes, long size, int n, int16_t* buffer,
+                           int cap = PICTURE_WORDS);
+int16_t draw_picture_bytes(const unsigned char* bytes, long size, int n, int x, int y);
+// How the last reading of a picture file went: READ_OK, or why it was not read at all
+// (missing, a directory, a FIFO: files/safe_read.h).
+int16_t picture_file_result();
 // Draws a loaded picture writing both its set and clear pixels, exactly W per row.
 void blit_picture(const int16_t* buffer, int x, int y);

@@ -1,6 +1,7 @@
 // Saving: the lord check, the file-name prompt, the written file and failed writes.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -8,6 +9,10 @@
 #include "tests/editor/editor_fixture.h"
 
 namespace {
+
+std::string pad_to(const std::string& text, size_t width) {
+    return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
 
 TEST(EditorSave, LordCheckNamesTheFirstFailingCountry) {
     struct Case {
@@ -87,17 +92,36 @@ TEST(EditorSave, FailedWriteIsReportedAndLeavesTheOldFileWhole) {
     std::string original = scenario_bytes(s);
     write_file(dir + "/REDIZ.INI", original);
 
-    // A name in a folder that cannot exist (its parent is a regular file) cannot be created:
-    // the prompt comes back on a clean row, and a name that works then saves.
-    RunResult r = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI/new.ini<enter>");
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(row_of(r.screen, 0), "Filename:" + std::string(63, ' ') + "  0/ 39") << r.screen;
+    // A name that cannot be written at all says why on the row; after a key the prompt comes
+    // back on a clean row, and a name that works then saves. A read-only file is refused
+    // like a name that cannot be created, and stays as it was.
+    write_file(dir + "/ro.ini", original);
+    ASSERT_EQ(chmod((dir + "/ro.ini").c_str(), 0444), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"REDIZ.INI/new.ini", "Not a directory"},  // its folder is a regular file
+        {"no/such/new.ini", "No such file or directory"},
+        {"ro.ini", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string keys = std::string("e0<enter>250<enter> s") + c.name + "<enter>";
+        RunResult r = run_editor(dir, keys);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(row_of(r.screen, 0), pad_to(std::string("File Open Error: ") + c.reason, 72) + "  0/ 39")
+            << r.screen;
+        RunResult again = run_editor(dir, keys + " ");
+        EXPECT_EQ(row_of(again.screen, 0), "Filename:" + std::string(63, ' ') + "  0/ 39") << again.screen;
+        RunResult retry = run_editor(dir, keys + " ok.ini<enter>");
+        EXPECT_TRUE(starts_with(row_of(retry.screen, 0), u8"セーブしました。")) << retry.screen;
+        Scenario changed = s;
+        changed.bs[0].politics = 50;
+        EXPECT_TRUE(read_file(dir + "/ok.ini") == scenario_bytes(changed));
+    }
     EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == original);
-    RunResult retry = run_editor(dir, "e0<enter>250<enter> sREDIZ.INI/new.ini<enter>ok.ini<enter>");
-    EXPECT_TRUE(starts_with(row_of(retry.screen, 0), u8"セーブしました。")) << retry.screen;
-    Scenario changed = s;
-    changed.bs[0].politics = 50;
-    EXPECT_TRUE(read_file(dir + "/ok.ini") == scenario_bytes(changed));
+    EXPECT_TRUE(read_file(dir + "/ro.ini") == original);
 
     // A write that fails part-way over the loaded file: the file-size limit lets the
     // temporary file grow to only part of the tables.

@@ -280,4 +280,29 @@ TEST_F(Pictures, KeptFileFollowsTheFileOnTheDisk) {
     EXPECT_EQ(plane_rows(100, 50, 13, 4), std::vector<std::string>(4, std::string(13, '.')));
 }
 
+// A file too large to keep in memory is read whole for each call: the pictures after a huge
+// one are found, and a picture read from it matches the same picture from a small file.
+TEST_F(Pictures, AFileTooLargeToKeepIsReadWhole) {
+    Art huge;
+    huge.rows.assign(2000, std::string(640, '#'));  // 2000 rows of 162 bytes: past the kept size
+    std::string small_path = write({sample});
+    int16_t small_buf[PICTURE_WORDS] = {};
+    ASSERT_EQ(load_picture(small_path.c_str(), 0, small_buf), 1);
+    path = dir + "/large.cg2";
+    write({sample, huge, sample});
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_GT(st.st_size, 256 * 1024);
+    for (int n : {0, 2}) {
+        SCOPED_TRACE(n);
+        int16_t buf[PICTURE_WORDS] = {};
+        ASSERT_EQ(load_picture(path.c_str(), n, buf), 1);
+        EXPECT_EQ(std::memcmp(buf, small_buf, sizeof buf), 0);
+        clear_plane();
+        EXPECT_EQ(draw_picture_file(path.c_str(), n, 30, 20), 1);
+        EXPECT_EQ(plane_rows(30, 20, 13, 4), sample.rows);
+    }
+    EXPECT_EQ(draw_picture_file(path.c_str(), 3, 30, 20), 0);
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(SavedGame, SavedBytesAndOffsets) {
     EXPECT_EQ(at16(file, 9938), 1);
     EXPECT_EQ(save_pending, 0);
     EXPECT_EQ(row_text(4), u8"セーブしました。");
-    EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
 
 TEST_F(SavedGame, LoadsBackWhatWasSaved) {
@@ -181,13 +181,13 @@ TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
     EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(10), u8"セーブできませんでした。");
     EXPECT_EQ(save_pending, 0);
-    EXPECT_NE(access("rediz.sav.tmp", F_OK), 0);
+    EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
 
-TEST_F(SavedGame, SaveThatCannotBeCreatedKeepsThePreviousOne) {
+TEST_F(SavedGame, SaveThatMayNotBeWrittenKeepsThePreviousOne) {
     save_game();
     std::string previous = read_file(SAVE_FILE);
-    ASSERT_EQ(mkdir("rediz.sav.tmp", 0755), 0);  // the temporary file cannot be made
+    ASSERT_EQ(chmod(SAVE_FILE, 0444), 0);  // made read-only by its owner
     year = 1570;
     save_pending = 1;
     set_cursor(0, 15);

@@ -213,7 +213,7 @@ TEST(WriteTables, WritesTheTablesByteForByteAndNeverLosesTheOldFile) {
     EXPECT_EQ(write_tables(path.c_str(), file_cs, file_bs), 0);
     file_write = real_write;
     EXPECT_EQ(read_file(path), first);
-    EXPECT_NE(access((path + ".tmp").c_str(), F_OK), 0) << "the temporary file was left behind";
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"MY.INI"}) << "the temporary file was left behind";
 
     EXPECT_EQ(write_tables((dir + "/no/such/folder.ini").c_str(), file_cs, file_bs), 0);
 }

@@ -1,10 +1,13 @@
 // Every kind of broken input the game can be handed, run headless: the message it shows and
 // the status it ends with. None may crash it or be taken for a sound file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "tests/support/run_program.h"
@@ -163,6 +166,53 @@ TEST(MalformedInputs, EachIsRefusedWithItsMessageAndStatus) {
         EXPECT_EQ(r.status, c.status) << r.screen << r.err;
         EXPECT_TRUE(r.screen.find(c.shown) != std::string::npos || r.trace.find(c.shown) != std::string::npos)
             << r.screen;
+    }
+}
+
+// A FIFO or a folder where a file should be: refused at once (a FIFO without a writer would
+// keep a reader waiting for ever) with what it is, not taken for a short or missing file.
+TEST(MalformedInputs, WhatIsNotAFileIsRefusedAtOnceAndSaysWhatItIs) {
+    struct Case {
+        const char* file;
+        bool fifo;  // otherwise a folder
+        bool editor;
+        const char* keys;
+        int status;
+        std::vector<std::string> shown;  // UTF-8: on the final screen or in the trace
+    } cases[] = {
+        {"rediz.sav", true, false, LOAD_GAME, 3, {u8"セーブデータがファイルではありません (名前付きパイプ)", u8"何国にしますか"}},
+        {"rediz.sav", false, false, LOAD_GAME, 3, {u8"セーブデータがファイルではありません (ディレクトリ)"}},
+        {"REDIZ.INI", true, false, "", 1,
+         {u8"初期値ファイルを読めません (REDIZ.INI)", u8"ファイルではありません (名前付きパイプ)"}},
+        {"REDIZ.INI", false, false, "", 1, {u8"ファイルではありません (ディレクトリ)"}},
+        {"REDIZ.INI", true, true, "", 1, {u8"ファイルを読めません", u8"ファイルではありません (名前付きパイプ)"}},
+        {"REDIZ.INI", false, true, "", 1, {u8"ファイルではありません (ディレクトリ)"}},
+        {"rediz.cg2", true, false, "", 0, {u8"REDIZ.CG2 にエラーがあります。0", u8"ファイルではありません (名前付きパイプ)"}},
+        {"rediz.map", true, false, "", 0, {u8"REDIZ.MAP がファイルではありません。(名前付きパイプ)"}},
+        {"rediz.map", false, false, "", 0, {u8"REDIZ.MAP がファイルではありません。(ディレクトリ)"}},
+    };
+    std::string base = fresh_dir("not-a-file-base");
+    write_fixture_data(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " as a folder") + (c.editor ? ", editor" : ""));
+        std::string dir = fresh_dir("not-a-file");
+        write_fixture_data(dir);
+        write_file(dir + "/rediz.sav", saved_game(read_file(base + "/REDIZ.INI")));
+        std::string path = dir + "/" + c.file;
+        ASSERT_EQ(unlink(path.c_str()), 0);
+        ASSERT_EQ(c.fifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+        HeadlessRun run;
+        if (c.editor) run.program = REDIZ_EDIT_BIN;
+        run.dir = dir;
+        run.keys = c.keys;
+        run.options = {"--seed=5"};
+        run.trace = true;
+        run.guard_seconds = 30;  // far beyond any start-up: only a reader that waits reaches it
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, c.status) << r.screen << r.err;
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(r.screen.find(text) != std::string::npos || r.trace.find(text) != std::string::npos)
+                << text << "\n" << r.screen;
     }
 }
 

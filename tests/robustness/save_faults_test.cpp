@@ -231,7 +231,7 @@ TEST_F(FullDisk, TheGameKeepsTheOldSaveAndSaysItCouldNotSave) {
     EXPECT_NE(r.trace.find(u8"セーブできませんでした。"), std::string::npos);
     EXPECT_EQ(r.trace.find(u8"セーブしました。"), std::string::npos);
     EXPECT_TRUE(read_file(mnt + "/" + SAVE_FILE) == old_save);
-    EXPECT_FALSE(file_exists(mnt + std::string("/") + SAVE_FILE + ".tmp"));
+    EXPECT_EQ(names_in(mnt), (std::vector<std::string>{"REDIZ.INI", "filler", "rediz.cg2", "rediz.map", SAVE_FILE}));
 }
 
 TEST_F(FullDisk, TheEditorKeepsTheOldFileAndReportsTheWriteError) {
@@ -243,7 +243,7 @@ TEST_F(FullDisk, TheEditorKeepsTheOldFileAndReportsTheWriteError) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.screen.rfind("File Write Error", 0), 0u) << r.screen;
     EXPECT_TRUE(read_file(mnt + "/REDIZ.INI") == original);
-    EXPECT_FALSE(file_exists(mnt + "/REDIZ.INI.tmp"));
+    EXPECT_EQ(names_in(mnt), (std::vector<std::string>{"REDIZ.INI", "filler", "rediz.cg2", "rediz.map"}));
 }
 
 }  // namespace

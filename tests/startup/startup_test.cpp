@@ -27,14 +27,26 @@ RunResult start(const std::string& dir, const std::string& keys, std::vector<std
 
 std::string pad40(const std::string& left_ascii) { return left_ascii + std::string(40 - left_ascii.size(), ' '); }
 
-TEST(StartUp, LoadingLineThenScenarioFailure) {
-    std::string dir = fresh_dir("startup-noscenario");
-    write_fixture_data(dir);
-    unlink((dir + "/REDIZ.INI").c_str());
-    RunResult r = start(dir, "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 3),
-                              u8"Just a moment...\n\n>>>>>>>>>>>>>>>初期値ファイルを読めません\n\n"));
+// The refusal names the file it could not read: the default one, or the one given (a path
+// in the system's UTF-8, shown in the screen's characters).
+TEST(StartUp, LoadingLineThenScenarioFailureNamingTheFile) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* row2;
+    } cases[] = {
+        {{}, u8">>>>>>>>>>>>>>>初期値ファイルを読めません (REDIZ.INI)"},
+        {{u8"春/日本.ini"}, u8">>>>>>>>>>>>>>>初期値ファイルを読めません (春/日本.ini)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row2);
+        std::string dir = fresh_dir("startup-noscenario");
+        write_fixture_data(dir);
+        unlink((dir + "/REDIZ.INI").c_str());
+        RunResult r = start(dir, "", c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(screens_match(screen_row_range(r.screen, 0, 3),
+                                  std::string(u8"Just a moment...\n\n") + c.row2 + "\n\n"));
+    }
 }
 
 TEST(StartUp, PictureFileFailuresNameTheBufferOrTheSide) {

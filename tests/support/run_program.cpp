@@ -1,12 +1,15 @@
 #include "tests/support/run_program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,17 @@ std::string read_file(const std::string& path) {
 bool file_exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) out.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 bool copy_game_data(const std::string& dir) {
@@ -76,6 +90,7 @@ RunResult run_headless(const HeadlessRun& run) {
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
+        if (run.guard_seconds) alarm(run.guard_seconds);  // kept across exec
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -21,6 +21,8 @@ struct HeadlessRun {
     std::vector<std::string> args;        // after the options, e.g. a scenario path
     bool trace = false;
     std::string plane_path;               // when set, --plane=that file
+    unsigned guard_seconds = 0;           // when set, a run still going after them is killed
+                                          // (status 128 + SIGALRM): a hang fails, not blocks
 };
 
 RunResult run_headless(const HeadlessRun& run);
@@ -30,6 +32,8 @@ std::string fresh_dir(const std::string& name);
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// The names in a folder ("." and ".." left out), sorted: to see that no temporary file is left.
+std::vector<std::string> names_in(const std::string& dir);
 
 // The game's data files for tests: the shipped ones when they are built, copied into dir.
 // Returns false when they are not there (the test should then GTEST_SKIP or use fixtures).

@@ -1,0 +1,41 @@
+// Writing a file so that nothing costs the file it replaces: not a failure or a kill halfway,
+// not a link or another program at the temporary name, not a second program saving at once.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+struct WriteChunk {
+    const void* data;
+    size_t size;
+};
+
+// Writes the chunks, one after another, as the whole new content of path. The bytes go to a
+// temporary file of a name no one else holds, beside the file they replace; it is flushed to
+// disk and then renamed over the target, so a failure leaves the old file whole and a success
+// leaves the new one whole. The file keeps its permission bits (a new one gets 0644 less the
+// umask). A path that is a symbolic link is written through it: the file it leads to is
+// replaced and the link stays. A file without write permission is refused and left alone.
+// 1 on success, 0 on any failure. On a failure *not_opened, when given, tells whether the name
+// could not be written at all (nothing was started: a missing or read-only folder, a
+// read-only file), and *error, when given, the system's error number of the failing step.
+int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
+                          bool* not_opened = nullptr, int* error = nullptr);
+
+// Writes a file under a name that must be new: the name is taken only when nothing is there,
+// not even a link (which could lead to a file elsewhere).
+constexpr int16_t NEW_FILE_WRITTEN = 1;
+constexpr int16_t NEW_FILE_FAILED = 0;
+constexpr int16_t NEW_FILE_NAME_TAKEN = -1;
+int16_t write_new_file(const char* path, const WriteChunk* chunks, int count, int* error = nullptr);
+
+// The first free name of format (one %d or %03d-like number) from first to last, written as a
+// new file; name receives the name used (or, on NEW_FILE_FAILED, the one that failed).
+// NEW_FILE_NAME_TAKEN when every name of the range is taken.
+int16_t write_numbered_file(const char* format, int first, int last, const WriteChunk* chunks,
+                            int count, char* name, int cap, int* error = nullptr);
+
+// Every write of the writers above goes through this hook (fwrite-like: returns the bytes
+// written); a test points it at a function that fails, to see the old file survive.
+using FileWriteFn = size_t (*)(const void* data, size_t size, FILE* f);
+extern FileWriteFn file_write;
