@@ -11,7 +11,9 @@
 # call this on every target whose sources print text.
 
 # The converter runs on the build machine; it is plain ASCII C++ and needs no setting itself.
-add_executable(sjis_literals ${CMAKE_CURRENT_LIST_DIR}/../tools/sjis_literals.cpp)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_executable(sjis_literals ${CMAKE_CURRENT_LIST_DIR}/../tools/sjis_literals.cpp)
+endif()
 
 function(rediz_exec_charset)
   foreach(target IN LISTS ARGN)
@@ -38,8 +40,8 @@ function(rediz_exec_charset)
       add_custom_command(
         OUTPUT ${copy}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${copy_dir}
-        COMMAND sjis_literals ${path} ${copy}
-        DEPENDS sjis_literals ${path}
+        COMMAND ${REDIZ_SJIS_LITERALS} ${path} ${copy}
+        DEPENDS ${REDIZ_SJIS_LITERALS} ${path}
         COMMENT "Shift-JIS literals of ${relative}"
         VERBATIM)
       # Quoted includes are looked for beside the original, as they would be.
