@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "frame/screen.h"
+#include "frame/square_marks.h"
+#include "frame/text_history.h"
 #include "frame/text_pixels.h"
 
 namespace {
@@ -24,6 +26,8 @@ void apply(int x, int y, int mode) {
 }  // namespace
 
 void clear_plane() {
+    history_note_rows(0, screen.rows - 1, 0, SCREEN_COLS - 1);
+    square_marks_clear();
     std::memset(screen.plane, 0, sizeof screen.plane);
     std::memset(screen.cells, 0, sizeof screen.cells);
     forget_stale_text();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
@@ -224,7 +225,8 @@ uint8_t host_seed_byte() {
     return seed;
 }
 
-uint16_t host_take_key() {
+// A key as it comes, not yet recorded nor looked at by the history.
+static uint16_t take_key_as_typed() {
     uint16_t key;
     if (headless) {
         key = headless->take_key();
@@ -238,6 +240,12 @@ uint16_t host_take_key() {
         queue_head = (queue_head + 1) % QUEUE_SIZE;
         --queue_count;
     }
+    return key;
+}
+
+uint16_t host_take_key() {
+    uint16_t key = take_key_as_typed();
+    while (history_overlay_claims(key, take_key_as_typed)) key = take_key_as_typed();
     record_key(key);
     return key;
 }
