@@ -3,7 +3,7 @@
 colour sequences) into a PNG picture, with the Unifont glyphs, for the README's screenshots.
 Only the standard library: the PNG is written by hand.
 
-usage: pane_to_png.py CAPTURE.txt OUT.png [COLS ROWS] [HEXFONT]
+usage: pane_to_png.py CAPTURE.txt OUT.png [COLS ROWS [SCALE [HEXFONT]]]
 """
 import re
 import struct
@@ -120,10 +120,11 @@ def main():
         sys.exit(__doc__)
     cols = int(args[2]) if len(args) > 2 else 80
     rows = int(args[3]) if len(args) > 3 else 25
-    font = args[4] if len(args) > 4 else '/usr/share/unifont/unifont_jp.hex'
+    scale = int(args[4]) if len(args) > 4 else 1
+    font = args[5] if len(args) > 5 else '/usr/share/unifont/unifont_jp.hex'
     text = open(args[0], encoding='utf-8', errors='replace').read()
     with open(args[1], 'wb') as f:
-        f.write(render(parse(text, cols, rows), load_font(font)))
+        f.write(render(parse(text, cols, rows), load_font(font), scale))
 
 
 if __name__ == '__main__':
