@@ -11,7 +11,7 @@ constexpr int HISTORY_LINES = 400;
 void history_note_rows(int row1, int row2, int col1, int col2);
 
 // The number of lines kept, and line i of them (0 the oldest): 80 cells, the kept span at
-// its own columns, blank elsewhere.
+// its own columns, blank elsewhere (valid until the next call).
 int history_count();
 const TextCell* history_line(int i);
 void history_forget();

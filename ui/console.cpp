@@ -82,15 +82,11 @@ void zero_span(uint8_t* p, int n) {
     for (; k < n; ++k) p[k] = 0;
 }
 
-void clear_window(int col1, int row1, int col2, int row2) {
+void clear_window_cells(int col1, int row1, int col2, int row2) {
     if (row2 >= screen.rows) row2 = screen.rows - 1;
     if (col2 >= SCREEN_COLS) col2 = SCREEN_COLS - 1;
     if (row1 < 0) row1 = 0;
     if (col1 < 0) col1 = 0;
-    // The right half alone holds the date, the map and the status panels, redrawn many times
-    // a month with what is true now: only the text that was said is worth reading again.
-    if (col1 < SCREEN_COLS / 2) history_note_rows(row1, row2, col1, col2);
-    square_marks_forget_cells(col1, row1, col2, row2);
     for (int row = row1; row <= row2; ++row) {
         break_neighbours(col1, row, col2 - col1 + 1);
         if (col2 < col1) continue;
@@ -101,6 +97,16 @@ void clear_window(int col1, int row1, int col2, int row2) {
         }
     }
     screen_touch();
+}
+
+// What a window clear takes from the screen: its lines go to the history, a battlefield under
+// it goes from the hosts' view. The right half alone holds the date, the map and the status
+// panels, redrawn many times a month with what is true now: only the text that was said is
+// worth reading again.
+void clear_window(int col1, int row1, int col2, int row2) {
+    if (col1 < SCREEN_COLS / 2) history_note_rows(row1, row2, col1, col2);
+    square_marks_forget_cells(col1, row1, col2, row2);
+    clear_window_cells(col1, row1, col2, row2);
 }
 
 // Copies row src of columns [col1, col2] onto row dst, text and pixels. The caller settles the
