@@ -148,6 +148,7 @@ TEST(TerminalBattlefield, TextNotBrailleAndBothSidesInTheirColoursOrWithoutColou
     EXPECT_NE(colour.find("\x1b[0;1;97;41m" "\xe6\x94\xbb"), std::string::npos) << "攻 under the attacker";
     EXPECT_NE(colour.find("\x1b[0;1;97;44m" "\xe5\xae\x88"), std::string::npos) << "守 under the defender";
     EXPECT_GT(colour.rfind("\x1b[0m"), colour.rfind("\x1b[0;")) << "the drawing leaves the terminal plain";
+    EXPECT_LT(colour.size(), 20000u) << "a whole screen stays within what a slow link sends at once";
 
     std::string mono = render_all(false);
     EXPECT_FALSE(has_braille(mono));
