@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
+#include "frame/square_marks.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void draw_terrain_cell(int x, int y) {
     int code = terrain_at(x, y);
     if (code < 0 || code > TERRAIN_MOUNTAIN) code = TERRAIN_PLAIN;
     blit_picture(terrain_pics[code], square_x(x), square_y(y));
+    mark_square_terrain(x, y, code);
 }
 
 void draw_unit(int side, int j) {
@@ -27,6 +29,7 @@ void draw_unit(int side, int j) {
     int type = member_busho(side, j).unit_type;
     if (type < UNIT_CAVALRY || type > UNIT_GUN) type = UNIT_FOOT;
     blit_picture(unit_pics[side][type], square_x(x), square_y(y));
+    mark_square_unit(x, y, side, type, j == 0);
     if (j == 0)  // the commander's bar
         fill_box(square_x(x), square_y(y) + 10, square_x(x) + SQUARE - 1, square_y(y) + 12, PLOT_SET);
 }
@@ -34,10 +37,12 @@ void draw_unit(int side, int j) {
 void highlight_square(int x, int y) {
     if (!on_grid(x, y)) return;
     fill_box(square_x(x), square_y(y), square_x(x) + SQUARE - 1, square_y(y) + SQUARE - 1, PLOT_TOGGLE);
+    mark_square_toggled(x, y);
 }
 
 void draw_battlefield() {
     draw_box(FIELD_LEFT - 1, FIELD_TOP - 1, square_x(MAP_W), square_y(MAP_H), PLOT_SET);
+    square_marks_show(FIELD_LEFT, FIELD_TOP);
     for (int y = 0; y < MAP_H; ++y)
         for (int x = 0; x < MAP_W; ++x) draw_terrain_cell(x, y);
     for (int side = 0; side < 2; ++side)
@@ -53,6 +58,7 @@ void draw_battle_header() {
     for (int side = 0; side < 2; ++side) {
         set_cursor(42 + 20 * side, 1);
         con_printf("-- %s軍 --", side_names[side]);
+        mark_side_label(side, 42 + 20 * side, 1);
         set_cursor(42 + 20 * side, 2);
         con_printf("兵 %4d", side_soldiers(side));
     }

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "frame/screen.h"
+#include "frame/square_marks.h"
+#include "frame/text_history.h"
 #include "frame/text_pixels.h"
 
 namespace {
@@ -24,6 +26,8 @@ void apply(PlaneRows& plane, int x, int y, int mode) {
 }  // namespace
 
 void clear_plane() {
+    history_note_rows(0, screen.rows - 1, 0, SCREEN_COLS - 1);
+    square_marks_clear();
     // Everything goes, the waiting text with it: nothing needs lighting first.
     std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     std::memset(screen.cells, 0, sizeof screen.cells);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/sjis.h"
+#include "frame/square_marks.h"
 #include "frame/text_pixels.h"
 
 Screen screen;
@@ -13,6 +14,7 @@ void screen_reset(int rows) {
     std::memset(screen.cells, 0, sizeof screen.cells);
     std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     forget_stale_text();
+    square_marks_clear();
     screen.rows = rows;
     screen.cursor_col = 0;
     screen.cursor_row = 0;

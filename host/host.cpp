@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
@@ -184,6 +185,7 @@ uint8_t host_seed_byte() {
 
 uint16_t host_take_key() {
     uint16_t key = backend->take_key();
+    while (history_overlay_claims(key, backend->take_key)) key = backend->take_key();
     record_key(key);
     return key;
 }

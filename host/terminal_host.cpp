@@ -17,6 +17,7 @@
 #include "host/host.h"
 #include "host/realtime.h"
 #include "host/speaker.h"
+#include "host/terminal_battlefield.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_render.h"
 #include "frame/screen.h"
@@ -239,6 +240,9 @@ void terminal_close(int) {
     restore_terminal();
 }
 
+// Colours for the battlefield unless the user or the terminal type says there are none.
+void choose_colours() { shown.colour = terminal_has_colour(std::getenv("TERM"), std::getenv("NO_COLOR")); }
+
 const RealtimeDevice terminal_device = {terminal_pump, terminal_present, terminal_tone, terminal_close};
 
 }  // namespace
@@ -264,6 +268,7 @@ bool terminal_host_open(const HostOptions& options) {
     write_all(ENTER_SEQ, sizeof ENTER_SEQ - 1);
     shown.rows = text_rows;
     shown.valid = false;
+    choose_colours();
     check_size();
     host_register_backend(realtime_backend(&terminal_device, options.seed));
     draw(true);

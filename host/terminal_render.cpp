@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "frame/sjis.h"
+#include "host/terminal_battlefield.h"
 
 namespace {
 
@@ -101,13 +102,41 @@ uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, i
     }
 }
 
+namespace {
+
+// The pixels of the screen being looked at, for holds_no_text.
+const PlaneRows* looked_at = nullptr;
+
+// A cell that holds no text of the program's own, only pixels (or nothing).
+bool holds_no_text(const Screen& s, int col, int row) {
+    if (col < 0 || col >= SCREEN_COLS) return false;
+    uint32_t cp = terminal_cell_char(s, *looked_at, col, row);
+    return cp == ' ' || (cp >= 0x2800 && cp <= 0x28FF);
+}
+
+}  // namespace
+
+uint32_t terminal_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row, uint8_t* style) {
+    uint32_t cp = 0;
+    looked_at = &pixels;
+    if (terminal_field_look(s, col, row, holds_no_text, &cp, style)) return cp;
+    cp = terminal_cell_char(s, pixels, col, row);
+    *style = TSTYLE_PLAIN;
+    if (cp == TERM_RIGHT_HALF && col > 0) *style = terminal_text_style(col - 1, row);
+    else if (cp != ' ' && (cp < 0x2800 || cp > 0x28FF)) *style = terminal_text_style(col, row);
+    return cp;
+}
+
 int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown, char* out, int cap) {
     Out o{out, cap};
     int rows = s.rows < shown->rows ? s.rows : shown->rows;
     if (!shown->valid) {
         o.puts("\x1b[0m\x1b[H\x1b[2J");
         for (int r = 0; r < SCREEN_MAX_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLS; ++c) shown->cells[r][c] = ' ';
+            for (int c = 0; c < SCREEN_COLS; ++c) {
+                shown->cells[r][c] = ' ';
+                shown->styles[r][c] = TSTYLE_PLAIN;
+            }
         shown->cursor_col = shown->cursor_row = -1;
     }
     // Where the terminal's cursor is: a row and column, or column -1 when a character of
@@ -129,23 +158,36 @@ int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown,
         at_row = row;
         at_col = col;
     };
+    // The terminal's style: plain at the start of every drawing, and again at its end.
+    uint8_t style_now = TSTYLE_PLAIN;
+    auto set_style = [&](uint8_t st) {
+        if (st == style_now) return;
+        o.puts(terminal_style_sgr(st, shown->colour));
+        style_now = st;
+    };
     uint32_t want[SCREEN_COLS];
+    uint8_t want_style[SCREEN_COLS];
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < SCREEN_COLS; ++col) want[col] = terminal_cell_char(s, pixels, col, row);
+        for (int col = 0; col < SCREEN_COLS; ++col) want[col] = terminal_cell_look(s, pixels, col, row, &want_style[col]);
         uint32_t* have = shown->cells[row];
+        uint8_t* have_style = shown->styles[row];
         for (int col = 0; col < SCREEN_COLS; ++col) {
             uint32_t w = want[col];
-            if (have[col] == w) continue;
+            if (have[col] == w && have_style[col] == want_style[col]) continue;
             if (w == TERM_RIGHT_HALF) {  // drawn with its left half
                 have[col] = w;
+                have_style[col] = want_style[col];
                 continue;
             }
-            if (w == ' ') {
+            if (w == ' ' && want_style[col] == TSTYLE_PLAIN) {
                 // A run of cells to blank: erased in one go when that is shorter.
                 int end = col;
-                while (end + 1 < SCREEN_COLS && want[end + 1] == ' ' && have[end + 1] != ' ') ++end;
+                while (end + 1 < SCREEN_COLS && want[end + 1] == ' ' && want_style[end + 1] == TSTYLE_PLAIN &&
+                       (have[end + 1] != ' ' || have_style[end + 1] != TSTYLE_PLAIN))
+                    ++end;
                 int n = end - col + 1;
                 if (n >= 4) {
+                    set_style(TSTYLE_PLAIN);  // an erase fills with the present background
                     move_to(col, row);
                     if (end == SCREEN_COLS - 1) {
                         o.puts("\x1b[K");
@@ -154,13 +196,17 @@ int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown,
                         o.number(n);
                         o.putc('X');
                     }
-                    for (int c = col; c <= end; ++c) have[c] = ' ';
+                    for (int c = col; c <= end; ++c) {
+                        have[c] = ' ';
+                        have_style[c] = TSTYLE_PLAIN;
+                    }
                     col = end;
                     continue;
                 }
             }
             bool wide = col + 1 < SCREEN_COLS && want[col + 1] == TERM_RIGHT_HALF;
             move_to(col, row);
+            set_style(want_style[col]);
             if (wide && !terminal_sure_wide(w)) {
                 // A terminal may give this character one column or two: blank both first.
                 o.puts("  ");
@@ -176,8 +222,10 @@ int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown,
                 at_col = -1;
             }
             have[col] = w;
+            have_style[col] = want_style[col];
         }
     }
+    set_style(TSTYLE_PLAIN);
     bool visible = s.cursor_visible && s.cursor_col >= 0 && s.cursor_col < SCREEN_COLS && s.cursor_row >= 0 &&
                    s.cursor_row < rows;
     if (visible) {

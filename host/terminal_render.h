@@ -1,5 +1,6 @@
 // Drawing the screen on a character terminal: text cells as UTF-8, cells that hold only
-// pixels as braille characters, and only the cells that changed since the last drawing.
+// pixels as braille characters, a battlefield as glyphs in colour, and only the cells that
+// changed since the last drawing.
 #pragma once
 #include <cstdint>
 
@@ -14,7 +15,9 @@ struct TermScreen {
     int rows = 25;
     bool cursor_shown = false;
     int cursor_col = -1, cursor_row = -1;
+    bool colour = true;  // the terminal shows ANSI colours (else styles keep to bold, underline, reverse)
     uint32_t cells[SCREEN_MAX_ROWS][SCREEN_COLS];
+    uint8_t styles[SCREEN_MAX_ROWS][SCREEN_COLS];  // TermStyle of each cell
 };
 
 // The braille character (U+2800 + dots) that approximates 8 x 8 pixels, bit 7 leftmost:
@@ -24,6 +27,8 @@ uint32_t braille_for_pixels(const uint8_t rows[8]);
 // What cell (col,row) shows on a terminal: its character, a braille picture of its pixels,
 // ' ', or TERM_RIGHT_HALF.
 uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, int row);
+// The same with the battlefield drawn as text where one is shown, and the cell's style.
+uint32_t terminal_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row, uint8_t* style);
 
 // True for the characters every terminal gives two columns (kanji, kana, full-width forms).
 bool terminal_sure_wide(uint32_t cp);

@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "frame/sjis.h"
+#include "frame/square_marks.h"
 
 WindowCellLook window_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row) {
     WindowCellLook look{};
     if (row < PLANE_ROWS) {
         for (int y = 0; y < 8; ++y) look.bits[y] = pixels[row * 8 + y][col];
+        if (square_marks.shown)
+            for (int y = 0; y < 8; ++y) {
+                const SquareMark* m = square_mark_at_pixel(col * 8, row * 8 + y);
+                if (m && (m->side == 0 || m->side == 1)) look.tint[y] = static_cast<uint8_t>(1 + m->side);
+            }
     }
     const TextCell& cell = s.cells[row][col];
     switch (cell.kind) {
@@ -59,12 +65,15 @@ struct EightPixels {
 };
 struct PixelTable {
     EightPixels of[256];
-    PixelTable() {
+    PixelTable(uint32_t ink, uint32_t paper) {
         for (int b = 0; b < 256; ++b)
-            for (int x = 0; x < 8; ++x) of[b].px[x] = (b & (0x80 >> x)) ? WINDOW_INK : WINDOW_PAPER;
+            for (int x = 0; x < 8; ++x) of[b].px[x] = (b & (0x80 >> x)) ? ink : paper;
     }
 };
-const PixelTable pixel_table;
+// Plain, then the two sides' colours (by WindowCellLook::tint).
+const PixelTable pixel_tables[3] = {{WINDOW_INK, WINDOW_PAPER},
+                                    {WINDOW_SIDE_INK[0], WINDOW_SIDE_PAPER[0]},
+                                    {WINDOW_SIDE_INK[1], WINDOW_SIDE_PAPER[1]}};
 
 // One row of a cell, each pixel k wide.
 template <int K>
@@ -96,6 +105,7 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
     for (int row = 0; row < rows; ++row) {
         // The cells of the row whose look changed, with their 16 rows of bits.
         uint8_t bits[SCREEN_COLS][16];
+        uint8_t tint[SCREEN_COLS][8];
         bool redraw[SCREEN_COLS];
         int first_col = -1, last_col = -1;
         for (int col = 0; col < SCREEN_COLS; ++col) {
@@ -105,6 +115,7 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
             if (!redraw[col]) continue;
             old = look;
             window_cell_rows(look, bits[col]);
+            std::memcpy(tint[col], look.tint, sizeof look.tint);
             ++drawn;
             if (first_col < 0) first_col = col;
             last_col = col;
@@ -117,7 +128,8 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
         for (int y = 0; y < 16; ++y) {
             uint32_t* line = f->pixels + (static_cast<long>(row) * 16 + y) * k * f->pitch;
             for (int col = first_col; col <= last_col; ++col)
-                if (redraw[col]) widen_row_any(line + col * cell_w, pixel_table.of[bits[col][y]].px, k);
+                if (redraw[col])
+                    widen_row_any(line + col * cell_w, pixel_tables[tint[col][y / 2] % 3].of[bits[col][y]].px, k);
             // The k lines of a pixel are copies; the cells between that did not change are
             // copies already, so the whole span is copied at once.
             uint32_t* span = line + first_col * cell_w;

@@ -11,6 +11,10 @@
 constexpr uint32_t WINDOW_INK = 0xFFE6E6DCu;    // lit pixel
 constexpr uint32_t WINDOW_PAPER = 0xFF000000u;  // dark pixel
 constexpr int WINDOW_MAX_SCALE = 8;
+// A battlefield square holding a unit takes its side's colours, so that a highlighted
+// (inverted) unit still shows whose it is.
+constexpr uint32_t WINDOW_SIDE_INK[2] = {0xFFFF9080u, 0xFF90B8FFu};
+constexpr uint32_t WINDOW_SIDE_PAPER[2] = {0xFF4A0C08u, 0xFF0A1450u};
 
 inline int window_frame_width(int scale) { return SCREEN_COLS * 8 * scale; }
 inline int window_frame_height(int rows, int scale) { return rows * 16 * scale; }
@@ -21,6 +25,7 @@ struct WindowCellLook {
     uint16_t code;    // the character drawn there (0: none)
     uint8_t half;     // 0, or 1 for the right half of a double-byte character
     uint8_t cursor;   // 1 when the cursor block stands there
+    uint8_t tint[8];  // for each pixel row: 0 plain, 1 + side of the unit on the field's square there
 };
 
 struct WindowFrame {

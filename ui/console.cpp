@@ -8,6 +8,8 @@
 #include "host/host.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
+#include "frame/square_marks.h"
+#include "frame/text_history.h"
 #include "frame/text_pixels.h"
 
 namespace {
@@ -32,6 +34,8 @@ void break_neighbours(int col, int row, int width) {
 void scroll_screen_up() {
     PlaneRows& plane = screen_plane();  // the pixels move with their rows
     int rows = screen.rows;
+    history_note_rows(0, 0, 0, SCREEN_COLS - 1);
+    square_marks_forget_cells(0, 0, SCREEN_COLS - 1, rows - 1);
     std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
     std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
     std::memmove(plane[0], plane[8], sizeof plane[0] * (PLANE_H - 8));
@@ -78,7 +82,7 @@ void zero_span(uint8_t* p, int n) {
     for (; k < n; ++k) p[k] = 0;
 }
 
-void clear_window(int col1, int row1, int col2, int row2) {
+void clear_window_cells(int col1, int row1, int col2, int row2) {
     if (row2 >= screen.rows) row2 = screen.rows - 1;
     if (col2 >= SCREEN_COLS) col2 = SCREEN_COLS - 1;
     if (row1 < 0) row1 = 0;
@@ -96,6 +100,16 @@ void clear_window(int col1, int row1, int col2, int row2) {
         }
     }
     screen_touch();
+}
+
+// What a window clear takes from the screen: its lines go to the history, a battlefield under
+// it goes from the hosts' view. The right half alone holds the date, the map and the status
+// panels, redrawn many times a month with what is true now: only the text that was said is
+// worth reading again.
+void clear_window(int col1, int row1, int col2, int row2) {
+    if (col1 < SCREEN_COLS / 2) history_note_rows(row1, row2, col1, col2);
+    square_marks_forget_cells(col1, row1, col2, row2);
+    clear_window_cells(col1, row1, col2, row2);
 }
 
 // Copies row src of columns [col1, col2] onto row dst, text and pixels.
@@ -291,12 +305,16 @@ void clear_rows(int last) { clear_window(0, 0, 79, last); }
 
 void scroll_rows_up(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
+    history_note_rows(3, 3, 0, 55);
+    square_marks_forget_cells(0, 3, 55, last);
     for (int row = 3; row < last; ++row) move_window_row(row + 1, row, 0, 55);
     clear_window(0, last, 55, last);
 }
 
 void scroll_rows_down(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
+    history_note_rows(last, last, 0, 55);
+    square_marks_forget_cells(0, 3, 55, last);
     for (int row = last; row > 3; --row) move_window_row(row - 1, row, 0, 55);
     clear_window(0, 3, 55, 3);
 }

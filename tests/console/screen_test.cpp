@@ -127,10 +127,11 @@ TEST_F(ScreenTest, EditorScrollsMoveOnlyTheListColumns) {
 }
 
 TEST_F(ScreenTest, ReadCharGivesScanCodesForExtendedKeys) {
-    ASSERT_TRUE(headless_host_open_script("<up><del><f1>a<enter><esc>"));
+    // (F1 never reaches the program: every host keeps it for the message history.)
+    ASSERT_TRUE(headless_host_open_script("<up><del><f2>a<enter><esc>"));
     EXPECT_EQ(read_char(), 72);
     EXPECT_EQ(read_char(), 83);
-    EXPECT_EQ(read_char(), 59);
+    EXPECT_EQ(read_char(), 60);
     EXPECT_EQ(read_char(), 'a');
     EXPECT_EQ(read_char(), 13);
     EXPECT_EQ(read_key(), 0x011B);

@@ -32,7 +32,7 @@ TEST(EditorPaging, KeysMoveTheWindowWithinTheList) {
         {100, "<pgdn><pgdn><pgdn><pgdn><pgdn>", 78, 99},
         {100, "<pgdn><pgdn><pgdn><pgdn><pgdn><pgdn>", 78, 99},
         {100, "<end><up><up><pgdn>", 78, 99},
-        {100, "<ins><del><f1>5<pgdn>", 21, 42},  // other keys do nothing
+        {100, "<ins><del><f2>5<pgdn>", 21, 42},  // other keys do nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.generals) + " " + c.keys);

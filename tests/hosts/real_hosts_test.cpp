@@ -173,6 +173,39 @@ TEST(TerminalHost, TerminationRestoresTheTerminal) {
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
 
+TEST(TerminalHost, TheHistoryOpensScrollsAndClosesWithTheScreenBack) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_history");
+    write_fixture_data(dir);
+    auto headless_screen = [&](const std::string& keys) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.options = {"--seed=5"};
+        run.keys = keys;
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 3) << r.err;
+        return r.screen;
+    };
+    std::string answered = headless_screen("11"), history = headless_screen("11<f1>"),
+                after = headless_screen("112");
+    ASSERT_NE(history.find(u8"メッセージ履歴"), std::string::npos) << history;
+
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --seed=5 2> err.txt; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 26 \"" + script + "\"")), 0);
+    run_shell(t.cmd("send-keys -t game 1"));
+    run_shell(t.cmd("send-keys -t game 1"));
+    ASSERT_TRUE(pane_reaches(t, answered));
+    run_shell(t.cmd("send-keys -t game F1"));
+    EXPECT_TRUE(pane_reaches(t, history));
+    run_shell(t.cmd("send-keys -t game Up"));
+    EXPECT_TRUE(pane_reaches(t, history)) << "fewer lines than a page: nothing to scroll";
+    run_shell(t.cmd("send-keys -t game Escape"));
+    EXPECT_TRUE(pane_reaches(t, answered)) << "the screen given back";
+    run_shell(t.cmd("send-keys -t game 2"));
+    EXPECT_TRUE(pane_reaches(t, after)) << "the game goes on as if nothing had been typed";
+}
+
 struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> lit;  // one per pixel

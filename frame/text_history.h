@@ -1,0 +1,17 @@
+// The text lines that left the screen, scrolled away or cleared, kept so that a player can
+// read again a message that stood too briefly. A fixed ring: the oldest lines give way.
+#pragma once
+
+#include "frame/screen.h"
+
+constexpr int HISTORY_LINES = 400;
+
+// Keeps the text of columns col1..col2 of rows row1..row2, top to bottom, as they stand now
+// (about to be cleared or moved away). Rows with nothing to read are skipped.
+void history_note_rows(int row1, int row2, int col1, int col2);
+
+// The number of lines kept, and line i of them (0 the oldest): 80 cells, the kept span at
+// its own columns, blank elsewhere (valid until the next call).
+int history_count();
+const TextCell* history_line(int i);
+void history_forget();

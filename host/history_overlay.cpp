@@ -1,0 +1,97 @@
+#include "host/history_overlay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/screen.h"
+#include "frame/sjis.h"
+#include "frame/square_marks.h"
+#include "frame/text_history.h"
+#include "frame/text_pixels.h"
+#include "host/host.h"
+
+namespace {
+
+// The screen and the field's marks as the program left them (no allocation while playing).
+Screen saved_screen;
+PlaneRows saved_plane;
+SquareMarks saved_marks;
+
+void put_text(int col, int row, const char* text) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    TextCell* r = screen.cells[row];
+    while (*p && col < SCREEN_COLS) {
+        if (sjis_is_lead(p[0]) && sjis_is_trail(p[1])) {
+            if (col + 1 >= SCREEN_COLS) break;
+            r[col] = TextCell{p[0], CELL_LEAD};
+            r[col + 1] = TextCell{p[1], CELL_TRAIL};
+            col += 2;
+            p += 2;
+        } else {
+            r[col++] = TextCell{*p++, CELL_SINGLE};
+        }
+    }
+}
+
+// One page: a heading, then the lines first .. first + page - 1, the newest at the bottom.
+void draw_page(int first, int page) {
+    std::memset(screen.cells, 0, sizeof screen.cells);
+    std::memset(screen_plane(), 0, sizeof(PlaneRows));
+    int count = history_count();
+    char heading[128];
+    if (count == 0) {
+        std::snprintf(heading, sizeof heading, "―― メッセージ履歴 ――  (まだありません)            F1/ESC:閉じる");
+    } else {
+        int last = first + page < count ? first + page : count;
+        std::snprintf(heading, sizeof heading, "―― メッセージ履歴 ――  %d-%d/%d  ↑↓ PgUp PgDn:送り  F1/ESC:閉じる",
+                      first + 1, last, count);
+    }
+    put_text(0, 0, heading);
+    for (int i = 0; i < page; ++i) {
+        const TextCell* line = history_line(first + i);
+        if (line) std::memcpy(screen.cells[1 + i], line, sizeof screen.cells[0]);
+    }
+    // The plane carries the text, as it does for the program's own screens.
+    for (int row = 0; row < screen.rows && row < PLANE_ROWS; ++row)
+        for (int col = 0; col < SCREEN_COLS; ++col) render_cell_pixels(col, row);
+    screen.cursor_visible = false;
+    screen_touch();
+}
+
+bool is_scan(uint16_t key, int scan) { return (key & 0xFF) == 0 && (key >> 8) == scan; }
+
+}  // namespace
+
+bool history_overlay_claims(uint16_t key, uint16_t (*take_key)()) {
+    if (key != HISTORY_KEY) return false;
+    // Taking the plane lights the text still waiting, so the copy is the whole screen.
+    std::memcpy(saved_plane, screen_plane(), sizeof(PlaneRows));
+    saved_screen = screen;
+    saved_marks = square_marks;
+    square_marks.shown = false;  // a text host draws no field over the history
+    square_marks.label_col[0] = square_marks.label_col[1] = -1;
+    const int page = screen.rows - 1;
+    const int bottom = history_count() > page ? history_count() - page : 0;
+    int first = bottom;
+    for (;;) {
+        draw_page(first, page);
+        host_present();
+        uint16_t k = take_key();
+        if (k == HISTORY_KEY || (k & 0xFF) == 27) break;
+        if (is_scan(k, 72)) first -= 1;         // Up
+        else if (is_scan(k, 80)) first += 1;    // Down
+        else if (is_scan(k, 73)) first -= page;  // PgUp
+        else if (is_scan(k, 81)) first += page;  // PgDn
+        else if (is_scan(k, 71)) first = 0;      // Home
+        else if (is_scan(k, 79)) first = bottom; // End
+        if (first < 0) first = 0;
+        if (first > bottom) first = bottom;
+    }
+    uint32_t version = screen.version;
+    screen = saved_screen;
+    std::memcpy(screen_plane(), saved_plane, sizeof(PlaneRows));
+    square_marks = saved_marks;
+    screen.version = version + 1;  // every host draws the whole screen again
+    host_present();
+    return true;
+}
