@@ -99,7 +99,7 @@ int16_t load_saved_game() {
     return saved_game_from_bytes(scratch, got);
 }
 
-int16_t saved_game_from_bytes(const void* bytes, size_t size) {
+int16_t saved_game_bytes_fit(const void* bytes, size_t size) {
     last_error[0] = 0;
     size_t got = size < sizeof scratch ? size : sizeof scratch;
     if (bytes != scratch) std::memcpy(scratch, bytes, got);
@@ -107,17 +107,23 @@ int16_t saved_game_from_bytes(const void* bytes, size_t size) {
     if (got < static_cast<size_t>(OFF_AI_TEMPER)) {
         std::snprintf(last_error, sizeof last_error, "セーブデータが短すぎます (%d バイト)",
                       static_cast<int>(got));
-        return refuse();
+        return 0;
     }
     int16_t saved_month = get16(OFF_MONTH);
     if (saved_month < 1 || saved_month > 12) {
         std::snprintf(last_error, sizeof last_error, "セーブデータの月が範囲外です (month=%d)",
                       saved_month);
-        return refuse();
+        return 0;
     }
     std::memcpy(scratch_countries, scratch + OFF_COUNTRIES, sizeof scratch_countries);
     std::memcpy(scratch_bushos, scratch + OFF_BUSHOS, sizeof scratch_bushos);
-    if (!check_tables(scratch_countries, scratch_bushos, last_error, sizeof last_error)) return refuse();
+    return check_tables(scratch_countries, scratch_bushos, last_error, sizeof last_error) ? 1 : 0;
+}
+
+int16_t saved_game_from_bytes(const void* bytes, size_t size) {
+    if (!saved_game_bytes_fit(bytes, size)) return refuse();
+    size_t got = size < sizeof scratch ? size : sizeof scratch;
+    int16_t saved_month = get16(OFF_MONTH);
     year = get16(OFF_YEAR);
     month = saved_month;
     std::memcpy(&rice_rate, scratch + OFF_RICE_RATE, 8);

@@ -13,6 +13,9 @@ void save_game();
 int16_t load_saved_game();
 // The same from the file's bytes (bytes past the file's size are not looked at).
 int16_t saved_game_from_bytes(const void* bytes, size_t size);
+// Whether those bytes would be read, without reading them or saying anything: 1, or 0 with
+// the reason in saved_game_error().
+int16_t saved_game_bytes_fit(const void* bytes, size_t size);
 // The SAVE_FILE_SIZE bytes that save_game writes for the current state.
 void saved_game_bytes(uint8_t* out);
 // Why the last load_saved_game refused the file ("" when it was missing or read): also when

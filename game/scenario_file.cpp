@@ -111,11 +111,9 @@ int16_t read_scenario(const char* path) {
     return scenario_from_bytes(file_bytes, got);
 }
 
-int16_t scenario_from_bytes(const void* bytes, size_t size) {
+int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs) {
     last_error[0] = 0;
-    if (!tables_from_bytes(bytes, size, scratch_countries, scratch_bushos)) return 0;
-    Country* cs = scratch_countries;
-    Busho* bs = scratch_bushos;
+    if (!tables_from_bytes(bytes, size, cs, bs)) return 0;
     for (int i = 0; i < BUSHO_MAX; ++i) {
         if (bs[i].rank == RANK_DAIMYO && bs[i].country >= 0 && bs[i].country < COUNTRY_COUNT)
             cs[bs[i].country].ruler = static_cast<int16_t>(i);
@@ -124,9 +122,13 @@ int16_t scenario_from_bytes(const void* bytes, size_t size) {
     // Clans that hold a second country under a castle lord (shown numbers: country := owner).
     static const int ties[6][2] = {{5, 9}, {4, 2}, {7, 8}, {27, 20}, {26, 24}, {30, 24}};
     for (const auto& t : ties) cs[t[0] - 1].ruler = cs[t[1] - 1].ruler;
-    if (!check_tables(cs, bs, last_error, sizeof last_error)) return 0;
-    std::memcpy(countries, cs, sizeof countries);
-    std::memcpy(bushos, bs, sizeof bushos);
+    return check_tables(cs, bs, last_error, sizeof last_error) ? 1 : 0;
+}
+
+int16_t scenario_from_bytes(const void* bytes, size_t size) {
+    if (!scenario_tables_from_bytes(bytes, size, scratch_countries, scratch_bushos)) return 0;
+    std::memcpy(countries, scratch_countries, sizeof countries);
+    std::memcpy(bushos, scratch_bushos, sizeof bushos);
     return 1;
 }
 

@@ -42,4 +42,6 @@ int16_t write_tables(const char* path, const Country* cs, const Busho* bs,
 int16_t read_scenario(const char* path);
 // The same from the file's bytes.
 int16_t scenario_from_bytes(const void* bytes, size_t size);
+// The same into the given tables instead of the game's (nothing else changes).
+int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs);
 const char* scenario_error();
