@@ -295,7 +295,7 @@ void host_exit(int status) {
         std::fclose(record_file);
         record_file = nullptr;
     }
-    if (backend && backend->close) backend->close();
+    if (backend && backend->close) backend->close(status);
     if (headless) headless->finish(status);
     std::fflush(stdout);
     std::exit(status);

@@ -70,7 +70,7 @@ struct HostBackend {
     void (*pump)(int timeout_ms);
     void (*present)();
     void (*tone)(int divisor);  // 0 silences
-    void (*close)();
+    void (*close)(int status);  // with the exit status, which tells an end on a message
 };
 
 void host_push_key(uint16_t key);        // a real-time backend's key arrives
