@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -189,22 +190,31 @@ struct PtyGame {
     }
 };
 
+// Whether the process waits inside a write (its current system call, as Linux shows it).
+bool blocked_in_write(pid_t pid) {
+    std::string call = read_file("/proc/" + std::to_string(pid) + "/syscall");
+    return call.rfind(std::to_string(SYS_write) + " ", 0) == 0;
+}
+
 TEST(TerminalFaults, TerminationEndsTheGameOnAStalledTerminal) {
     std::string dir = fresh_dir("terminal_stalled");
-    write_fixture_data(dir);
+    // The shipped title picture, drawn on many cells, fills the terminal fastest.
+    if (!copy_game_data(dir)) write_fixture_data(dir);
     PtyGame g;
     ASSERT_TRUE(g.start(dir, 100, 30, {"--host=tty", "--seed=5"}));
     ASSERT_TRUE(g.read_until("fast=1", 10000)) << read_file(dir + "/err.txt");
     // Nobody reads any more, and every resize makes the game draw the whole screen again:
     // the terminal fills up and the game's writing waits.
-    for (int i = 0; i < 60; ++i) {
+    bool stalled = false;
+    for (int i = 0, more = 60; i < 1000 && more > 0; ++i) {
         g.resize(100 + i % 2, 30);
         usleep(10 * 1000);
+        if (blocked_in_write(g.pid)) stalled = true;
+        if (stalled) --more;  // and some more, whose redrawing piles up behind
     }
-    usleep(300 * 1000);
-    int pending = 0;
-    ioctl(g.master, FIONREAD, &pending);
-    ASSERT_GE(pending, 4000) << "the terminal should be full";
+    ASSERT_TRUE(stalled) << "the game's writing should wait on the full terminal";
+    usleep(200 * 1000);
+    ASSERT_TRUE(blocked_in_write(g.pid));
     kill(g.pid, SIGTERM);
     int status = g.ended_within(3000);
     ASSERT_NE(status, -1) << "SIGTERM did not end the game while its terminal was stalled";
