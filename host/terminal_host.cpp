@@ -25,6 +25,8 @@ namespace {
 
 constexpr int ESC_WAIT_MS = 50;  // an ESC with nothing after it for this long is the Esc key
 constexpr int RESIZE_WAIT_MS = 400;  // how long a terminal asked to grow is given
+// A signal handler's leaving sequence waits at most this many times this long for room.
+constexpr int HANDLER_WRITE_TRIES = 10, HANDLER_WRITE_WAIT_MS = 20;
 // Alternate screen, no line wrap (a character in the last column never scrolls), cursor hidden.
 constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -36,6 +38,10 @@ volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t hung_up = 0;
 volatile sig_atomic_t continued = 0;     // SIGCONT came: take the terminal again, draw it all
 volatile sig_atomic_t given_back = 0;    // the program is ending: the terminal is not taken again
+// A signal may be taken by any thread (the sound library has its own), and then the main
+// loop's wait would not end on it: each handler also writes a byte here, which the wait
+// watches beside the terminal.
+int wake_pipe[2] = {-1, -1};
 bool waited_for_player = false;  // the program has waited for a key at least once
 bool terminal_gone = false;      // the terminal hung up
 int text_rows = 25;
@@ -49,6 +55,14 @@ char out_buf[1 << 16];
 
 uint8_t in_buf[512];
 int in_len = 0;
+
+void wake_main_loop() {
+    if (wake_pipe[1] < 0) return;
+    int saved_errno = errno;
+    ssize_t ignored = write(wake_pipe[1], "", 1);  // a full pipe already wakes it
+    (void)ignored;
+    errno = saved_errno;
+}
 
 // The screen's bytes: only while the terminal is the program's (a stop in the middle of a
 // drawing gives it back, and the rest of that drawing must not land on the shell's screen).
@@ -87,16 +101,28 @@ void restore_terminal() {
 
 void restore_at_exit() { restore_terminal(); }
 
-// From a signal handler (async-signal-safe): the leaving sequence is written once and never
-// waited for, since a terminal whose reader has stalled would hold the handler, and with it
-// a SIGTERM, for as long as it stays stalled. The modes go back in any case.
+// From a signal handler (async-signal-safe): the leaving sequence is written once, without
+// blocking, since a terminal whose reader has stalled would hold the handler, and with it a
+// SIGTERM, for as long as it stays stalled. A terminal that is only busy gets a moment to
+// take it. The modes go back in any case.
 void restore_from_handler() {
     if (!raw_active) return;
     raw_active = 0;
     int flags = fcntl(tty_out, F_GETFL);
     if (flags != -1) fcntl(tty_out, F_SETFL, flags | O_NONBLOCK);
-    ssize_t ignored = write(tty_out, LEAVE_SEQ, sizeof LEAVE_SEQ - 1);
-    (void)ignored;
+    const char* p = LEAVE_SEQ;
+    size_t n = sizeof LEAVE_SEQ - 1;
+    for (int tries = 0; n > 0 && tries < HANDLER_WRITE_TRIES; ++tries) {
+        ssize_t w = write(tty_out, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR) break;
+        pollfd room{tty_out, POLLOUT, 0};
+        poll(&room, 1, HANDLER_WRITE_WAIT_MS);
+    }
     // The flag belongs to the open terminal, which the shell shares.
     if (flags != -1) fcntl(tty_out, F_SETFL, flags);
     // Setting the modes from a background process group would stop the program instead.
@@ -130,13 +156,23 @@ void stop_signal(int) {
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // the stop happens here
     install(SIGTSTP, stop_signal);
     continued = 1;
+    wake_main_loop();
     errno = saved_errno;
 }
 
-void note_continue(int) { continued = 1; }
+void note_continue(int) {
+    continued = 1;
+    wake_main_loop();
+}
 
-void note_resize(int) { resized = 1; }
-void note_hangup(int) { hung_up = 1; }
+void note_resize(int) {
+    resized = 1;
+    wake_main_loop();
+}
+void note_hangup(int) {
+    hung_up = 1;
+    wake_main_loop();
+}
 
 void install(int sig, void (*handler)(int)) {
     struct sigaction old {};
@@ -293,12 +329,19 @@ bool read_input() {
 
 // Waits for input for at most timeout_ms (-1: no limit); 1 input, 0 none, -1 the terminal hung up.
 int wait_input(int timeout_ms) {
-    pollfd p{tty_in, POLLIN, 0};
-    int r = poll(&p, 1, timeout_ms);
+    pollfd p[2] = {{tty_in, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+    int r = poll(p, wake_pipe[0] >= 0 ? 2 : 1, timeout_ms);
     if (r < 0) return 0;  // a signal: the caller looks at the flags
     if (r == 0) return 0;
-    if (p.revents & POLLIN) return 1;
-    if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+    if (p[1].revents & POLLIN) {  // a signal: the caller looks at the flags
+        char drain[64];
+        while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+        }
+        return 0;
+    }
+    const pollfd& in = p[0];
+    if (in.revents & POLLIN) return 1;
+    if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
     return 0;
 }
 
@@ -387,6 +430,7 @@ bool terminal_host_open(const HostOptions& options) {
         return false;
     }
     std::atexit(restore_at_exit);
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(sig, fatal_signal);
     install(SIGHUP, note_hangup);
     install(SIGWINCH, note_resize);

@@ -43,6 +43,7 @@ int scripted_count = 0, scripted_next = 0;
 // the window: together with the exit status they tell an end on a message from a quit.
 bool waited_for_player = false;
 bool closed_by_player = false;
+bool frame_dump_run = false;  // a test run that dumps the frame never waits for a key
 
 // Where the picture goes in the window's drawable, letterboxed.
 SDL_Rect picture_rect() {
@@ -266,7 +267,6 @@ void window_pump(int timeout_ms) {
         size_t n = std::strlen(path);
         if (n > 4 && std::strcmp(path + n - 4, ".bmp") == 0) save_window_picture(path);
         else write_frame_ppm(path);
-        closed_by_player = true;  // the picture was all that was wanted
         host_exit(0);
     }
     SDL_Event e;
@@ -293,7 +293,7 @@ bool screen_has_text() {
 // before it ever waited for the player (a start-up stopped by a missing or broken file).
 // The player's own quit, or closing the window, leaves nothing to wait for.
 bool ends_on_message(int status) {
-    return !closed_by_player && (status != 0 || !waited_for_player) && screen_has_text();
+    return !closed_by_player && !frame_dump_run && (status != 0 || !waited_for_player) && screen_has_text();
 }
 
 // Keeps the window, with the last screen, until a key or a close.
@@ -414,6 +414,7 @@ bool window_host_open(const HostOptions& options) {
     }
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
     if (dump && *dump) dump_path = dump;
+    frame_dump_run = dump_path != nullptr;
     const char* keys_path = std::getenv("REDIZ_WINDOW_KEYS");
     if (dump_path && keys_path && *keys_path) load_scripted_keys(keys_path);
     SDL_StartTextInput();
