@@ -102,7 +102,7 @@ TEST(TerminalFaults, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
             // Given back: the shell's own screen, and a shell that echoes what is typed.
             EXPECT_EQ(t.capture().find("fast=1"), std::string::npos) << t.capture();
             t.keys("'echo typed' Enter");
-            EXPECT_TRUE(t.shows("typed\n")) << t.capture();
+            EXPECT_TRUE(t.shows("\ntyped\n")) << t.capture();  // the command's output line
         }
         t.keys("fg Enter");
         // The whole screen again, the job message gone from it.
