@@ -44,6 +44,7 @@ int scripted_count = 0, scripted_next = 0;
 bool waited_for_player = false;
 bool closed_by_player = false;
 bool frame_dump_run = false;  // a test run that dumps the frame never waits for a key
+bool drawn_nowhere = false;   // SDL_VIDEODRIVER chose a driver without a display
 
 // Where the picture goes in the window's drawable, letterboxed.
 SDL_Rect picture_rect() {
@@ -293,7 +294,7 @@ bool screen_has_text() {
 // before it ever waited for the player (a start-up stopped by a missing or broken file).
 // The player's own quit, or closing the window, leaves nothing to wait for.
 bool ends_on_message(int status) {
-    return !closed_by_player && !frame_dump_run && (status != 0 || !waited_for_player) && screen_has_text();
+    return !closed_by_player && !frame_dump_run && !drawn_nowhere && (status != 0 || !waited_for_player) && screen_has_text();
 }
 
 // Keeps the window, with the last screen, until a key or a close.
@@ -313,8 +314,7 @@ void wait_for_key_or_close() {
     }
 }
 
-void window_close(int status) {
-    if (window && renderer && ends_on_message(status)) wait_for_key_or_close();
+void release_window() {
     speaker_close();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -325,6 +325,11 @@ void window_close(int status) {
     std::free(frame_pixels);
     frame_pixels = nullptr;
     SDL_Quit();
+}
+
+void window_close(int status) {
+    if (window && renderer && ends_on_message(status)) wait_for_key_or_close();
+    release_window();
 }
 
 void load_scripted_keys(const char* path) {
@@ -366,7 +371,8 @@ void initial_size(int* w, int* h) {
 bool shows_on_a_display() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver) return false;
-    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    drawn_nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (!drawn_nowhere) return true;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked) return false;
     size_t n = std::strlen(driver);
@@ -409,7 +415,7 @@ bool window_host_open(const HostOptions& options) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer || !make_frame(scale_for_window())) {
-        window_close(0);
+        release_window();
         return false;
     }
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
