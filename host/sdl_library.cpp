@@ -45,10 +45,12 @@ SDL_FORWARD_VOID(SDL_QuitSubSystem, (Uint32 flags), (flags))
 SDL_FORWARD_VOID(SDL_Quit, (void), ())
 SDL_FORWARD(const char*, SDL_GetError, (void), (), "the SDL library (libSDL2-2.0.so.0) cannot be opened")
 SDL_FORWARD(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
+SDL_FORWARD(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 
 SDL_FORWARD(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags),
             (title, x, y, w, h, flags), nullptr)
 SDL_FORWARD_VOID(SDL_DestroyWindow, (SDL_Window * window), (window))
+SDL_FORWARD_VOID(SDL_SetWindowTitle, (SDL_Window * window, const char* title), (window, title))
 SDL_FORWARD_VOID(SDL_SetWindowMinimumSize, (SDL_Window * window, int min_w, int min_h), (window, min_w, min_h))
 SDL_FORWARD(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
 SDL_FORWARD(int, SDL_GetDisplayUsableBounds, (int display, SDL_Rect* rect), (display, rect), -1)

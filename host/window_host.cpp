@@ -2,6 +2,7 @@
 // plane pixel 2.4 times as tall as wide), the text in the 16-row glyphs, the keyboard
 // turned into PC key codes, the speaker as a square wave.
 #include <SDL.h>
+#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,12 @@ const char* dump_path = nullptr;  // test aid: the frame is written here at the 
 // so that the frame is dumped at the screen the script leads to.
 uint16_t* scripted_keys = nullptr;
 int scripted_count = 0, scripted_next = 0;
+// Whether the program has ever waited for the player's key, and whether the player closed
+// the window: together with the exit status they tell an end on a message from a quit.
+bool waited_for_player = false;
+bool closed_by_player = false;
+bool frame_dump_run = false;  // a test run that dumps the frame never waits for a key
+bool drawn_nowhere = false;   // SDL_VIDEODRIVER chose a driver without a display
 
 // Where the picture goes in the window's drawable, letterboxed.
 SDL_Rect picture_rect() {
@@ -256,9 +263,14 @@ void text_input(const char* text) {
     }
 }
 
+void closed_by_the_player() {
+    closed_by_player = true;
+    host_request_quit();
+}
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: host_request_quit(); break;
+    case SDL_QUIT: closed_by_the_player(); break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -268,7 +280,7 @@ void handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
             need_present = true;
             break;
-        case SDL_WINDOWEVENT_CLOSE: host_request_quit(); break;
+        case SDL_WINDOWEVENT_CLOSE: closed_by_the_player(); break;
         default: break;
         }
         break;
@@ -279,6 +291,7 @@ void handle(const SDL_Event& e) {
 }
 
 void window_pump(int timeout_ms) {
+    if (timeout_ms < 0) waited_for_player = true;
     if (timeout_ms < 0 && scripted_next < scripted_count) {
         realtime_push_key(scripted_keys[scripted_next++]);
         if (need_present) redraw(false);
@@ -307,7 +320,38 @@ void window_present() { redraw(false); }
 
 void window_tone(int divisor) { speaker_tone(divisor); }
 
-void window_close(int) {
+bool screen_has_text() {
+    char text[400];
+    for (int row = 0; row < screen.rows; ++row)
+        if (screen_row_utf8(row, text, sizeof text) > 0) return true;
+    return false;
+}
+
+// A program that ends on a message leaves it to be read: it ends with a failure status, or
+// before it ever waited for the player (a start-up stopped by a missing or broken file).
+// The player's own quit, or closing the window, leaves nothing to wait for.
+bool ends_on_message(int status) {
+    return !closed_by_player && !frame_dump_run && !drawn_nowhere && (status != 0 || !waited_for_player) && screen_has_text();
+}
+
+// Keeps the window, with the last screen, until a key or a close.
+void wait_for_key_or_close() {
+    SDL_SetWindowTitle(window, "rediz (a key closes)");
+    redraw(true);
+    for (;;) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) return;
+        if (e.type == SDL_QUIT) return;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) return;
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            need_present = true;
+            redraw(false);
+        }
+    }
+}
+
+void release_window() {
     speaker_close();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -318,6 +362,11 @@ void window_close(int) {
     std::free(frame_pixels);
     frame_pixels = nullptr;
     SDL_Quit();
+}
+
+void window_close(int status) {
+    if (window && renderer && ends_on_message(status)) wait_for_key_or_close();
+    release_window();
 }
 
 void load_scripted_keys(const char* path) {
@@ -353,6 +402,27 @@ void initial_size(int* w, int* h) {
     *h = static_cast<int>(base_h * fit + 0.5);
 }
 
+// SDL falls back on drivers that draw nowhere ("offscreen", "dummy") when no display
+// answers; a window there would wait for keys nobody can type. Such a driver is taken only
+// when SDL_VIDEODRIVER asks for it by name (for tests that want no display).
+bool shows_on_a_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    drawn_nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (!drawn_nowhere) return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked) return false;
+    size_t n = std::strlen(driver);
+    for (const char* p = asked; *p;) {
+        const char* end = std::strchr(p, ',');
+        size_t len = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (len == n && strncasecmp(p, driver, n) == 0) return true;
+        if (!end) break;
+        p = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool window_host_open(const HostOptions& options) {
@@ -364,6 +434,10 @@ bool window_host_open(const HostOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!shows_on_a_display()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     text_rows = options.rows;
     int w = 0, h = 0;
     initial_size(&w, &h);
@@ -378,11 +452,12 @@ bool window_host_open(const HostOptions& options) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer || !make_frame(scale_for_window())) {
-        window_close(0);
+        release_window();
         return false;
     }
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
     if (dump && *dump) dump_path = dump;
+    frame_dump_run = dump_path != nullptr;
     const char* keys_path = std::getenv("REDIZ_WINDOW_KEYS");
     if (dump_path && keys_path && *keys_path) load_scripted_keys(keys_path);
     SDL_StartTextInput();
