@@ -31,7 +31,7 @@ EM_JS(int, js_take_event, (), {
     return Rediz.takeEvent();
 });
 EM_JS(void, js_present, (const uint32_t* pixels, int width, int height, int first_row, int last_row), {
-    Rediz.present(pixels, width, height, first_row, last_row);
+    Rediz.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height, first_row, last_row);
 });
 EM_JS(void, js_tone, (int divisor), {
     Rediz.tone(divisor);
