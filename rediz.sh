@@ -2,12 +2,46 @@
 # Sets up what is missing, builds rediz in Release, fills the game folder and starts the game.
 #   ./rediz.sh [options] [file]     play (options as in 'rediz --help')
 #   ./rediz.sh edit [file]          the scenario editor on the game folder's REDIZ.INI
+#   ./rediz.sh web [--port=N]       both programs as a web page, served on 127.0.0.1:N (8080)
 set -euo pipefail
 src=$(cd "$(dirname "$0")" && pwd)
-"$src/tools/install-deps.sh"
+if [ "${1:-}" = web ]; then
+  "$src/tools/install-deps.sh" --web
+else
+  "$src/tools/install-deps.sh"
+fi
 build="$src/build-release"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" --target rediz rediz_edit game_data > /dev/null
+targets=(rediz rediz_edit game_data)
+[ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals)
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
+
+if [ "${1:-}" = web ]; then
+  port=8080
+  for arg in "${@:2}"; do
+    case "$arg" in
+      --port=*) port=${arg#--port=} ;;
+      *) echo "rediz.sh web: unknown option '$arg' (try --port=N)" >&2; exit 2 ;;
+    esac
+  done
+  [[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] ||
+    { echo "rediz.sh web: bad port '$port'" >&2; exit 2; }
+  # The browser build runs this native build's tools and takes its data files. The
+  # compiler's packages live outside the module path of a node that is not Debian's own.
+  web="$src/build-web"
+  export NODE_PATH=/usr/share/nodejs
+  mkdir -p "$web"
+  if ! { emcmake cmake -S "$src" -B "$web" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF \
+           -DREDIZ_NATIVE_BUILD="$build" && cmake --build "$web" -j"$(nproc)"; } > "$web/build.log" 2>&1; then
+    cat "$web/build.log" >&2
+    echo "rediz.sh web: the web build failed (the log above is in $web/build.log)" >&2
+    exit 1
+  fi
+  echo "rediz: $web/site is the web page (a static site: copy it to any web server)"
+  echo "rediz: serving it on http://127.0.0.1:$port/ (Ctrl-C stops)"
+  cd "$web/site"
+  exec python3 -m http.server "$port" --bind 127.0.0.1
+fi
 
 # The game folder: the scenario, the pictures, the battlefields and the saved game live here.
 # Only what differs is copied, so a folder that cannot be written (shared, or on a read-only

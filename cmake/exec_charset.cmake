@@ -13,6 +13,10 @@
 # The converter runs on the build machine; it is plain ASCII C++ and needs no setting itself.
 if(NOT CMAKE_CROSSCOMPILING)
   add_executable(sjis_literals ${CMAKE_CURRENT_LIST_DIR}/../tools/sjis_literals.cpp)
+  # GCC 12 reports a false overlap inside std::string's operator+ when optimising (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(sjis_literals PRIVATE -Wno-restrict)
+  endif()
 endif()
 
 function(rediz_exec_charset)

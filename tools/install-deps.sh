@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages rediz needs, when missing.
 #   tools/install-deps.sh        what building and playing need (./rediz.sh)
-#   tools/install-deps.sh --dev  that and the test tools (./test.sh)
+#   tools/install-deps.sh --web  that and the browser build's compiler (./rediz.sh web)
+#   tools/install-deps.sh --dev  all of these and the test tools (./test.sh)
 set -euo pipefail
 # Compiler, build, the window host's SDL and the Japanese glyphs the programs are built with.
 packages=(build-essential cmake pkg-config libsdl2-dev unifont)
+if [ "${1:-}" = --web ] || [ "${1:-}" = --dev ]; then
+  # The WebAssembly compiler, and Python to serve the page.
+  packages+=(emscripten python3)
+fi
 if [ "${1:-}" = --dev ]; then
   # GoogleTest and Google Benchmark; Xvfb (with xauth for xvfb-run) and tmux for the tests of
-  # the window and terminal hosts; clang and its runtimes for the second compiler and fuzzing.
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth tmux clang libclang-rt-14-dev)
+  # the window and terminal hosts; clang and its runtimes for the second compiler and fuzzing;
+  # Chromium for the tests of the web page.
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth tmux clang libclang-rt-14-dev chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
