@@ -11,7 +11,7 @@ constexpr int DIGIT_W = 3;
 constexpr int DIGIT_H = 5;
 constexpr int PLATE_H = DIGIT_H + 2;
 
-// Width of the plate of number n (1-99).
+// Width of the plate of number n (1-99): the digits, a pixel of plate between and around them.
 int plate_width(int n);
 // Whether pixel (x, y) of the plate of number n, counted from its top-left corner, is set.
 bool plate_pixel(int n, int x, int y);

@@ -44,6 +44,8 @@ struct Label {
     int line = 0;
 };
 
+constexpr int POCKET = 8;  // pixels a plate may shut off from the rest of its country
+
 bool parse_decimal(const std::string& word, double lo, double hi, double& value) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -385,6 +387,14 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
         if (out.set(sx, sy)) return refuse(path, 0, where + " lies on a border; move a place") == 0;
     }
 
+    if (const char* dump = std::getenv("MAP_OWNERS")) {  // a look at the regions while drawing the map
+        if (FILE* f = std::fopen(dump, "w")) {
+            std::fprintf(f, "P2\n%d %d\n31\n", width, height);
+            for (int i = 0; i < n; ++i) std::fprintf(f, "%d\n", kind[i] == 1 && owner[i] >= 0 ? owner[i] + 1 : 0);
+            std::fclose(f);
+        }
+    }
+
     // The numbers. A plate goes where it and a ring of one pixel around it are clear pixels
     // of its country, away from the seed; of those places the builder takes the one deepest
     // inside the country, then the nearest to the seed, unless the source gives one.
@@ -419,22 +429,26 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
         // ring 1: a clear pixel of the country all round the plate; ring 0, for a country
         // too small for that, lets the plate touch its border; ring -1, for the narrowest,
         // lets it stand on the country's own border pixels, ring -2 on any border pixel
-        // (never on another country's clear pixels, nor on the sea).
+        // (never on another country's clear pixels, nor on the sea), ring -3 may touch the
+        // seed, and ring -4, for a strip of coast, may reach out over the sea by half.
         auto fits = [&](int x, int y, int ring) {
             if (x < 1 || y < 1 || x + pw >= width || y + PLATE_H >= height) return false;
             // The seed neither lies on the plate nor touches it (ring -3: only not on it).
-            const int gap = ring >= -2 ? 1 : 0;
+            const int gap = ring >= -2 || ring == -4 ? 1 : 0;
             if (sx >= x - gap && sx < x + pw + gap && sy >= y - gap && sy < y + PLATE_H + gap) return false;
             const int r = std::max(ring, 0);
+            int own = 0;
             for (int py = y - r; py < y + PLATE_H + r; ++py)
                 for (int px = x - r; px < x + pw + r; ++px) {
                     int i = py * width + px;
+                    if (ring == -4 && kind[i] == 0) continue;  // out over its own coast
                     if (kind[i] != 1) return false;
+                    own += owner[i] == c;
                     if (ring >= 0 ? (out.bits[i] || owner[i] != c)
                                   : ring == -1 ? owner[i] != c : (!out.bits[i] && owner[i] != c))
                         return false;
                 }
-            return true;
+            return ring != -4 || 2 * own >= pw * PLATE_H;
         };
         auto depth = [&](int x, int y) {
             int least = 1 << 20;
@@ -452,7 +466,7 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
         } else {
             // Every spot that fits, the roomier kinds first.
             std::vector<unsigned char> taken(n, 0);
-            for (int ring = 1; ring >= -3; --ring) {
+            for (int ring = 1; ring >= -4; --ring) {
                 std::vector<std::pair<double, int>> kind_spots;
                 for (int y = 1; y + PLATE_H < height; ++y)
                     for (int x = 1; x + pw < width; ++x) {
@@ -480,18 +494,19 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
             int covered = 0;
             for (int py = y; py < y + PLATE_H; ++py)
                 for (int px = x; px < x + pw; ++px) covered += before.filled[py * width + px];
-            if (after.pixels != before.pixels - covered || after.escaped) continue;
+            // A few pixels shut in between the plate and the border are let go: they are set
+            // solid below, and the plate and the border then meet.
+            if (after.pixels < before.pixels - covered - POCKET || after.escaped) continue;
             draw_plate(out, number, x, y);
             for (int py = y; py < y + PLATE_H; ++py)
                 for (int px = x; px < x + pw; ++px) plate[py * width + px] = 1;
             placed = true;
             break;
         }
-        // A country too small for its plate goes without a number for now; the builder
-        // says so, and the shipped map's test names the countries that may.
         if (!placed)
-            std::fprintf(stderr, "%s: no room for the number of country %d clear of its borders and its seed\n",
-                         path.c_str(), number);
+            return refuse(path, labels[c].line,
+                          "no room for the number of country " + std::to_string(number) +
+                              " clear of its borders and its seed") == 0;
     }
 
     // Fill every seed; land of a country that its seed cannot reach (slivers cut off by
