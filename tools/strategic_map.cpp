@@ -291,12 +291,6 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
         }
         sources.push_back({pl.country, best % width, best / width, pl.line, best_d});
     }
-    // The seeds are places of their countries too: where the projection leaves a seed near
-    // a border, its country still reaches round it.
-    for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        int sx = country_pos[c].x, sy = country_pos[c].y;
-        if (sx < width && sy < height && kind[sy * width + sx] == 1) sources.push_back({c, sx, sy, 0, -1.0});
-    }
     // Where the projection crowds places of two countries onto one pixel, the nearer wins.
     std::sort(sources.begin(), sources.end(),
               [](const Source& a, const Source& b) { return a.off < b.off; });
@@ -343,7 +337,20 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
             }
     }
 
-    // A seed keeps the land right round it, so that no border is drawn through it.
+    // The places alone must put each seed in its own country: the projection and the
+    // places between them show the seed inside its province. Then a seed keeps the land
+    // right round it, so that no border is drawn through it.
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        int sx = country_pos[c].x, sy = country_pos[c].y;
+        if (sx >= width || sy >= height || kind[sy * width + sx] != 1 || owner[sy * width + sx] == c) continue;
+        out.width = width;  // the preview shows the land at least
+        out.height = height;
+        out.bits.assign(n, 0);
+        for (int i = 0; i < n; ++i) out.bits[i] = kind[i] != 0;
+        return refuse(path, 0, "the seed (" + std::to_string(sx) + "," + std::to_string(sy) + ") of country " +
+                                   std::to_string(c + 1) + " falls in country " +
+                                   std::to_string(owner[sy * width + sx] + 1) + "; move its anchor") == 0;
+    }
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
