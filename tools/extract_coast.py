@@ -8,7 +8,7 @@ as land-10m.json; Natural Earth is in the public domain). The script is run by h
 the coast is to be taken afresh: building the game reads only the text it writes.
 
 Everything in the map source up to the line that starts with COAST_MARK is kept as it is (the
-hand-made part: size, projection, lake, shaping points); what follows the mark is replaced by
+hand-made part: size, the seeds' anchors, the lake, the towns); what follows the mark is replaced by
 the outlines of the land within BOX, simplified to a fraction of a pixel, in degrees east and
 north. Honshu and Shikoku are "land" (the countries' islands); the rest is "island" (drawn, but
 belonging to no country).

@@ -54,8 +54,9 @@ bool parse_decimal(const std::string& word, double lo, double hi, double& value)
 }
 
 // The map from degrees east and north to pixels: a thin-plate spline through the anchors,
-// the real places of the game's fixed seed points. It is the smoothest map that takes every
-// anchor exactly onto its seed; its affine part alone gives the ground distance of a pixel.
+// the real places of the game's fixed seed points. With no smoothing it is the smoothest map
+// that takes every anchor exactly onto its seed; smoothing lets it miss them a little for a
+// map nearer to its affine part.
 struct Projection {
     static constexpr double LON0 = 136.0, LAT0 = 35.0;
     std::vector<double> us, vs;  // anchors, in hundreds of kilometres from (LON0, LAT0)
@@ -292,7 +293,7 @@ bool draw_strategic_map(const std::string& path, Bitmap& out) {
         sources.push_back({pl.country, best % width, best / width, pl.line, best_d});
     }
     // Where the projection crowds places of two countries onto one pixel, the nearer wins.
-    std::sort(sources.begin(), sources.end(),
+    std::stable_sort(sources.begin(), sources.end(),
               [](const Source& a, const Source& b) { return a.off < b.off; });
 
     // Nearest place over land, in kilometres on the ground: each pixel's centre is taken
