@@ -1,6 +1,6 @@
 // Builds the picture file from its readable sources:
 //   build_pictures [--preview DIR] MAP.txt SQUARES.txt TITLE.pbm ENDING.pbm OUT.cg2
-// Picture 0 is the strategic map drawn from its polygon table; pictures 1-15 (terrains and
+// Picture 0 is the strategic map drawn from its coast and towns; pictures 1-15 (terrains and
 // units) come from the squares file, where '@' is a set pixel and '.' a clear one, and a
 // picture may be given as the inverse of an earlier one ("picture 13 invert 10"); picture
 // 16 (title) and 17 (unification) are plain PBM files, 1 = set. With --preview every

@@ -62,9 +62,14 @@ const BrokenSource broken_sources[] = {
      u8"picture 13  騎馬 (defender)\n", u8"picture 13  騎馬 (defender) invert 14\n",
      "invert names no earlier picture", true},
     {"country island not land", Builder::Pictures, "pictures/strategic_map.txt", u8"land Shikoku",
-     u8"island Shikoku", "is not on land", false},
-    {"map corner malformed", Builder::Pictures, "pictures/strategic_map.txt", u8"2,82 10,81",
-     u8"2,82 10;81", "corner '10;81' is not x,y inside the map", true},
+     u8"island Shikoku", "is not on the countries' land", false},
+    {"map corner malformed", Builder::Pictures, "pictures/strategic_map.txt",
+     u8"133.423,34.446 133.340,34.348", u8"133.423,34.446 133.340;34.348",
+     "corner '133.340;34.348' is not lon,lat", true},
+    {"seed anchor missing", Builder::Pictures, "pictures/strategic_map.txt", u8"anchor 7 ", u8"# anchor 7 ",
+     "country 7 has no anchor", false},
+    {"place of no country", Builder::Pictures, "pictures/strategic_map.txt", u8"point 1 140.87 38.27",
+     u8"point 31 140.87 38.27", "a place is: point COUNTRY LON LAT", true},
 };
 
 ToolResult run_builder(Builder b, const std::string& dir, const std::string& file,
