@@ -14,8 +14,12 @@ set(web_flags
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.map@/shipped/rediz.map")
+# The linker runs the compiler's JavaScript tools; their modules are Debian's, outside the
+# module path of a node that is not Debian's own.
+set(node_path /usr/share/nodejs)
 foreach(program rediz rediz_edit)
   target_link_options(${program} PRIVATE ${web_flags})
+  set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
   set_target_properties(${program} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${REDIZ_SITE}
     LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map")
 endforeach()

@@ -133,3 +133,12 @@ int16_t scenario_from_bytes(const void* bytes, size_t size) {
 }
 
 const char* scenario_error() { return last_error; }
+
+const char* scenario_bytes_refusal(const void* bytes, size_t size) {
+    static Country cs[COUNTRY_COUNT];
+    static Busho bs[BUSHO_SLOTS];
+    if (scenario_tables_from_bytes(bytes, size, cs, bs)) return "";
+    if (!*last_error)
+        std::snprintf(last_error, sizeof last_error, "初期値ファイルを読めません (%d バイト)", static_cast<int>(size));
+    return last_error;
+}

@@ -44,4 +44,6 @@ int16_t read_scenario(const char* path);
 int16_t scenario_from_bytes(const void* bytes, size_t size);
 // The same into the given tables instead of the game's (nothing else changes).
 int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs);
+// Why those bytes would be refused, read into tables of its own: "" when they are fit.
+const char* scenario_bytes_refusal(const void* bytes, size_t size);
 const char* scenario_error();

@@ -2,6 +2,9 @@
 
 #include <ctime>
 
+#include "frame/sjis.h"
+#include "host/key_script.h"
+
 namespace {
 
 const RealtimeDevice* device = nullptr;
@@ -92,6 +95,21 @@ const HostBackend* realtime_backend(const RealtimeDevice* d, int seed) {
         tick_base = static_cast<uint32_t>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * TICKS_PER_SECOND);
     }
     return &backend;
+}
+
+void realtime_push_typed(uint32_t cp) {
+    if (cp < 0x80) {
+        if (cp >= 0x20 && cp != 0x7F) realtime_push_key(static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>(cp)) << 8 | cp));
+        return;
+    }
+    uint16_t code = unicode_to_sjis(cp);
+    if (code == 0) return;
+    if (code > 0xFF) {
+        realtime_push_key(static_cast<uint16_t>(code >> 8));
+        realtime_push_key(static_cast<uint16_t>(code & 0xFF));
+    } else {
+        realtime_push_key(code);
+    }
 }
 
 void realtime_push_key(uint16_t key) {

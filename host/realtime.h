@@ -22,3 +22,8 @@ const HostBackend* realtime_backend(const RealtimeDevice* device, int seed);
 
 // A key from the device; a full buffer drops it, as a PC's keyboard buffer did.
 void realtime_push_key(uint16_t key);
+// A character the player typed (text input, an input method's composition): the bytes the
+// programs read for it, a key each, as the PC's keyboard gave them: an ASCII character with
+// its key's scan code, a double-byte one as its two Shift-JIS bytes. Control characters and
+// characters without a Shift-JIS form give nothing.
+void realtime_push_typed(uint32_t codepoint);

@@ -66,10 +66,10 @@ void wake_main_loop() {
     errno = saved_errno;
 }
 
-// The screen's bytes: only while the terminal is the program's (a stop in the middle of a
-// drawing gives it back, and the rest of that drawing must not land on the shell's screen).
-void write_all(const char* p, size_t n) {
-    while (n > 0 && raw_active) {
+// Writes the bytes, or as many as go out while `while_raw` says the terminal is still the
+// program's when that matters.
+void write_out(const char* p, size_t n, bool while_raw) {
+    while (n > 0 && (!while_raw || raw_active)) {
         ssize_t w = write(tty_out, p, n);
         if (w < 0) {
             if (errno == EINTR) continue;
@@ -80,18 +80,12 @@ void write_all(const char* p, size_t n) {
     }
 }
 
+// The screen's bytes: only while the terminal is the program's (a stop in the middle of a
+// drawing gives it back, and the rest of that drawing must not land on the shell's screen).
+void write_all(const char* p, size_t n) { write_out(p, n, true); }
+
 // Bytes that must all go out, the terminal given back or not.
-void write_fully(const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(tty_out, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;  // a terminal that is gone takes nothing more
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-}
+void write_fully(const char* p, size_t n) { write_out(p, n, false); }
 
 void restore_terminal() {
     given_back = 1;

@@ -13,10 +13,8 @@
 #include <cstring>
 
 #include "frame/screen.h"
-#include "frame/sjis.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
-#include "host/key_script.h"
 #include "host/realtime.h"
 #include "host/window_render.h"
 #include "files/written.h"
@@ -54,29 +52,10 @@ WindowFrame frame;
 uint32_t shown_version = 0;
 bool ended = false;
 
-void push_char(uint8_t c) { realtime_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
-
-// A character the page typed (a key with text, or an input method's composition): the
-// Shift-JIS bytes the programs read, one key a byte, as from the PC's keyboard.
-void push_text_char(uint32_t cp) {
-    if (cp < 0x80) {
-        if (cp >= 0x20 && cp != 0x7F) push_char(static_cast<uint8_t>(cp));
-        return;
-    }
-    uint16_t code = unicode_to_sjis(cp);
-    if (code == 0) return;
-    if (code > 0xFF) {
-        realtime_push_key(static_cast<uint16_t>(code >> 8));
-        realtime_push_key(static_cast<uint16_t>(code & 0xFF));
-    } else {
-        realtime_push_key(code);
-    }
-}
-
 void take_events() {
     for (int e; (e = js_take_event()) >= 0;) {
         if (e >> 24 == 1) realtime_push_key(static_cast<uint16_t>(e & 0xFFFF));
-        else if (e >> 24 == 2) push_text_char(static_cast<uint32_t>(e & 0xFFFFFF));
+        else if (e >> 24 == 2) realtime_push_typed(static_cast<uint32_t>(e & 0xFFFFFF));
     }
 }
 

@@ -213,8 +213,6 @@ void take_screenshot() {
     else std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
 }
 
-void push_char(uint8_t c) { realtime_push_key(static_cast<uint16_t>(scan_code_for_char(c) << 8 | c)); }
-
 void key_down(const SDL_KeyboardEvent& e) {
     WindowKey k = window_key_for(e.keysym.sym, e.keysym.mod);
     swallow_text = k.swallow_text;
@@ -248,18 +246,7 @@ void text_input(const char* text) {
             continue;
         }
         i += len;
-        if (cp < 0x80) {
-            if (cp >= 0x20 && cp != 0x7F) push_char(static_cast<uint8_t>(cp));
-            continue;
-        }
-        uint16_t code = unicode_to_sjis(cp);
-        if (code == 0) continue;
-        if (code > 0xFF) {
-            realtime_push_key(static_cast<uint16_t>(code >> 8));
-            realtime_push_key(static_cast<uint16_t>(code & 0xFF));
-        } else {
-            realtime_push_key(code);
-        }
+        realtime_push_typed(cp);
     }
 }
 

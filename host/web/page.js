@@ -174,6 +174,8 @@ var Rediz = (function () {
     canvas.toBlob((blob) => download('screenshot-' + String(++shots).padStart(3, '0') + '.png', blob), 'image/png');
   }
 
+  const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: '空白' };
+
   function setUpInput() {
     const input = document.getElementById('typing');
     const focus = () => input.focus({ preventScroll: true });
@@ -199,7 +201,20 @@ var Rediz = (function () {
     canvas.addEventListener('pointerdown', () => { startAudio(); focus(); });
     focus();
     // The touch pad: the keys the programs use, the digits laid out as a keypad.
-    for (const button of document.querySelectorAll('#pad button')) {
+    const pad = document.getElementById('pad');
+    for (const keys of [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
+                        ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter']]) {
+      const block = document.createElement('div');
+      block.className = 'keys';
+      for (const k of keys) {
+        const button = document.createElement('button');
+        button.dataset.key = k;
+        button.textContent = padLabels[k] || k;
+        block.appendChild(button);
+      }
+      pad.appendChild(block);
+    }
+    for (const button of pad.querySelectorAll('button')) {
       button.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         startAudio();
