@@ -13,19 +13,10 @@
 
 #include "host/terminal_render.h"
 #include "tests/support/run_program.h"
+#include "tests/support/shell_tools.h"
 #include "frame/sjis.h"
 
 namespace {
-
-bool have_program(const char* name) {
-    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-int run_shell(const std::string& cmd) {
-    int r = std::system(cmd.c_str());
-    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-}
 
 // The characters of a text screen line with the column each starts in; blanks left out.
 // `width` gives the columns a character takes.

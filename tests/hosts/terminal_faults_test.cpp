@@ -19,28 +19,10 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/shell_tools.h"
 
 namespace {
 
-int run_shell(const std::string& cmd) {
-    int r = std::system(cmd.c_str());
-    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-}
-
-bool have_tmux() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
-
-bool wait_for(const std::function<bool()>& done, int tenths = 100) {
-    for (int i = 0; i < tenths; ++i) {
-        if (done()) return true;
-        usleep(100 * 1000);
-    }
-    return false;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 struct Tmux {
     std::string socket;
@@ -77,7 +59,7 @@ struct Tmux {
 }
 
 TEST(TerminalFaults, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
-    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
     std::string dir = fresh_dir("terminal_stop");
     write_fixture_data(dir);
     HeadlessRun title;
@@ -261,7 +243,7 @@ TEST(TerminalFaults, ASmallTerminalIsAskedToGrowFirst) {
 }
 
 TEST(TerminalFaults, AnEndOnAMessageLeavesItOnTheTerminal) {
-    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
     struct Case {
         const char* name;
         const char* program;

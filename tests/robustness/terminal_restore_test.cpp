@@ -9,13 +9,9 @@
 #include <string>
 
 #include "tests/support/run_program.h"
+#include "tests/support/shell_tools.h"
 
 namespace {
-
-int run_shell(const std::string& cmd) {
-    int r = std::system(cmd.c_str());
-    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-}
 
 struct Session {
     std::string socket;
@@ -28,19 +24,6 @@ struct Session {
     }
     ~Session() { run_shell(cmd("kill-server > /dev/null 2>&1")); }
 };
-
-bool wait_for(const std::function<bool()>& done) {
-    for (int i = 0; i < 150; ++i) {
-        if (done()) return true;
-        usleep(100 * 1000);
-    }
-    return false;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
 
 TEST(TerminalRestore, EveryWayOutGivesTheTerminalBack) {
     if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
