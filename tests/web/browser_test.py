@@ -386,6 +386,44 @@ def editor_cases(site, native):
         browser.close()
 
 
+def keypad_and_touch_cases(site, native):
+    """The keypad's digits are digits with Num Lock off or on (and count once), and the touch
+    pad's buttons play a game from the title to the first turn menu."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d" % SEED))
+        for typed, key, vk, text in (("1", "End", 35, ""), ("11", "1", 97, "1")):
+            down = {"type": "keyDown", "key": key, "code": "Numpad1", "windowsVirtualKeyCode": vk}
+            if text:
+                down["text"] = text
+            browser.send("Input.dispatchKeyEvent", down)
+            browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": "Numpad1",
+                                                    "windowsVirtualKeyCode": vk})
+            page.settle()
+            same_screen("keypad 1 with Num Lock %s types one 1" % ("on" if text else "off"), page,
+                        native.run("rediz", typed)[0])
+
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        check("a touch screen shows the pad",
+              browser.evaluate("getComputedStyle(document.getElementById('pad')).display") != "none")
+        typed = "11"
+        for button, keys in (("2", "2"), ("1", "1"), ("Enter", "<enter>"), ("1", "1")):
+            box = browser.evaluate("(() => { const b = document.querySelector('#pad button[data-key=\"%s\"]')"
+                                   "; b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+                                   " return [r.x + r.width / 2, r.y + r.height / 2]; })()"
+                                   % button)
+            point = [{"x": box[0], "y": box[1]}]
+            browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+            browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            page.settle()
+            typed += keys
+        same_screen("the touch pad plays to the first turn menu as the native keys", page,
+                    native.run("rediz", typed)[0])
+    finally:
+        browser.close()
+
+
 def idle_cases(site):
     """In real time: the page runs no script while the program waits for a key."""
     browser = cdp.Browser()
@@ -415,7 +453,7 @@ def main():
     site = site_server.Site(site_dir)
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
-                    lambda: idle_cases(site)):
+                    lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site)):
             try:
                 run()
             except Exception:
