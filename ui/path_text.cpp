@@ -6,9 +6,9 @@
 
 namespace {
 
-// The browser's files are named in the page's UTF-8 and the screen's own table converts
-// them; the C library's converters would bring their tables of every other legacy
-// character set into the page's download.
+// The browser's C library has no CP932 converter, so the screen's own table always did the
+// work; asking for one would only bring its tables of every other legacy character set into
+// the page's download.
 int convert(bool, const char*, char*, int) { return -1; }
 
 }  // namespace

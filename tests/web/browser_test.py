@@ -420,6 +420,12 @@ def keypad_and_touch_cases(site, native):
             typed += keys
         same_screen("the touch pad plays to the first turn menu as the native keys", page,
                     native.run("rediz", typed)[0])
+
+        # Quitting from the system menu ends the program; the page says so.
+        page.type("711")
+        check("the game ended", browser.evaluate("rediz.ended()"))
+        same_screen("the last screen as the native host's", page, native.run("rediz", typed + "711")[0])
+        check("the page says the program ended", browser.evaluate("!document.getElementById('ended').hidden"))
     finally:
         browser.close()
 
