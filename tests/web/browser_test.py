@@ -76,7 +76,7 @@ class Native:
             with open(os.path.join(folder, "keys"), "w", encoding="utf-8") as f:
                 f.write(keys)
             args = [os.path.join(self.build, program), "--host=headless", "--keys=keys", "--dump=dump",
-                    "--plane=plane"]
+                    "--plane=plane", "--beeps=beeps"]
             if seed is not None:
                 args.insert(2, "--seed=%d" % seed)
             subprocess.run(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -85,9 +85,12 @@ class Native:
                 screen = f.read()
             with open(os.path.join(folder, "plane")) as f:
                 plane = f.read()
+            beeps = os.path.join(folder, "beeps")
+            with open(beeps) if os.path.exists(beeps) else open(os.devnull) as f:
+                self.beeps = f.read()  # the speaker's signals of the last run, "beep DIVISOR TICKS" lines
             out = {}
             for name in os.listdir(folder):
-                if name not in ("keys", "dump", "plane"):
+                if name not in ("keys", "dump", "plane", "beeps"):
                     with open(os.path.join(folder, name), "rb") as f:
                         out[name] = f.read()
             return screen, plane, out
@@ -408,7 +411,8 @@ def keypad_and_touch_cases(site, native):
         check("a touch screen shows the pad",
               browser.evaluate("getComputedStyle(document.getElementById('pad')).display") != "none")
         typed = "11"
-        for button, keys in (("2", "2"), ("1", "1"), ("Enter", "<enter>"), ("1", "1")):
+
+        def tap(button):
             box = browser.evaluate("(() => { const b = document.querySelector('#pad button[data-key=\"%s\"]')"
                                    "; b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
                                    " return [r.x + r.width / 2, r.y + r.height / 2]; })()"
@@ -417,9 +421,23 @@ def keypad_and_touch_cases(site, native):
             browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
             browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
             page.settle()
+
+        for button, keys in (("2", "2"), ("1", "1"), ("Enter", "<enter>"), ("1", "1")):
+            tap(button)
             typed += keys
         same_screen("the touch pad plays to the first turn menu as the native keys", page,
                     native.run("rediz", typed)[0])
+
+        # The pad's S switches the sound on, with the speaker's signal: the page's tone starts at
+        # the native host's divisor and stops.
+        browser.evaluate("window.tones = []; { const tone = Rediz.tone; Rediz.tone = (d) => { tones.push(d); tone(d); }; }")
+        tap("S")
+        typed += "S"
+        native.run("rediz", typed)
+        signals = [int(line.split()[1]) for line in native.beeps.splitlines()]
+        expected = [x for d in signals for x in (d, 0)]
+        check("the sound switch sounds the speaker as the native host's (%s)" % expected,
+              expected and browser.evaluate("tones") == expected, repr(browser.evaluate("tones")))
 
         # Quitting from the system menu ends the program; the page says so.
         page.type("711")
