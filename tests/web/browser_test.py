@@ -362,7 +362,8 @@ EDIT = "E3<enter>277<enter> E5<enter>1山田<enter> SREDIZ.INI<enter> "
 
 
 def editor_cases(site, native):
-    browser = cdp.Browser()
+    profile = tempfile.mkdtemp(prefix="rediz-chromium-")
+    browser = cdp.Browser(profile=profile)
     try:
         page = Page(browser)
         url = site.url("edit.html")
@@ -382,11 +383,19 @@ def editor_cases(site, native):
         same_screen("edit.html reloaded shows the edited scenario", page, reread)
         shown = page.screen()
         check("the edited name and politics are shown", "山田" in shown and " 77 " in shown, shown[:600])
+
+        # The browser closed and started again on the same storage.
+        browser.close()
+        browser = cdp.Browser(profile=profile)
+        page = Page(browser)
+        page.open(url)
+        same_screen("after a restart of the browser too", page, reread)
     finally:
         if failed:
             for line in browser.console()[-10:]:
                 print("  page: " + line)
         browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def keypad_and_touch_cases(site, native):

@@ -12,8 +12,11 @@ CHROMIUM = os.environ.get("REDIZ_CHROMIUM", "/usr/lib/chromium/chromium")
 
 
 class Browser:
-    def __init__(self, width=1100, height=900):
-        self.profile = tempfile.mkdtemp(prefix="rediz-chromium-")
+    def __init__(self, width=1100, height=900, profile=None):
+        """profile: a folder for the browser's profile (its storage) that outlives this
+        browser; without one a fresh profile is made and removed at close."""
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="rediz-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         args = [CHROMIUM, "--headless=new", "--remote-debugging-pipe", "--disable-gpu",
@@ -49,7 +52,8 @@ class Browser:
                 os.close(fd)
             except OSError:
                 pass
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _read_message(self, timeout):
         deadline = time.time() + timeout
