@@ -1,11 +1,24 @@
 #include "ui/path_text.h"
 
+#include "frame/sjis.h"
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The browser's C library has no CP932 converter, so the screen's own table always did the
+// work; asking for one would only bring its tables of every other legacy character set into
+// the page's download.
+int convert(bool, const char*, char*, int) { return -1; }
+
+}  // namespace
+
+#else
+
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "frame/sjis.h"
 
 namespace {
 
@@ -50,6 +63,8 @@ int convert(bool from_utf8, const char* text, char* out, int cap) {
 }
 
 }  // namespace
+
+#endif
 
 int path_for_screen(const char* path, char* out, int cap) {
     int n = convert(true, path, out, cap);

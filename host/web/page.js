@@ -8,6 +8,7 @@ var Rediz = (function () {
   const EVENT_KEY = 0x1000000, EVENT_CHAR = 0x2000000;
   const queue = [];
   let wake = null;
+  let waitingForKey = false;  // asleep until an event, with no time limit: a key is wanted
   let canvas = null, context = null, image = null;
   let audio = null, oscillator = null, gain = null;
   let ended = false;
@@ -30,7 +31,9 @@ var Rediz = (function () {
     if (queue.length) return Promise.resolve();
     return new Promise((resolve) => {
       let timer = null;
+      waitingForKey = ms < 0;
       wake = () => {
+        waitingForKey = false;
         if (timer !== null) clearTimeout(timer);
         resolve();
       };
@@ -239,19 +242,25 @@ var Rediz = (function () {
         input.value = '';
         if (!file) return;
         const bytes = new Uint8Array(await file.arrayBuffer());
-        const name = input.dataset.upload;
-        const message = checkUpload(name, bytes);
-        const note = document.getElementById('file-note');
-        if (message) {
-          note.textContent = file.name + ': ' + message;
-          return;
-        }
-        FS.writeFile(GAME + '/' + name + '.upload', bytes);
-        FS.rename(GAME + '/' + name + '.upload', GAME + '/' + name);
-        await storeFiles();
-        note.textContent = name + ' を置き換えました。読み込むにはページを開き直して下さい。';
+        await upload(input.dataset.upload, bytes, file.name);
       });
     }
+  }
+
+  // Puts an uploaded file in the game folder once the programs' readers accept it; a refused
+  // file changes nothing. The answer is the readers' message, or '' when the file was put.
+  async function upload(name, bytes, shownName) {
+    const message = checkUpload(name, bytes);
+    const note = document.getElementById('file-note');
+    if (message) {
+      note.textContent = shownName + ': ' + message;
+      return message;
+    }
+    FS.writeFile(GAME + '/' + name + '.upload', bytes);
+    FS.rename(GAME + '/' + name + '.upload', GAME + '/' + name);
+    await storeFiles();
+    note.textContent = name + ' を置き換えました。読み込むにはページを開き直して下さい。';
+    return '';
   }
 
   // An uploaded file is read by the programs' own readers before it replaces anything; the
@@ -292,7 +301,13 @@ var Rediz = (function () {
         return out;
       },
       ended() { return ended; },
+      // True while the program sleeps until the next key (not during a pause): a test types
+      // its next key then, as the headless host hands a script's keys over.
+      waiting() { return waitingForKey && queue.length === 0; },
       readFile(name) { return Array.from(FS.readFile(GAME + '/' + name)); },
+      // The upload buttons' path, with the bytes given (an array of numbers): resolves to
+      // the readers' message, '' when the file replaced the folder's copy.
+      upload(name, bytes) { return upload(name, new Uint8Array(bytes), name); },
     };
   }
 

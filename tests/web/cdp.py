@@ -12,8 +12,11 @@ CHROMIUM = os.environ.get("REDIZ_CHROMIUM", "/usr/lib/chromium/chromium")
 
 
 class Browser:
-    def __init__(self, width=1100, height=900):
-        self.profile = tempfile.mkdtemp(prefix="rediz-chromium-")
+    def __init__(self, width=1100, height=900, profile=None):
+        """profile: a folder for the browser's profile (its storage) that outlives this
+        browser; without one a fresh profile is made and removed at close."""
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="rediz-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
         args = [CHROMIUM, "--headless=new", "--remote-debugging-pipe", "--disable-gpu",
@@ -49,7 +52,8 @@ class Browser:
                 os.close(fd)
             except OSError:
                 pass
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
     def _read_message(self, timeout):
         deadline = time.time() + timeout
@@ -80,7 +84,9 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
-    def open(self, url):
+    def open(self, url, virtual_time=False):
+        """Opens url in a new tab. With virtual_time the page's clock runs only while it works
+        and jumps over its waits, so that timed pauses cost no real time."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True},
                              session=False)
@@ -88,7 +94,29 @@ class Browser:
         self.send("Runtime.enable")
         self.send("Page.enable")
         self.send("Performance.enable")
+        if virtual_time:
+            self.send("Emulation.setVirtualTimePolicy", {"policy": "pauseIfNetworkFetchesPending"})
+        self.navigate(url)
+
+    def navigate(self, url, timeout=60):
+        """Loads url in the open tab and returns once the new document has loaded, so that
+        nothing evaluated afterwards reaches the old one."""
+        seen = len(self.events)
         self.send("Page.navigate", {"url": url})
+        self.wait_event("Page.loadEventFired", seen, timeout)
+
+    def wait_event(self, method, seen=0, timeout=60):
+        deadline = time.time() + timeout
+        while True:
+            for e in self.events[seen:]:
+                if e.get("method") == method:
+                    return e
+            seen = len(self.events)
+            self.events.append(self._read_message(max(0.1, deadline - time.time())))
+
+    def metrics(self):
+        """The page's performance counters by name (ScriptDuration, TaskDuration in seconds)."""
+        return {m["name"]: m["value"] for m in self.send("Performance.getMetrics")["metrics"]}
 
     def evaluate(self, expression, await_promise=False):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
@@ -146,6 +174,11 @@ class Browser:
         self.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": ch, "code": code,
                                              "windowsVirtualKeyCode": vk, "text": ch})
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch, "code": code, "windowsVirtualKeyCode": vk})
+
+    def compose(self, text):
+        """Text typed through an input method: a composition shown, then committed."""
+        self.send("Input.imeSetComposition", {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.send("Input.insertText", {"text": text})
 
     def keys(self, script):
         """Keys in the hosts' key-script notation: characters, and <name> for named keys."""

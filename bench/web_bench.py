@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""The browser build's download and start-up: the sizes of the site's files (raw and gzip -9)
+and the time from navigation to the title's first question, on a first visit (empty storage)
+and on a return visit, as medians of several loads in headless Chromium. The site is served
+from this machine; nothing is cached between loads.
+
+    web_bench.py SITE_DIR [LOADS]
+"""
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import cdp  # noqa: E402
+import site_server  # noqa: E402
+
+# Notes the page's clock (milliseconds since navigation began) when the program first waits
+# for a key with the title's question on the screen.
+WATCH = """(() => {
+  const look = () => {
+    if (window.rediz && rediz.waiting() && rediz.screen().includes('メッセージ速度')) window.titleAt = performance.now();
+    else setTimeout(look, 1);
+  };
+  look();
+})();"""
+
+
+def sizes(folder):
+    print("| file | bytes | gzip -9 |")
+    print("|---|---:|---:|")
+    for name in ("rediz.wasm", "rediz.js", "rediz.data", "rediz_edit.wasm", "rediz_edit.js", "rediz_edit.data",
+                 "page.js", "index.html", "edit.html", "page.css"):
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            try:  # the figure a server's gzip -9 gives; the library's own where there is none
+                packed = len(subprocess.run(["gzip", "-9c", path], capture_output=True, check=True).stdout)
+            except (OSError, subprocess.CalledProcessError):
+                packed = len(gzip.compress(data, 9))
+            print("| %s | %d | %d |" % (name, len(data), packed))
+
+
+def title_time(browser, url):
+    browser.navigate(url)
+    if not browser.wait_for("window.titleAt !== undefined", timeout=30):
+        raise RuntimeError("the title did not come")
+    return browser.evaluate("window.titleAt")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder = sys.argv[1]
+    loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    sizes(folder)
+    site = site_server.Site(folder)
+    url = site.url("index.html?seed=7")
+    first, again = [], []
+    try:
+        for _ in range(loads):
+            browser = cdp.Browser()
+            try:
+                browser.open("about:blank")
+                browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+                first.append(title_time(browser, url))
+                again.append(title_time(browser, url))
+            finally:
+                browser.close()
+    finally:
+        site.close()
+    for what, times in (("first visit", first), ("return visit", again)):
+        print("load to the title, %s: median %.0f ms (%s)" % (what, statistics.median(times),
+                                                             ", ".join("%.0f" % t for t in sorted(times))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,502 @@
+#!/usr/bin/env python3
+"""The browser build against the native programs: the page, in headless Chromium driven over
+the DevTools protocol with real keyboard events, must show what the native headless host shows
+for the same seed and keys, draw exactly its plane on the canvas, keep its saved game and its
+edited scenario in the browser's storage, sleep at a prompt, and refuse a broken upload without
+touching anything.
+
+    browser_test.py SITE_DIR NATIVE_BUILD_DIR
+
+The site is served from this machine (127.0.0.1, a free port). Ends with "N passed, N failed"
+and exits non-zero on any failure.
+"""
+import base64
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import site_server  # noqa: E402
+
+SEED = 7
+# Fast messages, conservative enemies, a new game, country 1, confirmed: the first turn menu.
+NEW_GAME = "1121<enter>1"
+# Then the system menu's save, confirmed, and rest: the game is written as February begins.
+SAVE = "721" + "8"
+SAVE_SIZE = 9940
+
+passed = 0
+failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+        print("ok - " + name)
+    else:
+        failed += 1
+        print("FAIL - " + name + (": " + detail if detail else ""))
+    sys.stdout.flush()
+    return ok
+
+
+def first_difference(a, b):
+    la, lb = a.split("\n"), b.split("\n")
+    for i in range(max(len(la), len(lb))):
+        x = la[i] if i < len(la) else "<none>"
+        y = lb[i] if i < len(lb) else "<none>"
+        if x != y:
+            return "row %d: page %r, native %r" % (i, x, y)
+    return ""
+
+
+# --- the native programs on the headless host ---------------------------------------------
+
+class Native:
+    def __init__(self, build):
+        self.build = build
+        self.data = os.path.join(build, "data")
+
+    def run(self, program, keys, seed=SEED, files=None):
+        """Runs program with keys in a fresh game folder holding the shipped files (and files,
+        name -> bytes). Returns (screen, plane, folder: name -> bytes)."""
+        folder = tempfile.mkdtemp(prefix="rediz-native-")
+        try:
+            for name in ("REDIZ.INI", "rediz.cg2", "rediz.map"):
+                shutil.copy(os.path.join(self.data, name), folder)
+            for name, data in (files or {}).items():
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(data)
+            with open(os.path.join(folder, "keys"), "w", encoding="utf-8") as f:
+                f.write(keys)
+            args = [os.path.join(self.build, program), "--host=headless", "--keys=keys", "--dump=dump",
+                    "--plane=plane", "--beeps=beeps"]
+            if seed is not None:
+                args.insert(2, "--seed=%d" % seed)
+            subprocess.run(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60)
+            with open(os.path.join(folder, "dump"), encoding="utf-8") as f:
+                screen = f.read()
+            with open(os.path.join(folder, "plane")) as f:
+                plane = f.read()
+            beeps = os.path.join(folder, "beeps")
+            with open(beeps) if os.path.exists(beeps) else open(os.devnull) as f:
+                self.beeps = f.read()  # the speaker's signals of the last run, "beep DIVISOR TICKS" lines
+            out = {}
+            for name in os.listdir(folder):
+                if name not in ("keys", "dump", "plane", "beeps"):
+                    with open(os.path.join(folder, name), "rb") as f:
+                        out[name] = f.read()
+            return screen, plane, out
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+# --- the page --------------------------------------------------------------------------------
+
+# Resolves once the program sleeps until a key (or has ended); it looks every few (virtual)
+# milliseconds, so that the program's timed pauses pass meanwhile.
+SETTLED = """new Promise((resolve) => {
+  const look = () => (window.rediz && (rediz.waiting() || rediz.ended())) ? resolve(true) : setTimeout(look, 2);
+  look();
+})"""
+
+# Resolves once the screen shows the text, or the program waits for a key without it.
+SHOWS = """new Promise((resolve) => {
+  const look = () => {
+    if (rediz.screen().includes(%s)) resolve(true);
+    else if (rediz.waiting() || rediz.ended()) resolve(false);
+    else setTimeout(look, 1);
+  };
+  look();
+})"""
+
+# The canvas as one character a pixel: 1 ink, 0 paper (either in plain or a side's colours),
+# ? anything else.
+CANVAS = """(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const ink = new Set([0xE6E6DC, 0xFF9080, 0x90B8FF]), paper = new Set([0x000000, 0x4A0C08, 0x0A1450]);
+  const out = new Uint8Array(c.width * c.height);
+  for (let i = 0; i < out.length; ++i) {
+    const rgb = d[4 * i] << 16 | d[4 * i + 1] << 8 | d[4 * i + 2];
+    out[i] = d[4 * i + 3] !== 255 ? 63 : ink.has(rgb) ? 49 : paper.has(rgb) ? 48 : 63;
+  }
+  let s = '';
+  for (let i = 0; i < out.length; i += 8192) s += String.fromCharCode.apply(null, out.subarray(i, i + 8192));
+  return [c.width, c.height, s];
+})()"""
+
+
+class Page:
+    def __init__(self, browser):
+        self.b = browser
+
+    def open(self, url, virtual_time=True):
+        self.b.open(url, virtual_time=virtual_time)
+        self.ready()
+
+    def load(self, url):
+        self.b.navigate(url)
+        self.ready()
+
+    def ready(self):
+        if not self.b.wait_for("!!window.rediz", timeout=60):
+            raise RuntimeError("the page did not start: %s" % self.b.console()[-5:])
+        self.settle()
+
+    def settle(self):
+        self.b.evaluate(SETTLED, await_promise=True)
+
+    def shows(self, text):
+        return self.b.evaluate(SHOWS % cdp.json.dumps(text), await_promise=True)
+
+    def type(self, script, settle_last=True):
+        """Types the keys of a key script one at a time, each when the program waits for a key,
+        as the headless host hands them over. Characters outside ASCII come through the input
+        method."""
+        tokens = []
+        i = 0
+        while i < len(script):
+            if script[i] == "<":
+                j = script.index(">", i)
+                tokens.append(script[i:j + 1])
+                i = j + 1
+            elif not script[i].isascii():
+                j = i
+                while j < len(script) and not script[j].isascii():
+                    j += 1
+                tokens.append(script[i:j])
+                i = j
+            else:
+                tokens.append(script[i])
+                i += 1
+        for n, t in enumerate(tokens):
+            self.settle()
+            if t.startswith("<"):
+                self.b.key(t[1:-1])
+            elif not t.isascii():
+                self.b.compose(t)
+            else:
+                self.b.type_char(t)
+        if settle_last:
+            self.settle()
+
+    def screen(self):
+        return self.b.evaluate("rediz.screen()")
+
+    def plane(self):
+        return self.b.evaluate("rediz.plane()")
+
+    def files(self):
+        return self.b.evaluate("rediz.files()")
+
+    def read(self, name):
+        """The file's bytes, b"" when the folder has none."""
+        data = self.b.evaluate("(() => { try { return rediz.readFile(%s); } catch (e) { return []; } })()"
+                               % cdp.json.dumps(name))
+        return bytes(data)
+
+
+def same_screen(name, page, native_screen):
+    shown = page.screen()
+    return check(name, shown == native_screen, first_difference(shown, native_screen))
+
+
+def plane_bits(pbm):
+    parts = pbm.split(None, 3)
+    assert parts[0] == "P1" and parts[1] == "640" and parts[2] == "200", "not a 640 x 200 PBM"
+    bits = "".join(parts[3].split())
+    return [bits[y * 640:(y + 1) * 640] for y in range(200)]
+
+
+def cell_is_blank(screen_text):
+    """For each text row 0-24, which of its 80 cells hold no character (a space or nothing)."""
+    rows = screen_text.split("\n")
+    blank = []
+    for r in range(25):
+        cells = []
+        for ch in rows[r] if r < len(rows) else "":
+            wide = not (ord(ch) < 0x80 or 0xFF61 <= ord(ch) <= 0xFF9F or ch in "\u00a5\u203e")
+            cells += [ch == " "] * (2 if wide else 1)
+        blank.append((cells + [True] * 80)[:80])
+    return blank
+
+
+def invert(bits):
+    return bits.translate(str.maketrans("01", "10"))
+
+
+def or_bits(a, b):
+    return "".join("1" if x == "1" or y == "1" else "0" for x, y in zip(a, b))
+
+
+def canvas_faults(width, height, pixels, plane, screen_text):
+    """Where the canvas differs from the plane. The frame is the plane at scale 2: a plane
+    pixel is 2 frame pixels wide and 4 tall, the text's 16-row glyphs standing in for the 8-row
+    text of the plane, so in a cell with a character the two 16-row rows of a plane row,
+    taken together, light exactly the plane row's pixels; in a blank cell both are the plane
+    row. The cursor's cell is the same, inverted."""
+    if (width, height) != (1280, 800):
+        return ["the canvas is %d x %d, not 1280 x 800" % (width, height)]
+    faults = []
+    if "?" in pixels:
+        i = pixels.index("?")
+        faults.append("pixel (%d,%d) is neither ink nor paper" % (i % width, i // width))
+    half = []  # the frame at half size, 640 x 400, once each 2 x 2 block is one colour
+    for y in range(0, height, 2):
+        a, b = pixels[y * width:(y + 1) * width], pixels[(y + 1) * width:(y + 2) * width]
+        if a != b or a[0::2] != a[1::2]:
+            faults.append("frame rows %d-%d are not 2 x 2 blocks" % (y, y + 1))
+            if len(faults) > 5:
+                return faults
+        half.append(a[0::2])
+    blank = cell_is_blank(screen_text)
+    inverted_cells = []
+    for row in range(25):
+        for col in range(80):
+            x0, x1 = col * 8, col * 8 + 8
+            plain = inverse = True
+            for y in range(8):
+                p = plane[row * 8 + y][x0:x1]
+                top, bottom = half[(row * 8 + y) * 2][x0:x1], half[(row * 8 + y) * 2 + 1][x0:x1]
+                if blank[row][col]:
+                    plain = plain and top == p and bottom == p
+                    inverse = inverse and invert(top) == p and invert(bottom) == p
+                else:
+                    plain = plain and or_bits(top, bottom) == p
+                    inverse = inverse and or_bits(invert(top), invert(bottom)) == p
+            if inverse and not plain:
+                inverted_cells.append((col, row))
+            elif not plain:
+                faults.append("cell (%d,%d) differs from the plane" % (col, row))
+    if len(inverted_cells) > 1:
+        faults.append("%d cells inverted, only the cursor may be: %s" % (len(inverted_cells), inverted_cells[:4]))
+    return faults
+
+
+def canvas_is_plane(name, page):
+    width, height, pixels = page.b.evaluate(CANVAS)
+    faults = canvas_faults(width, height, pixels, plane_bits(page.plane()), page.screen())
+    return check(name, not faults, "; ".join(faults[:4]))
+
+
+# --- the cases -------------------------------------------------------------------------------
+
+def game_cases(site, native, shot_path):
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        url = site.url("index.html?seed=%d" % SEED)
+        page.open(url)
+        # The title, the map of the country choice (a country marked on it) and the first
+        # turn menu (the cursor standing at its prompt).
+        typed = ""
+        for where, keys in (("the title", ""), ("the country choice's map", "1121<enter>"), ("the turn menu", "1")):
+            page.type(keys)
+            typed += keys
+            screen, plane, _ = native.run("rediz", typed)
+            same_screen("%s as the native host's" % where, page, screen)
+            check("%s: the plane as the native host's" % where, page.plane() == plane)
+            canvas_is_plane("%s: the canvas is the plane, pixel for pixel" % where, page)
+            if shot_path and "map" in where:
+                shot = browser.send("Page.captureScreenshot", {"format": "png"})["data"]
+                with open(shot_path, "wb") as f:
+                    f.write(base64.b64decode(shot))
+        assert typed == NEW_GAME
+
+        # The save: written as the next month begins, and in the browser's storage by the time
+        # the game says so; the page is reloaded at once, at that message.
+        _, _, saved_folder = native.run("rediz", NEW_GAME + SAVE)
+        native_save = saved_folder.get("rediz.sav", b"")
+        check("the native game saves (%d bytes)" % SAVE_SIZE, len(native_save) == SAVE_SIZE)
+        page.type(SAVE, settle_last=False)
+        check("the page says the game is saved", page.shows("セーブしました"))
+        page.load(url)
+        files = page.files()
+        check("rediz.sav kept across the reload", files.get("rediz.sav") == SAVE_SIZE, repr(files))
+        saved = page.read("rediz.sav") if "rediz.sav" in files else b""
+        check("rediz.sav equals the native one", saved == native_save,
+              "%d bytes, first difference at %s" % (len(saved), next((i for i, (x, y) in enumerate(zip(saved, native_save)) if x != y), "the end")))
+        check("no file left behind by the save", sorted(files) == ["REDIZ.INI", "rediz.cg2", "rediz.map", "rediz.sav"],
+              repr(sorted(files)))
+
+        # A refused upload changes nothing: the files stay, and the load below still equals
+        # the native load of the native save.
+        scenario = page.read("REDIZ.INI")
+        for name, data in (("rediz.sav", native_save[:100]), ("REDIZ.INI", scenario[:50]), ("REDIZ.INI", b"")):
+            message = browser.evaluate("rediz.upload(%s, %s)" % (cdp.json.dumps(name), list(data)), await_promise=True)
+            check("an upload of a %d-byte %s is refused with a message" % (len(data), name), bool(message), repr(message))
+            note = browser.evaluate("document.getElementById('file-note').textContent")
+            check("the refusal is shown on the page", message in note, repr(note))
+        check("the refused uploads changed no file", page.files() == files and page.read("rediz.sav") == saved
+              and page.read("REDIZ.INI") == scenario)
+
+        loaded, loaded_plane, _ = native.run("rediz", "111", files={"rediz.sav": native_save})
+        page.type("111")
+        shown = page.screen()
+        check("the reloaded page loads the save at February 1560", "1560年 2月" in shown, shown[:400])
+        same_screen("the loaded game as the native host's", page, loaded)
+        check("the loaded game's plane as the native host's", page.plane() == loaded_plane)
+
+        # An accepted upload replaces the file (checked with the file the page wrote itself).
+        message = browser.evaluate("rediz.upload('rediz.sav', %s)" % list(native_save), await_promise=True)
+        check("an upload of a good rediz.sav is accepted", message == "", repr(message))
+        check("and is the folder's rediz.sav", page.read("rediz.sav") == native_save)
+    finally:
+        if failed:
+            for line in browser.console()[-10:]:
+                print("  page: " + line)
+        browser.close()
+
+
+# An edit of a BUSHO's politics and name (the name through the input method), then a save
+# over the scenario; every message waits for a key.
+EDIT = "E3<enter>277<enter> E5<enter>1山田<enter> SREDIZ.INI<enter> "
+
+
+def editor_cases(site, native):
+    profile = tempfile.mkdtemp(prefix="rediz-chromium-")
+    browser = cdp.Browser(profile=profile)
+    try:
+        page = Page(browser)
+        url = site.url("edit.html")
+        page.open(url)
+        listing, _, _ = native.run("rediz_edit", "", seed=None)
+        same_screen("edit.html shows the scenario as the native editor", page, listing)
+
+        edited_screen, _, edited_folder = native.run("rediz_edit", EDIT, seed=None)
+        page.type(EDIT)
+        same_screen("after the edits and the save, as the native editor", page, edited_screen)
+        edited = edited_folder["REDIZ.INI"]
+        check("the native editor changed the scenario", edited != native.run("rediz_edit", "", seed=None)[2]["REDIZ.INI"])
+        check("the saved scenario equals the native one", page.read("REDIZ.INI") == edited)
+
+        page.load(url)
+        reread, _, _ = native.run("rediz_edit", "", seed=None, files={"REDIZ.INI": edited})
+        same_screen("edit.html reloaded shows the edited scenario", page, reread)
+        shown = page.screen()
+        check("the edited name and politics are shown", "山田" in shown and " 77 " in shown, shown[:600])
+
+        # The browser closed and started again on the same storage.
+        browser.close()
+        browser = cdp.Browser(profile=profile)
+        page = Page(browser)
+        page.open(url)
+        same_screen("after a restart of the browser too", page, reread)
+    finally:
+        if failed:
+            for line in browser.console()[-10:]:
+                print("  page: " + line)
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def keypad_and_touch_cases(site, native):
+    """The keypad's digits are digits with Num Lock off or on (and count once), and the touch
+    pad's buttons play a game from the title to the first turn menu."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d" % SEED))
+        for typed, key, vk, text in (("1", "End", 35, ""), ("11", "1", 97, "1")):
+            down = {"type": "keyDown", "key": key, "code": "Numpad1", "windowsVirtualKeyCode": vk}
+            if text:
+                down["text"] = text
+            browser.send("Input.dispatchKeyEvent", down)
+            browser.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": "Numpad1",
+                                                    "windowsVirtualKeyCode": vk})
+            page.settle()
+            same_screen("keypad 1 with Num Lock %s types one 1" % ("on" if text else "off"), page,
+                        native.run("rediz", typed)[0])
+
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        check("a touch screen shows the pad",
+              browser.evaluate("getComputedStyle(document.getElementById('pad')).display") != "none")
+        typed = "11"
+
+        def tap(button):
+            box = browser.evaluate("(() => { const b = document.querySelector('#pad button[data-key=\"%s\"]')"
+                                   "; b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+                                   " return [r.x + r.width / 2, r.y + r.height / 2]; })()"
+                                   % button)
+            point = [{"x": box[0], "y": box[1]}]
+            browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+            browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            page.settle()
+
+        for button, keys in (("2", "2"), ("1", "1"), ("Enter", "<enter>"), ("1", "1")):
+            tap(button)
+            typed += keys
+        same_screen("the touch pad plays to the first turn menu as the native keys", page,
+                    native.run("rediz", typed)[0])
+
+        # The pad's S switches the sound on, with the speaker's signal: the page's tone starts at
+        # the native host's divisor and stops.
+        browser.evaluate("window.tones = []; { const tone = Rediz.tone; Rediz.tone = (d) => { tones.push(d); tone(d); }; }")
+        tap("S")
+        typed += "S"
+        native.run("rediz", typed)
+        signals = [int(line.split()[1]) for line in native.beeps.splitlines()]
+        expected = [x for d in signals for x in (d, 0)]
+        check("the sound switch sounds the speaker as the native host's (%s)" % expected,
+              expected and browser.evaluate("tones") == expected, repr(browser.evaluate("tones")))
+
+        # Quitting from the system menu ends the program; the page says so.
+        page.type("711")
+        check("the game ended", browser.evaluate("rediz.ended()"))
+        same_screen("the last screen as the native host's", page, native.run("rediz", typed + "711")[0])
+        check("the page says the program ended", browser.evaluate("!document.getElementById('ended').hidden"))
+    finally:
+        browser.close()
+
+
+def idle_cases(site):
+    """In real time: the page runs no script while the program waits for a key."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d" % SEED), virtual_time=False)
+        for where, keys in (("the title", ""), ("the turn menu", NEW_GAME)):
+            if keys:
+                page.type(keys)
+            time.sleep(0.3)  # the last drawing and the tab's own start-up work
+            before = browser.metrics()
+            time.sleep(3)
+            after = browser.metrics()
+            script = after["ScriptDuration"] - before["ScriptDuration"]
+            check("no script at %s over 3 s (%.1f ms)" % (where, script * 1000), script < 0.002)
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) < 3:
+        print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
+        return 2
+    site_dir, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    shot = sys.argv[3] if len(sys.argv) > 3 else None
+    native = Native(build)
+    site = site_server.Site(site_dir)
+    try:
+        for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
+                    lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site)):
+            try:
+                run()
+            except Exception:
+                check("the cases ran to the end", False, traceback.format_exc().strip().splitlines()[-1])
+                traceback.print_exc()
+    finally:
+        site.close()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed or not passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,34 @@
+"""Serves a folder (the built site) on 127.0.0.1 at a free port, in a thread, for the browser
+tests and the page's measurements. Nothing outside this machine is contacted."""
+import functools
+import http.server
+import threading
+
+
+class _Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"})
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every load is a first load: nothing comes from the browser's cache.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+class Site:
+    def __init__(self, folder):
+        handler = functools.partial(_Quiet, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def url(self, page):
+        return self.base + page
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
