@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "frame/map_numbers.h"
 #include "frame/screen.h"
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
@@ -28,6 +29,7 @@ void apply(PlaneRows& plane, int x, int y, int mode) {
 void clear_plane() {
     history_note_rows(0, screen.rows - 1, 0, SCREEN_COLS - 1);
     square_marks_clear();
+    map_numbers_clear();
     // Everything goes, the waiting text with it: nothing needs lighting first.
     std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     std::memset(screen.cells, 0, sizeof screen.cells);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/map_numbers.h"
 #include "frame/sjis.h"
 #include "frame/square_marks.h"
 #include "frame/text_pixels.h"
@@ -15,6 +16,7 @@ void screen_reset(int rows) {
     std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     forget_stale_text();
     square_marks_clear();
+    map_numbers_clear();
     screen.rows = rows;
     screen.cursor_col = 0;
     screen.cursor_row = 0;

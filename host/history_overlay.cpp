@@ -5,6 +5,7 @@
 
 #include "frame/screen.h"
 #include "frame/sjis.h"
+#include "frame/map_numbers.h"
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
@@ -16,6 +17,7 @@ namespace {
 Screen saved_screen;
 PlaneRows saved_plane;
 SquareMarks saved_marks;
+MapNumbers saved_numbers;
 
 void put_text(int col, int row, const char* text) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
@@ -70,6 +72,8 @@ bool history_overlay_claims(uint16_t key, uint16_t (*take_key)()) {
     saved_marks = square_marks;
     square_marks.shown = false;  // a text host draws no field over the history
     square_marks.label_col[0] = square_marks.label_col[1] = -1;
+    saved_numbers = map_numbers;
+    map_numbers.shown = false;  // nor the map's numbers
     const int page = screen.rows - 1;
     const int bottom = history_count() > page ? history_count() - page : 0;
     int first = bottom;
@@ -91,6 +95,7 @@ bool history_overlay_claims(uint16_t key, uint16_t (*take_key)()) {
     screen = saved_screen;
     std::memcpy(screen_plane(), saved_plane, sizeof(PlaneRows));
     square_marks = saved_marks;
+    map_numbers = saved_numbers;
     screen.version = version + 1;  // every host draws the whole screen again
     host_present();
     return true;

@@ -125,16 +125,17 @@ uint8_t terminal_text_style(int col, int row) {
 }
 
 const char* terminal_style_sgr(uint8_t style, bool colour) {
-    static const char* const base_colour[15] = {
+    constexpr int BASES = 16;
+    static const char* const base_colour[BASES] = {
         "",      "32",     "92",     "33",     "36", "35", "93", "37", "1;97", "1;33",  // plain, terrain 0-8
-        "1;97;41", "1;97;44", "90", "1;91", "1;94",
+        "1;97;41", "1;97;44", "90", "1;91", "1;94", "1;93",
     };
-    static const char* const base_mono[15] = {
-        "", "", "", "", "", "", "", "", "", "", "1", "1", "", "", "",
+    static const char* const base_mono[BASES] = {
+        "", "", "", "", "", "", "", "", "", "", "1", "1", "", "", "", "1",
     };
-    static char buf[2][15][4][24];
+    static char buf[2][BASES][4][24];
     int base = style & 0x1F;
-    if (base >= 15) base = 0;
+    if (base >= BASES) base = 0;
     int flags = (style & TSTYLE_UNDERLINE ? 1 : 0) | (style & TSTYLE_REVERSE ? 2 : 0);
     char* out = buf[colour][base][flags];
     if (!out[0]) {

@@ -16,6 +16,7 @@ enum TermStyle : uint8_t {
     TSTYLE_FRAME = 12,
     TSTYLE_LABEL0 = 13,  // the attacker's name and soldiers over the field
     TSTYLE_LABEL1 = 14,
+    TSTYLE_MAP_NUMBER = 15,  // a country's number on the strategic map (reversed: the country is marked)
     TSTYLE_UNDERLINE = 0x20,  // the commander
     TSTYLE_REVERSE = 0x40,    // the square stands highlighted
 };

@@ -4,6 +4,7 @@
 
 #include "frame/sjis.h"
 #include "host/terminal_battlefield.h"
+#include "host/terminal_map_numbers.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ uint32_t terminal_cell_look(const Screen& s, const PlaneRows& pixels, int col, i
     uint32_t cp = 0;
     looked_at = &pixels;
     if (terminal_field_look(s, col, row, holds_no_text, &cp, style)) return cp;
+    if (terminal_map_number_look(s, pixels, col, row, holds_no_text, &cp, style)) return cp;
     cp = terminal_cell_char(s, pixels, col, row);
     *style = TSTYLE_PLAIN;
     if (cp == TERM_RIGHT_HALF && col > 0) *style = terminal_text_style(col - 1, row);

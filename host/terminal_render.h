@@ -1,6 +1,6 @@
 // Drawing the screen on a character terminal: text cells as UTF-8, cells that hold only
-// pixels as braille characters, a battlefield as glyphs in colour, and only the cells that
-// changed since the last drawing.
+// pixels as braille characters, a battlefield as glyphs in colour, the map's country numbers
+// as digits, and only the cells that changed since the last drawing.
 #pragma once
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "host/host.h"
+#include "frame/map_numbers.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
 #include "frame/square_marks.h"
@@ -36,6 +37,7 @@ void scroll_screen_up() {
     int rows = screen.rows;
     history_note_rows(0, 0, 0, SCREEN_COLS - 1);
     square_marks_forget_cells(0, 0, SCREEN_COLS - 1, rows - 1);
+    map_numbers_forget_cells(0, 0, SCREEN_COLS - 1, rows - 1);
     std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
     std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
     std::memmove(plane[0], plane[8], sizeof plane[0] * (PLANE_H - 8));
@@ -102,13 +104,14 @@ void clear_window_cells(int col1, int row1, int col2, int row2) {
     screen_touch();
 }
 
-// What a window clear takes from the screen: its lines go to the history, a battlefield under
-// it goes from the hosts' view. The right half alone holds the date, the map and the status
-// panels, redrawn many times a month with what is true now: only the text that was said is
-// worth reading again.
+// What a window clear takes from the screen: its lines go to the history, a battlefield and
+// the map's numbers under it go from the hosts' view. The right half alone holds the date,
+// the map and the status panels, redrawn many times a month with what is true now: only the
+// text that was said is worth reading again.
 void clear_window(int col1, int row1, int col2, int row2) {
     if (col1 < SCREEN_COLS / 2) history_note_rows(row1, row2, col1, col2);
     square_marks_forget_cells(col1, row1, col2, row2);
+    map_numbers_forget_cells(col1, row1, col2, row2);
     clear_window_cells(col1, row1, col2, row2);
 }
 
@@ -307,6 +310,7 @@ void scroll_rows_up(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
     history_note_rows(3, 3, 0, 55);
     square_marks_forget_cells(0, 3, 55, last);
+    map_numbers_forget_cells(0, 3, 55, last);
     for (int row = 3; row < last; ++row) move_window_row(row + 1, row, 0, 55);
     clear_window(0, last, 55, last);
 }
@@ -315,6 +319,7 @@ void scroll_rows_down(int last) {
     if (last >= screen.rows) last = screen.rows - 1;
     history_note_rows(last, last, 0, 55);
     square_marks_forget_cells(0, 3, 55, last);
+    map_numbers_forget_cells(0, 3, 55, last);
     for (int row = last; row > 3; --row) move_window_row(row - 1, row, 0, 55);
     clear_window(0, 3, 55, 3);
 }

@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
+#include "frame/map_numbers.h"
 #include "frame/plane.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
@@ -16,6 +17,18 @@ namespace {
 
 constexpr int MAP_X = 340;  // the map picture's top-left corner on the plane
 constexpr int MAP_Y = 40;
+
+// The text cell of each country's number (its first digit), for the hosts that write the
+// numbers as text: inside the country, over or beside the number the picture draws, and
+// with a blank cell between two numbers on one row so that they do not read as one.
+struct NumberCell {
+    int8_t col, row;
+};
+constexpr NumberCell number_cells[COUNTRY_COUNT] = {
+    {75, 6},  {71, 8},  {75, 9},  {71, 10}, {72, 12}, {72, 15}, {67, 10}, {69, 13}, {69, 15}, {66, 15},
+    {63, 14}, {66, 8},  {61, 10}, {63, 11}, {62, 13}, {60, 15}, {56, 12}, {58, 16}, {59, 13}, {57, 14},
+    {55, 10}, {54, 13}, {51, 12}, {48, 13}, {50, 11}, {46, 12}, {51, 16}, {49, 18}, {47, 17}, {43, 13},
+};
 
 // The fill's seeds, reused by every call. When it is full further seeds are dropped, which can
 // leave part of a large region unfilled but never lets the fill leave its region.
@@ -82,7 +95,10 @@ void mark_country(int x, int y) {
 
 void draw_date_header() {
     clear_side_panel();
-    draw_picture_file(PICTURE_FILE, 0, MAP_X, MAP_Y);
+    if (draw_picture_file(PICTURE_FILE, 0, MAP_X, MAP_Y) == 1)
+        for (int c = 0; c < COUNTRY_COUNT; ++c)
+            map_number_show(c, number_cells[c].col, number_cells[c].row, MAP_X + country_pos[c].x,
+                            MAP_Y + country_pos[c].y);
     set_cursor(40, 0);
     con_printf("<%4d年%2d月>", year, month);
     set_cursor(40, 1);

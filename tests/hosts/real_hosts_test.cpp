@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cwchar>
@@ -64,12 +65,20 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // The text of the terminal matches the text of the headless screen, character by character
-// and column by column (pictures, drawn as braille on the terminal, left out).
+// and column by column (pictures, drawn as braille on the terminal, left out, and with them
+// the strategic map's numbers, which the terminal writes as digits where the screen has no text).
 ::testing::AssertionResult same_text(const std::string& pane, const std::string& dump) {
     std::vector<std::string> a = lines_of(pane), b = lines_of(dump);
     for (size_t row = 0; row < 25; ++row) {
         std::string la = row < a.size() ? a[row] : "", lb = row < b.size() ? b[row] : "";
         auto pa = placed_chars(la, tmux_width), pb = placed_chars(lb, screen_width);
+        auto map_digit = [&](const Placed& p) {
+            if (p.cp < '0' || p.cp > '9' || p.col < 42) return false;
+            for (const Placed& q : pb)
+                if (q.col == p.col) return false;
+            return true;
+        };
+        pa.erase(std::remove_if(pa.begin(), pa.end(), map_digit), pa.end());
         if (!(pa == pb))
             return ::testing::AssertionFailure() << "row " << row << "\nterminal: " << la << "\nheadless: " << lb;
     }
@@ -195,6 +204,54 @@ TEST(TerminalHost, TheHistoryOpensScrollsAndClosesWithTheScreenBack) {
     EXPECT_TRUE(pane_reaches(t, answered)) << "the screen given back";
     run_shell(t.cmd("send-keys -t game 2"));
     EXPECT_TRUE(pane_reaches(t, after)) << "the game goes on as if nothing had been typed";
+}
+
+// The numbers a captured pane shows at the map (columns 42 on, rows 5-20): each run of
+// ASCII digits read as one number, counted.
+std::vector<int> map_numbers_in(const std::string& pane) {
+    std::vector<int> count(100, 0);
+    std::vector<std::string> lines = lines_of(pane);
+    for (size_t row = 5; row <= 20 && row < lines.size(); ++row) {
+        int number = -1, last_col = -2;
+        for (const Placed& p : placed_chars(lines[row], tmux_width)) {
+            bool digit = p.cp >= '0' && p.cp <= '9' && p.col >= 42;
+            if (digit && number >= 0 && number < 10 && p.col == last_col + 1) {
+                number = number * 10 + static_cast<int>(p.cp - '0');
+            } else {
+                if (number >= 0) ++count[static_cast<size_t>(number)];
+                number = digit ? static_cast<int>(p.cp - '0') : -1;
+            }
+            last_col = p.col;
+        }
+        if (number >= 0) ++count[static_cast<size_t>(number)];
+    }
+    return count;
+}
+
+TEST(TerminalHost, TheMapOfANewGameShowsEveryCountrysNumber) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_map");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --seed=5 2> err.txt; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 26 \"" + script + "\"")), 0);
+    for (const char* key : {"1", "1", "1", "1"}) run_shell(t.cmd(std::string("send-keys -t game ") + key));
+    std::string pane;
+    std::vector<int> count;
+    auto all_thirty = [&] {
+        for (int n = 1; n <= 30; ++n)
+            if (count[static_cast<size_t>(n)] != 1) return false;
+        return true;
+    };
+    for (int i = 0; i < 100; ++i) {
+        pane = t.capture();
+        count = map_numbers_in(pane);
+        if (pane.find(u8"何国にしますか") != std::string::npos && all_thirty()) break;
+        usleep(100 * 1000);
+    }
+    ASSERT_NE(pane.find(u8"何国にしますか"), std::string::npos) << pane;
+    for (int n = 1; n <= 30; ++n) EXPECT_EQ(count[static_cast<size_t>(n)], 1) << "number " << n << " on\n" << pane;
+    EXPECT_NE(pane.find("\xe2\xa0"), std::string::npos) << "the map itself stays a braille picture";
 }
 
 struct Picture {

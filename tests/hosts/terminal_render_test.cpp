@@ -1,15 +1,26 @@
 // The terminal drawing: braille pictures, and characters that land in their own columns
-// whatever width the terminal gives the ambiguous ones, also across incremental redraws.
+// whatever width the terminal gives the ambiguous ones, also across incremental redraws; the
+// strategic map's country numbers as digits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/terminal_render.h"
+#include "frame/map_numbers.h"
+#include "frame/plane.h"
 #include "frame/sjis.h"
+#include "frame/text_pixels.h"
+#include "game/game_state.h"
+#include "host/terminal_render.h"
+#include "tests/support/run_program.h"
+#include "ui/console.h"
+#include "ui/map_marks.h"
 
 namespace {
 
@@ -26,6 +37,8 @@ struct FakeTerminal {
     int row = 0, col = 0;
     bool cursor_visible = true;
     uint32_t cells[SCREEN_MAX_ROWS][SCREEN_COLS];
+    bool reverse_now = false;                          // the present SGR has reverse video
+    bool reversed[SCREEN_MAX_ROWS][SCREEN_COLS] = {};  // each cell written in reverse video
     int wrote_past_edge = 0;
 
     FakeTerminal() { clear(); }
@@ -52,6 +65,7 @@ struct FakeTerminal {
         }
         for (int i = 0; i < w; ++i) break_at(col + i);
         cells[row][col] = cp;
+        reversed[row][col] = reverse_now;
         if (w == 2) cells[row][col + 1] = RIGHT;
         col += w;
     }
@@ -82,7 +96,12 @@ struct FakeTerminal {
                     clear();
                 } else if (f == 'h' || f == 'l') {
                     if (params == "?25") cursor_visible = f == 'h';
-                } else if (f != 'm') {
+                } else if (f == 'm') {
+                    reverse_now = false;  // the renderer sets every style from plain: "0;...;7"
+                    std::string field;
+                    for (std::istringstream in(params); std::getline(in, field, ';');)
+                        if (field == "7") reverse_now = true;
+                } else {
                     ADD_FAILURE() << "unexpected sequence ending in " << f;
                 }
                 i = j + 1;
@@ -266,6 +285,104 @@ TEST(TerminalRender, SmallChangesWriteLittle) {
     std::string prompt = render(s, &shown);
     EXPECT_LT(prompt.size(), 200u) << "a prompt";
     EXPECT_NE(prompt.find("\x1b[?25h"), std::string::npos) << "the cursor is shown at the prompt";
+}
+
+// The strategic map of the shipped data, drawn as the game draws it, in the game folder.
+class TerminalMap : public ::testing::Test {
+  protected:
+    std::string old_cwd;
+    void SetUp() override {
+        std::string dir = fresh_dir("terminal_map");
+        if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+        char buf[4096];
+        old_cwd = getcwd(buf, sizeof buf) ? buf : ".";
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        screen_reset(25);
+        draw_date_header();
+    }
+    void TearDown() override {
+        if (!old_cwd.empty()) {
+            EXPECT_EQ(chdir(old_cwd.c_str()), 0);
+        }
+    }
+    // The whole screen as the renderer writes it, onto a fresh terminal.
+    FakeTerminal& shown_on_terminal() {
+        static FakeTerminal t;
+        static TermScreen shown;
+        static char buf[1 << 16];
+        t = FakeTerminal{};
+        shown = TermScreen{};
+        int n = terminal_render(screen, screen_plane(), &shown, buf, sizeof buf);
+        EXPECT_LT(n, 20000) << "a full screen";
+        t.feed(std::string(buf, static_cast<size_t>(n)));
+        return t;
+    }
+};
+
+struct ShownNumber {
+    int number, col, row;
+    bool reversed;
+};
+
+// The numbers the terminal shows on the right half: each run of digits, read as one number.
+std::vector<ShownNumber> numbers_on(const FakeTerminal& t) {
+    std::vector<ShownNumber> out;
+    for (int row = 3; row < 25; ++row)
+        for (int col = 42; col < SCREEN_COLS; ++col) {
+            if (t.cells[row][col] < '0' || t.cells[row][col] > '9') continue;
+            ShownNumber n{0, col, row, t.reversed[row][col]};
+            for (; col < SCREEN_COLS && t.cells[row][col] >= '0' && t.cells[row][col] <= '9'; ++col)
+                n.number = n.number * 10 + static_cast<int>(t.cells[row][col] - '0');
+            out.push_back(n);
+        }
+    return out;
+}
+
+TEST_F(TerminalMap, EveryCountryNumberStandsAsTextBesideItsSeedReversedWhenMarked) {
+    mark_country(country_pos[13].x, country_pos[13].y);
+    const FakeTerminal& t = shown_on_terminal();
+    std::vector<ShownNumber> shown = numbers_on(t);
+    std::vector<int> seen(COUNTRY_COUNT + 1, 0);
+    for (const ShownNumber& n : shown) {
+        SCOPED_TRACE("number " + std::to_string(n.number) + " at column " + std::to_string(n.col) + ", row " +
+                     std::to_string(n.row));
+        ASSERT_GE(n.number, 1);
+        ASSERT_LE(n.number, COUNTRY_COUNT) << "two numbers side by side read as one";
+        ++seen[static_cast<size_t>(n.number)];
+        // Near the country's seed, in text cells: a number that strayed into another country.
+        const int c = n.number - 1, seed_col = (340 + country_pos[c].x) / 8, seed_row = (40 + country_pos[c].y) / 8;
+        const int last = n.col + (n.number >= 10 ? 1 : 0);
+        EXPECT_LE(seed_col < n.col ? n.col - seed_col : seed_col > last ? seed_col - last : 0, 2);
+        EXPECT_LE(std::abs(n.row - seed_row), 2);
+        EXPECT_EQ(n.reversed, c == 13) << "only the marked country's number is reversed";
+    }
+    for (int n = 1; n <= COUNTRY_COUNT; ++n) EXPECT_EQ(seen[static_cast<size_t>(n)], 1) << "number " << n;
+    // Around the numbers the map stays a braille picture.
+    int braille = 0;
+    for (int row = 5; row < 21; ++row)
+        for (int col = 42; col < SCREEN_COLS; ++col) braille += t.cells[row][col] >= 0x2800 && t.cells[row][col] <= 0x28FF;
+    EXPECT_GT(braille, 200);
+}
+
+TEST_F(TerminalMap, TheProgramsTextStaysOnTopAndTheNumbersGoWithTheMap) {
+    const MapNumber eleven = map_numbers.at[10], five = map_numbers.at[4];
+    write_at(eleven.col + 1, eleven.row, "#");  // over the second digit of 11
+    write_at(five.col, five.row, "A");
+    const FakeTerminal& t = shown_on_terminal();
+    EXPECT_EQ(t.cells[eleven.row][eleven.col + 1], static_cast<uint32_t>('#'));
+    EXPECT_NE(t.cells[eleven.row][eleven.col], static_cast<uint32_t>('1')) << "a number is shown whole or not at all";
+    EXPECT_EQ(t.cells[five.row][five.col], static_cast<uint32_t>('A'));
+    std::vector<ShownNumber> shown = numbers_on(t);
+    EXPECT_EQ(shown.size(), static_cast<size_t>(COUNTRY_COUNT - 2));
+
+    clear_text_area();  // the left half: the map stays
+    EXPECT_EQ(numbers_on(shown_on_terminal()).size(), static_cast<size_t>(COUNTRY_COUNT - 2));
+    clear_side_panel();
+    EXPECT_TRUE(numbers_on(shown_on_terminal()).empty());
+    draw_date_header();
+    EXPECT_EQ(numbers_on(shown_on_terminal()).size(), static_cast<size_t>(COUNTRY_COUNT));
+    clear_plane();
+    EXPECT_TRUE(numbers_on(shown_on_terminal()).empty());
 }
 
 }  // namespace
