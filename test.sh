@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 status=0
 start=$SECONDS
 for variant in plain asan clang libfuzzer; do

@@ -44,8 +44,8 @@ namespace {
 // The coverage counters of an instrumented build, one byte an edge, as the compiler registers
 // them (once per module) before main.
 struct CounterRange {
-    const uint8_t* start;
-    const uint8_t* stop;
+    uint8_t* start;
+    uint8_t* stop;
 };
 CounterRange counter_ranges[64];
 int counter_range_count = 0;
@@ -71,6 +71,13 @@ void share_edge_map() {
     if (m == MAP_FAILED) return;
     edges_seen = static_cast<uint8_t*>(m);
     std::atexit(mark_edges_seen);
+}
+
+// Edges count from the first run on, as libFuzzer counts them: what the start of the
+// process reached (static constructors, reading the corpus) is not the runs' doing.
+void forget_edges_so_far() {
+    for (int i = 0; i < counter_range_count; ++i)
+        std::memset(counter_ranges[i].start, 0, static_cast<size_t>(counter_ranges[i].stop - counter_ranges[i].start));
 }
 
 size_t edges_reached() {
@@ -315,6 +322,7 @@ int main(int argc, char** argv) {
     };
     const double started = now();
     auto elapsed = [&] { return now() - started; };
+    forget_edges_so_far();
     for (const Bytes& b : corpus) run_one(b);
     rng_state = static_cast<uint64_t>(seed);
     Bytes work;

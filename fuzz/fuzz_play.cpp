@@ -231,6 +231,10 @@ extern "C" void __wrap__Z15host_wait_ticksi(int n) {
 }
 #endif
 
+#if REDIZ_FUZZ_IN_PROCESS
+extern "C" size_t fuzz_target_max_len() { return 1 + MAX_KEYS; }
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game_dir.empty()) prepare_game_dir();
     check_status(play(data, size));
