@@ -232,7 +232,13 @@ extern "C" void __wrap__Z15host_wait_ticksi(int n) {
 #endif
 
 #if REDIZ_FUZZ_IN_PROCESS
-extern "C" size_t fuzz_target_max_len() { return 1 + MAX_KEYS; }
+// Inputs as long as the key limit from the start: a game goes deeper with every key, and over
+// minutes this reaches far more of it than libFuzzer's slowly growing length limit.
+extern "C" const char* const* fuzz_target_flags() {
+    static const char* const flags[] = {"-max_len=3001", "-len_control=0", nullptr};
+    static_assert(MAX_KEYS + 1 == 3001, "the longest input is the seed and the most keys");
+    return flags;
+}
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,6 @@
 // unless told otherwise the engine writes the failing input to the folder it started in.
 #include <unistd.h>
 
-#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,9 +11,10 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
-// A target whose inputs are worth more when long (play: a key a byte) names its longest
-// input; libFuzzer would otherwise keep to the length of the longest seed.
-extern "C" __attribute__((weak)) size_t fuzz_target_max_len();
+// A target may name flags of its own that apply unless the command line gives them (play,
+// a key a byte, wants long inputs from the start: libFuzzer would otherwise keep for a long
+// time to the length of the longest seed). A list ending in nullptr.
+extern "C" __attribute__((weak)) const char* const* fuzz_target_flags();
 
 namespace {
 bool given(int argc, char** argv, const char* flag) {
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!given(*argc, *argv, "-artifact_prefix=") && !given(*argc, *argv, "-exact_artifact_path=") &&
         getcwd(cwd, sizeof cwd))
         added.push_back(std::string("-artifact_prefix=") + cwd + "/");
-    if (fuzz_target_max_len && !given(*argc, *argv, "-max_len="))
-        added.push_back("-max_len=" + std::to_string(fuzz_target_max_len()));
+    for (const char* const* f = fuzz_target_flags ? fuzz_target_flags() : nullptr; f && *f; ++f)
+        if (!given(*argc, *argv, std::string(*f, std::strchr(*f, '=') + 1).c_str())) added.push_back(*f);
     if (added.empty()) return 0;
     static std::vector<char*> args;
     args.assign(*argv, *argv + *argc);

@@ -4,12 +4,13 @@
 # (both in the same -DREDIZ_FUZZ=ON build: ASan, UBSan and libFuzzer's coverage counters);
 # then the line and branch coverage of the game's sources that each engine's play inputs
 # reach, replayed in a clang source-coverage build (llvm-cov).
-#   scripts/fuzz-measure.sh [SECONDS]        (default 60 a target and engine)
+#   scripts/fuzz-measure.sh [SECONDS [PLAY_SECONDS]]   (default 60 a target and engine, 300 for play)
 # Figures go to build-fuzz-measure/figures.txt; libFuzzer's play corpus stays in
 # build-fuzz-measure/libfuzzer/play.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+play_seconds=${2:-300}
 jobs=${JOBS:-6}
 dir=build-fuzz-measure
 cov=build-fuzz-coverage
@@ -30,24 +31,25 @@ declare -A corpus=(
   [play]="fuzz/corpus/play"
 )
 run_pair() {  # one target, both engines side by side
-  local t=$1 grown=$dir/libfuzzer/$t
+  local t=$1 grown=$dir/libfuzzer/$t time=$seconds
+  [ "$t" = play ] && time=$play_seconds
   rm -rf "$grown" && mkdir -p "$grown"
   for s in ${corpus[$t]}; do
     if [ -d "$s" ]; then cp "$s"/* "$grown"/ 2>/dev/null || true
     elif [ -f "$s" ]; then cp "$s" "$grown/seed-$(basename "$(dirname "$s")")-$(basename "$s")"
     fi
   done
-  "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -seed=1 -timeout=60 -print_final_stats=1 \
+  "$dir/fuzz/fuzz_$t" -max_total_time="$time" -seed=1 -timeout=60 -print_final_stats=1 \
     -artifact_prefix="$PWD/$dir/" "$grown" > "$dir/libfuzzer-$t.log" 2>&1 &
   # shellcheck disable=SC2086
-  "$dir/fuzz/blind_$t" -max_total_time="$seconds" -seed=1 -crash_dir="$PWD/$dir" ${corpus[$t]} \
+  "$dir/fuzz/blind_$t" -max_total_time="$time" -seed=1 -crash_dir="$PWD/$dir" ${corpus[$t]} \
     > "$dir/blind-$t.log" 2>&1 &
   wait
 }
 for t in "${targets[@]}"; do run_pair "$t" & [ "$t" = picture ] && wait; done
 wait
 {
-  echo "== ${seconds} s a target and engine"
+  echo "== ${seconds} s a target and engine (play ${play_seconds} s)"
   for t in "${targets[@]}"; do
     lf_runs=$(grep -oE 'stat::number_of_executed_units: +[0-9]+' "$dir/libfuzzer-$t.log" | grep -oE '[0-9]+$')
     lf_speed=$(grep -oE 'stat::average_exec_per_sec: +[0-9]+' "$dir/libfuzzer-$t.log" | grep -oE '[0-9]+$')
