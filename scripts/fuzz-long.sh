@@ -19,7 +19,7 @@ else
   dir=build-fuzz-long
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
 fi
-cmake --build "$dir" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
 seeds=$dir/fuzz-seeds
 data=$dir/data
 declare -A corpus=(
