@@ -3,7 +3,13 @@
 // to edge values, truncations, insertions, erasures and splices of two inputs). Runs are
 // reproducible from the seed, so a failure in the test command is the same on every machine.
 //
-//   fuzz_X [-runs=N] [-seed=N] [-max_len=N] [-crash_dir=DIR] [-v] CORPUS_FILE_OR_DIR...
+//   fuzz_X [-runs=N] [-max_total_time=S] [-seed=N] [-max_len=N] [-crash_dir=DIR] [-v]
+//          CORPUS_FILE_OR_DIR...
+//
+// -max_total_time=S mutates until S seconds have passed (however many runs that takes); the
+// last line then says how many runs were made, to compare with a coverage-guided engine over
+// the same time. In a build instrumented for libFuzzer (clang, -DREDIZ_FUZZ=ON) it also
+// tells how many of the instrumented edges the runs reached, counted as libFuzzer counts them.
 //
 // The input that ends a run in a fault (a sanitizer report, a signal, an abort from the
 // target's own checks, or the target ending the process) is written to
@@ -12,7 +18,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +38,63 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 // so that a forked child's fault is told apart from the statuses the game itself ends with.
 extern "C" const char* __asan_default_options() { return "exitcode=77:detect_leaks=0:abort_on_error=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:exitcode=77:print_stacktrace=1"; }
+
+namespace {
+
+// The coverage counters of an instrumented build, one byte an edge, as the compiler registers
+// them (once per module) before main.
+struct CounterRange {
+    uint8_t* start;
+    uint8_t* stop;
+};
+CounterRange counter_ranges[64];
+int counter_range_count = 0;
+
+// The edges reached by this process and by the children that targets fork: each process
+// marks its own in a map shared with its parent as it ends.
+uint8_t* edges_seen = nullptr;
+size_t edge_count = 0;
+
+void mark_edges_seen() {
+    if (!edges_seen) return;
+    size_t k = 0;
+    for (int i = 0; i < counter_range_count; ++i)
+        for (const uint8_t* p = counter_ranges[i].start; p < counter_ranges[i].stop; ++p, ++k)
+            if (*p) edges_seen[k] = 1;
+}
+
+void share_edge_map() {
+    for (int i = 0; i < counter_range_count; ++i)
+        edge_count += static_cast<size_t>(counter_ranges[i].stop - counter_ranges[i].start);
+    if (!edge_count) return;
+    void* m = mmap(nullptr, edge_count, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    edges_seen = static_cast<uint8_t*>(m);
+    std::atexit(mark_edges_seen);
+}
+
+// Edges count from the first run on, as libFuzzer counts them: what the start of the
+// process reached (static constructors, reading the corpus) is not the runs' doing.
+void forget_edges_so_far() {
+    for (int i = 0; i < counter_range_count; ++i)
+        std::memset(counter_ranges[i].start, 0, static_cast<size_t>(counter_ranges[i].stop - counter_ranges[i].start));
+}
+
+size_t edges_reached() {
+    mark_edges_seen();
+    size_t n = 0;
+    for (size_t k = 0; k < edge_count; ++k) n += edges_seen && edges_seen[k];
+    return n;
+}
+
+}  // namespace
+
+extern "C" void __sanitizer_cov_8bit_counters_init(uint8_t* start, uint8_t* stop) {
+    if (start == stop || counter_range_count == 64) return;
+    for (int i = 0; i < counter_range_count; ++i)
+        if (counter_ranges[i].start == start) return;
+    counter_ranges[counter_range_count++] = {start, stop};
+}
 
 namespace {
 
@@ -216,13 +281,14 @@ void fuzz_forked_child() {
 int main(int argc, char** argv) {
     const char* slash = std::strrchr(argv[0], '/');
     target_name = slash ? slash + 1 : argv[0];
-    long runs = 1000, seed = 1, max_len = 1 << 16;
+    long runs = 1000, seed = 1, max_len = 1 << 16, seconds = 0;
     bool verbose = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (a[0] == '-') {
             runs = option_value(a, "-runs", runs);
+            seconds = option_value(a, "-max_total_time", seconds);
             seed = option_value(a, "-seed", seed);
             max_len = option_value(a, "-max_len", max_len);
             if (std::strncmp(a, "-crash_dir=", 11) == 0) crash_dir = a + 11;
@@ -246,11 +312,26 @@ int main(int argc, char** argv) {
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, on_signal);
     }
     std::atexit(on_exit_during_run);
+    share_edge_map();
 
+    // (No <chrono> here: its unit names carry characters that have no Shift-JIS form.)
+    auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+    };
+    const double started = now();
+    auto elapsed = [&] { return now() - started; };
+    forget_edges_so_far();
     for (const Bytes& b : corpus) run_one(b);
     rng_state = static_cast<uint64_t>(seed);
     Bytes work;
-    for (long r = 0; r < runs; ++r) {
+    if (seconds > 0) runs = -1;
+    for (long r = 0; runs < 0 || r < runs; ++r) {
+        if (seconds > 0 && (r % 16) == 0 && elapsed() >= static_cast<double>(seconds)) {
+            runs = r;
+            break;
+        }
         work = corpus[below(corpus.size())];
         mutate(work, corpus[below(corpus.size())], static_cast<size_t>(max_len));
         run_one(work);
@@ -258,5 +339,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%s: %zu seed inputs replayed, %ld mutated runs (seed %ld), no fault\n", target_name.c_str(),
                 corpus.size(), runs, seed);
+    if (seconds > 0 || counter_range_count) {
+        double t = elapsed();
+        std::printf("%s: %.1f s, %.0f runs/s", target_name.c_str(), t, t > 0 ? (runs + corpus.size()) / t : 0.0);
+        if (counter_range_count) std::printf(", %zu edges reached", edges_reached());
+        std::printf("\n");
+    }
     return 0;
 }

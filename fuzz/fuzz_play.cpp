@@ -231,6 +231,16 @@ extern "C" void __wrap__Z15host_wait_ticksi(int n) {
 }
 #endif
 
+#if REDIZ_FUZZ_IN_PROCESS
+// Inputs as long as the key limit from the start: a game goes deeper with every key, and over
+// minutes this reaches far more of it than libFuzzer's slowly growing length limit.
+extern "C" const char* const* fuzz_target_flags() {
+    static const char* const flags[] = {"-max_len=3001", "-len_control=0", nullptr};
+    static_assert(MAX_KEYS + 1 == 3001, "the longest input is the seed and the most keys");
+    return flags;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (game_dir.empty()) prepare_game_dir();
     check_status(play(data, size));

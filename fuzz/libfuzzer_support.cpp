@@ -11,19 +11,33 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
+// A target may name flags of its own that apply unless the command line gives them (play,
+// a key a byte, wants long inputs from the start: libFuzzer would otherwise keep for a long
+// time to the length of the longest seed). A list ending in nullptr.
+extern "C" __attribute__((weak)) const char* const* fuzz_target_flags();
+
+namespace {
+bool given(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    return false;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0 ||
-            std::strncmp((*argv)[i], "-exact_artifact_path=", 21) == 0)
-            return 0;
+    static std::vector<std::string> added;
     char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return 0;
-    static std::string prefix = std::string("-artifact_prefix=") + cwd + "/";
+    if (!given(*argc, *argv, "-artifact_prefix=") && !given(*argc, *argv, "-exact_artifact_path=") &&
+        getcwd(cwd, sizeof cwd))
+        added.push_back(std::string("-artifact_prefix=") + cwd + "/");
+    for (const char* const* f = fuzz_target_flags ? fuzz_target_flags() : nullptr; f && *f; ++f)
+        if (!given(*argc, *argv, std::string(*f, std::strchr(*f, '=') + 1).c_str())) added.push_back(*f);
+    if (added.empty()) return 0;
     static std::vector<char*> args;
     args.assign(*argv, *argv + *argc);
-    args.insert(args.begin() + 1, prefix.data());
+    for (std::string& a : added) args.insert(args.begin() + 1, a.data());
+    *argc = static_cast<int>(args.size());
     args.push_back(nullptr);
-    *argc += 1;
     *argv = args.data();
     return 0;
 }

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for many more mutations than the test command does, in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, all targets side by side.
-#   scripts/fuzz-long.sh [RUNS [PLAY_RUNS [SEED]]]    (default 200000, 5000, 1)
-# A failing input is written to build-fuzz-long/crash-TARGET-HASH; run the target on that one
-# file to see the fault again, fix it, and keep the file under fuzz/corpus/TARGET/.
+# Runs every fuzz target for a long time, all side by side: clang's coverage-guided libFuzzer
+# builds (AddressSanitizer + UndefinedBehaviorSanitizer), each growing its own corpus in
+# build-fuzz-long/corpus/TARGET from the seeds and what earlier runs found.
+#   scripts/fuzz-long.sh [SECONDS [SEED]]                    (default 600 s, seed 1)
+# With BLIND=1, the blind replay-and-mutate driver in a GCC sanitizer build instead:
+#   BLIND=1 scripts/fuzz-long.sh [RUNS [PLAY_RUNS [SEED]]]   (default 200000, 5000, 1)
+# A failing input is written to build-fuzz-long/crash-*; run the target on that one file to
+# see the fault again, fix it, and keep the file under fuzz/corpus/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-200000}
-play_runs=${2:-5000}
-seed=${3:-1}
-dir=build-fuzz-long
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDIZ_SANITIZE=ON > /dev/null
-cmake --build "$dir" -j"$(nproc)" --target fuzz_scenario fuzz_save fuzz_picture fuzz_battlefield \
-  fuzz_key_script fuzz_play fuzz_seeds game_data
-seeds=$dir/fuzz-seeds
-data=$dir/data
+targets=(scenario save picture battlefield key_script play)
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
+if [ "${BLIND:-0}" = 1 ]; then
+  dir=build-fuzz-long-blind
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDIZ_SANITIZE=ON > /dev/null
+else
+  dir=build-fuzz-long
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
+fi
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
+seeds=$dir/fuzz-seeds
+data=$dir/data
 declare -A corpus=(
   [scenario]="fuzz/corpus/scenario $data/REDIZ.INI $seeds/REDIZ.INI"
   [save]="fuzz/corpus/save $seeds/rediz.sav"
@@ -25,20 +30,33 @@ declare -A corpus=(
   [key_script]="fuzz/corpus/key_script"
   [play]="fuzz/corpus/play"
 )
+export REDIZ_FUZZ_GAME_DATA=$PWD/$seeds TMPDIR=$tmp
 pids=()
-for t in scenario save picture battlefield key_script play; do
-  n=$runs
-  [ $t = play ] && n=$play_runs
-  # shellcheck disable=SC2086
-  REDIZ_FUZZ_GAME_DATA=$PWD/$seeds TMPDIR=$tmp ASAN_OPTIONS=detect_leaks=0 \
-    "$dir/fuzz/fuzz_$t" -runs="$n" -seed="$seed" -crash_dir="$PWD/$dir" ${corpus[$t]} \
-    > "$dir/fuzz-$t.log" 2>&1 &
+for t in "${targets[@]}"; do
+  if [ "${BLIND:-0}" = 1 ]; then
+    n=${1:-200000}
+    [ "$t" = play ] && n=${2:-5000}
+    # shellcheck disable=SC2086
+    ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$t" -runs="$n" -seed="${3:-1}" -crash_dir="$PWD/$dir" \
+      ${corpus[$t]} > "$dir/fuzz-$t.log" 2>&1 &
+  else
+    # libFuzzer takes folders as a corpus: the seed files go into the target's own folder.
+    grown=$dir/corpus/$t
+    mkdir -p "$grown"
+    for s in ${corpus[$t]}; do
+      if [ -d "$s" ]; then cp -n "$s"/* "$grown"/ 2>/dev/null || true
+      elif [ -f "$s" ]; then cp -n "$s" "$grown/seed-$(basename "$(dirname "$s")")-$(basename "$s")"
+      fi
+    done
+    "$dir/fuzz/fuzz_$t" -max_total_time="${1:-600}" -seed="${2:-1}" -timeout=60 -print_final_stats=1 \
+      -artifact_prefix="$PWD/$dir/" "$grown" > "$dir/fuzz-$t.log" 2>&1 &
+  fi
   pids+=($!)
 done
 status=0
 for i in "${!pids[@]}"; do wait "${pids[$i]}" || status=1; done
-for t in scenario save picture battlefield key_script play; do
-  tail -n 1 "$dir/fuzz-$t.log"
+for t in "${targets[@]}"; do
+  echo "$t: $(grep -E 'DONE|no fault|Done [0-9]+ runs' "$dir/fuzz-$t.log" | tail -n 2 | tr '\n' ' ')"
 done
-ls "$dir"/crash-* 2>/dev/null && status=1
+ls "$dir"/crash-* "$dir"/timeout-* "$dir"/oom-* 2>/dev/null && status=1
 exit $status

@@ -1,10 +1,13 @@
 // sjis_literals, the copy of a source that compilers without an execution character set
 // build: what it rewrites, what it leaves alone, and what it refuses, with where.
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/run_program.h"
 
@@ -85,6 +88,29 @@ TEST(SjisLiterals, RefusesWhatCannotBeWrittenAndSaysWhere) {
 TEST(SjisLiterals, LineNumbersStayTheOriginals) {
     Converted r = convert(u8"a\\\nb /* 一\n二 */ \"三\"\n// x \\\n\"四\"\nR\"(\n)\" \"五\"\n");
     EXPECT_EQ(r.copy, u8"a\\\nb /* 一\n二 */ \"\\216\\117\"\n// x \\\n\"四\"\nR\"(\n)\" \"\\214\\334\"\n");
+}
+
+std::vector<std::string> headers;
+
+int note_header(const char* path, const struct stat*, int kind, struct FTW*) {
+    size_t n = std::strlen(path);
+    if (kind == FTW_F && n > 2 && std::strcmp(path + n - 2, ".h") == 0 && !std::strstr(path, "/build"))
+        headers.push_back(path);
+    return 0;
+}
+
+// Only sources are copied for other compilers: a header's narrow literal with non-ASCII text
+// would stay UTF-8 there while GCC writes Shift-JIS.
+TEST(SjisLiterals, NoHeaderHasTextForTheConverter) {
+    headers.clear();
+    nftw(REDIZ_SOURCE_DIR, note_header, 16, FTW_PHYS);
+    ASSERT_GT(headers.size(), 20u);
+    for (const std::string& h : headers) {
+        std::string source = read_file(h);
+        Converted r = convert(source);
+        EXPECT_EQ(r.status, 0) << h << "\n" << r.err;
+        EXPECT_TRUE(r.copy == source) << h << " has a narrow literal with non-ASCII text";
+    }
 }
 
 }  // namespace
