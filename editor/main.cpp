@@ -17,6 +17,7 @@ const char usage[] =
     HOST_RECORD_ROWS_USAGE
     HOST_HEADLESS_USAGE
     "keys:\n"
+    HOST_HISTORY_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE;
 
 }  // namespace

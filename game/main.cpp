@@ -28,8 +28,7 @@ const char usage[] =
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     HOST_HEADLESS_USAGE
     "keys:\n"
-    "  F1                          the messages that left the screen: Up/Down/PgUp/PgDn scroll,\n"
-    "                              F1 or ESC closes\n"
+    HOST_HISTORY_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"

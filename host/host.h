@@ -33,7 +33,11 @@ struct HostOptions {
     "  --plane=FILE                the final graphics plane as a PBM picture\n"                     \
     "  --beeps=FILE                a line for every speaker signal\n"                               \
     "  --help                      this text\n"
-// The keys the window host takes for itself, for a program's "keys:" part of its help.
+// The keys every host takes for itself, and the window's own, for a program's "keys:" part of
+// its help.
+#define HOST_HISTORY_KEY_USAGE                                                                        \
+    "  F1                          the messages that left the screen: Up/Down/PgUp/PgDn scroll,\n" \
+    "                              F1 or ESC closes\n"
 #define HOST_WINDOW_KEYS_USAGE                                                                    \
     "  F12                         window: a screenshot, screenshot-001.bmp, -002, ... in the\n" \
     "                              current folder (the game folder when started by rediz.sh)\n"  \
