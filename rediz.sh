@@ -5,12 +5,25 @@
 #   ./rediz.sh web [--port=N]       both programs as a web page, served on 127.0.0.1:N (8080)
 set -euo pipefail
 src=$(cd "$(dirname "$0")" && pwd)
+usage() {
+  cat <<'TEXT'
+usage: ./rediz.sh [options] [file]     play (the game's options follow)
+       ./rediz.sh edit [options] [file] the scenario editor
+       ./rediz.sh web [--port=N]        both as a web page on http://127.0.0.1:N/ (8080)
+The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz; a
+relative file is taken from the folder you are in when it is there, else from the game folder.
+TEXT
+}
+case "${1:-}:${2:-}" in
+  web:--help | web:-h) usage; exit 0 ;;
+esac
 if [ "${1:-}" = web ]; then
   "$src/tools/install-deps.sh" --web
 else
   "$src/tools/install-deps.sh"
 fi
 build="$src/build-release"
+[ -x "$build/rediz" ] || echo "rediz.sh: building rediz (the first time takes a minute or two)..." >&2
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF > /dev/null
 targets=(rediz rediz_edit game_data)
 [ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals)
@@ -60,9 +73,21 @@ install_file rediz.map
 [ -f "$game_dir/REDIZ.INI" ] || install_file REDIZ.INI
 [ -w "$game_dir" ] || echo "rediz.sh: $game_dir cannot be written: the game will not be able to save" >&2
 
-cd "$game_dir"
+# The programs run in the game folder; a file named relative to the folder the player is in,
+# and found there, is given by its full path so that it is the one opened.
+program=rediz
 if [ "${1:-}" = edit ]; then
+  program=rediz_edit
   shift
-  exec "$build/rediz_edit" "$@"
 fi
-exec "$build/rediz" "$@"
+args=()
+for arg in "$@"; do
+  if [[ "$arg" != -* && "$arg" != /* && -f "$arg" ]]; then arg="$PWD/$arg"; fi
+  args+=("$arg")
+done
+case "${args[*]:-}" in
+  -h) usage; exit 0 ;;
+  --help) usage; echo ;;
+esac
+cd "$game_dir"
+exec "$build/$program" "${args[@]}"

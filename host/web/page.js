@@ -177,7 +177,8 @@ var Rediz = (function () {
     canvas.toBlob((blob) => download('screenshot-' + String(++shots).padStart(3, '0') + '.png', blob), 'image/png');
   }
 
-  const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: '空白' };
+  const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: '空白',
+                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: 'F1 履歴' };
 
   function setUpInput() {
     const input = document.getElementById('typing');
@@ -203,10 +204,14 @@ var Rediz = (function () {
     });
     canvas.addEventListener('pointerdown', () => { startAudio(); focus(); });
     focus();
-    // The touch pad: the keys the programs use, the digits laid out as a keypad.
+    // The touch pad: the keys the programs use, the digits laid out as a keypad; a page may
+    // add the letters of its own commands (data-letters, the editor's).
     const pad = document.getElementById('pad');
-    for (const keys of [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
-                        ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter']]) {
+    const blocks = [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
+                    ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter'],
+                    ['F1', 'Backspace', 'PageUp', 'PageDown']];
+    if (pad.dataset.letters) blocks.push(pad.dataset.letters.split(' '));
+    for (const keys of blocks) {
       const block = document.createElement('div');
       block.className = 'keys';
       for (const k of keys) {
@@ -232,7 +237,10 @@ var Rediz = (function () {
     for (const button of document.querySelectorAll('[data-download]')) {
       button.addEventListener('click', () => {
         const name = button.dataset.download;
-        if (!exists(GAME + '/' + name)) return;
+        if (!exists(GAME + '/' + name)) {
+          document.getElementById('file-note').textContent = name + ' はまだありません。';
+          return;
+        }
         download(name, new Blob([FS.readFile(GAME + '/' + name)]));
       });
     }
