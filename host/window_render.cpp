@@ -106,6 +106,7 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
         // The cells of the row whose look changed, with their 16 rows of bits.
         uint8_t bits[SCREEN_COLS][16];
         uint8_t tint[SCREEN_COLS][8];
+        bool tinted[SCREEN_COLS];  // some row of the cell takes a side's colours
         bool redraw[SCREEN_COLS];
         int first_col = -1, last_col = -1;
         for (int col = 0; col < SCREEN_COLS; ++col) {
@@ -115,7 +116,10 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
             if (!redraw[col]) continue;
             old = look;
             window_cell_rows(look, bits[col]);
-            std::memcpy(tint[col], look.tint, sizeof look.tint);
+            uint64_t rows_tint;
+            std::memcpy(&rows_tint, look.tint, sizeof rows_tint);
+            tinted[col] = rows_tint != 0;
+            if (tinted[col]) std::memcpy(tint[col], look.tint, sizeof look.tint);
             ++drawn;
             if (first_col < 0) first_col = col;
             last_col = col;
@@ -129,7 +133,8 @@ int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* f, int*
             uint32_t* line = f->pixels + (static_cast<long>(row) * 16 + y) * k * f->pitch;
             for (int col = first_col; col <= last_col; ++col)
                 if (redraw[col])
-                    widen_row_any(line + col * cell_w, pixel_tables[tint[col][y / 2] % 3].of[bits[col][y]].px, k);
+                    widen_row_any(line + col * cell_w,
+                                  pixel_tables[tinted[col] ? tint[col][y / 2] : 0].of[bits[col][y]].px, k);
             // The k lines of a pixel are copies; the cells between that did not change are
             // copies already, so the whole span is copied at once.
             uint32_t* span = line + first_col * cell_w;
