@@ -12,10 +12,11 @@ void map_number_show(int c, int col, int row, int seed_x, int seed_y) {
     map_numbers.at[c] = MapNumber{static_cast<int8_t>(col), static_cast<int8_t>(row), static_cast<int16_t>(seed_x),
                                   static_cast<int16_t>(seed_y)};
     map_numbers.shown = true;
+    if (col < map_numbers.left) map_numbers.left = static_cast<int8_t>(col);
 }
 
 void map_numbers_forget_cells(int col1, int row1, int col2, int row2) {
-    if (!map_numbers.shown) return;
+    if (!map_numbers.shown || col2 < map_numbers.left) return;
     bool any = false;
     for (int c = 0; c < MAP_NUMBER_COUNT; ++c) {
         MapNumber& m = map_numbers.at[c];

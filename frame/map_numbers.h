@@ -14,6 +14,8 @@ struct MapNumber {
 
 struct MapNumbers {
     bool shown = false;  // some number stands on the screen
+    int8_t left = 127;   // no number starts left of this column (the text area's clears are
+                         // many a month and never reach the map: they are told apart at once)
     MapNumber at[MAP_NUMBER_COUNT];
 };
 
