@@ -24,7 +24,28 @@ foreach(program rediz rediz_edit)
     LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map")
 endforeach()
 
-set(page_files index.html edit.html page.js page.css)
+# The two pages are one page for two programs; the file buttons of a kind of file are alike.
+function(rediz_file_buttons out file what)
+  set(${out} "<button data-download=\"${file}\">${what}をダウンロード</button><label>${what}をアップロード<input type=\"file\" data-upload=\"${file}\"></label>" PARENT_SCOPE)
+endfunction()
+rediz_file_buttons(save_buttons rediz.sav セーブ)
+rediz_file_buttons(scenario_buttons REDIZ.INI シナリオ)
+
+set(PAGE_TITLE rediz)
+set(PAGE_PROGRAM rediz)
+set(PAGE_HELP "F1 履歴 · F12 画面の保存 · Alt+Enter 全画面 · S 音の入/切 · テンキーで方向 · <a href=\"edit.html\">シナリオエディタ</a>")
+set(PAGE_PAD "")
+set(PAGE_FILES "${save_buttons}${scenario_buttons}")
+configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/index.html @ONLY)
+
+set(PAGE_TITLE "rediz シナリオエディタ")
+set(PAGE_PROGRAM rediz_edit)
+set(PAGE_HELP "↑↓ 移動 · PgUp/PgDn ページ · E 編集 · N 追加 · D 削除 · S 保存 · F12 画面の保存 · Alt+Enter 全画面 · <a href=\"index.html\">ゲーム</a>")
+set(PAGE_PAD " data-letters=\"E N D C M\"")
+set(PAGE_FILES "${scenario_buttons}")
+configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
+
+set(page_files page.js page.css)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   add_custom_command(OUTPUT ${REDIZ_SITE}/${f}

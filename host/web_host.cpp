@@ -50,7 +50,6 @@ constexpr int ROWS = 25;
 uint32_t frame_pixels[SCREEN_COLS * 8 * SCALE * ROWS * 16 * SCALE];
 WindowFrame frame;
 uint32_t shown_version = 0;
-bool ended = false;
 
 void take_events() {
     for (int e; (e = js_take_event()) >= 0;) {
@@ -79,7 +78,6 @@ void tone(int divisor) { js_tone(divisor); }
 void close(int status) {
     js_tone(0);
     present();
-    ended = true;
     js_ended(status);
 }
 

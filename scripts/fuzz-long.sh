@@ -21,15 +21,8 @@ else
 fi
 cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
 seeds=$dir/fuzz-seeds
-data=$dir/data
-declare -A corpus=(
-  [scenario]="fuzz/corpus/scenario $data/REDIZ.INI $seeds/REDIZ.INI"
-  [save]="fuzz/corpus/save $seeds/rediz.sav"
-  [picture]="fuzz/corpus/picture $data/rediz.cg2 $seeds/rediz.cg2"
-  [battlefield]="fuzz/corpus/battlefield $data/rediz.map $seeds/rediz.map"
-  [key_script]="fuzz/corpus/key_script"
-  [play]="fuzz/corpus/play"
-)
+# shellcheck source=scripts/fuzz-corpus.sh
+. scripts/fuzz-corpus.sh  # (the script runs from the root)
 export REDIZ_FUZZ_GAME_DATA=$PWD/$seeds TMPDIR=$tmp
 pids=()
 for t in "${targets[@]}"; do

@@ -20,16 +20,8 @@ cmake --build "$dir" -j"$jobs" --target "${targets[@]/#/fuzz_}" "${targets[@]/#/
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
 export REDIZ_FUZZ_GAME_DATA=$PWD/$dir/fuzz-seeds TMPDIR=$tmp
-data=$dir/data
-seeds=$dir/fuzz-seeds
-declare -A corpus=(
-  [scenario]="fuzz/corpus/scenario $data/REDIZ.INI $seeds/REDIZ.INI"
-  [save]="fuzz/corpus/save $seeds/rediz.sav"
-  [picture]="fuzz/corpus/picture $data/rediz.cg2 $seeds/rediz.cg2"
-  [battlefield]="fuzz/corpus/battlefield $data/rediz.map $seeds/rediz.map"
-  [key_script]="fuzz/corpus/key_script"
-  [play]="fuzz/corpus/play"
-)
+# shellcheck source=scripts/fuzz-corpus.sh
+. scripts/fuzz-corpus.sh  # (the script runs from the root)
 run_pair() {  # one target, both engines side by side
   local t=$1 grown=$dir/libfuzzer/$t time=$seconds
   [ "$t" = play ] && time=$play_seconds

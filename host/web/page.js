@@ -233,7 +233,7 @@ var Rediz = (function () {
     }
   }
 
-  function setUpFiles(kind) {
+  function setUpFiles() {
     for (const button of document.querySelectorAll('[data-download]')) {
       button.addEventListener('click', () => {
         const name = button.dataset.download;
@@ -331,7 +331,7 @@ var Rediz = (function () {
       preRun: [openGameFolder],
       onRuntimeInitialized() {
         setUpInput();
-        setUpFiles(program);
+        setUpFiles();
         window.rediz = testInterface();
       },
       print(text) { console.log(text); },
