@@ -1,5 +1,7 @@
 #include "frame/map_numbers.h"
 
+#include "frame/screen.h"
+
 MapNumbers map_numbers;
 
 void map_numbers_clear() {
@@ -8,7 +10,7 @@ void map_numbers_clear() {
 }
 
 void map_number_show(int c, int col, int row, int seed_x, int seed_y) {
-    if (c < 0 || c >= MAP_NUMBER_COUNT) return;
+    if (c < 0 || c >= MAP_NUMBER_COUNT || !screen_notes_kept) return;
     map_numbers.at[c] = MapNumber{static_cast<int8_t>(col), static_cast<int8_t>(row), static_cast<int16_t>(seed_x),
                                   static_cast<int16_t>(seed_y)};
     map_numbers.shown = true;

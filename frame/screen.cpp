@@ -8,6 +8,7 @@
 #include "frame/text_pixels.h"
 
 Screen screen;
+bool screen_notes_kept = true;
 
 void screen_reset(int rows) {
     if (rows < 25) rows = 25;

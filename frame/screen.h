@@ -39,6 +39,11 @@ struct Screen {
 
 extern Screen screen;
 
+// What is kept beside the screen for the hosts and the player (the message history, the
+// battlefield's and the map's tables for the text hosts): off where nobody will see the screen
+// (computer-only play), so that its months do not pay for them.
+extern bool screen_notes_kept;
+
 void screen_reset(int rows);
 inline void screen_touch() { ++screen.version; }
 

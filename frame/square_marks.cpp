@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/screen.h"
+
 SquareMarks square_marks;
 
 namespace {
@@ -17,6 +19,7 @@ void square_marks_clear() {
 }
 
 void square_marks_show(int left, int top) {
+    if (!screen_notes_kept) return;
     square_marks.shown = true;
     square_marks.left = left;
     square_marks.top = top;

@@ -40,10 +40,8 @@ bool never_written(const TextCell* cells, int n) {
 
 }  // namespace
 
-bool history_kept = true;
-
 void history_note_rows(int row1, int row2, int col1, int col2) {
-    if (!history_kept) return;
+    if (!screen_notes_kept) return;
     if (row1 < 0) row1 = 0;
     if (row2 >= screen.rows) row2 = screen.rows - 1;
     if (col1 < 0) col1 = 0;

@@ -9,8 +9,6 @@ constexpr int HISTORY_LINES = 400;
 // Keeps the text of columns col1..col2 of rows row1..row2, top to bottom, as they stand now
 // (about to be cleared or moved away). Rows with nothing to read are skipped.
 void history_note_rows(int row1, int row2, int col1, int col2);
-// Off where nobody can open the history (computer-only play): nothing is kept.
-extern bool history_kept;
 
 // The number of lines kept, and line i of them (0 the oldest): 80 cells, the kept span at
 // its own columns, blank elsewhere (valid until the next call).

@@ -19,7 +19,6 @@
 #include "frame/plane.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
-#include "frame/text_history.h"
 
 int16_t autoplay_years = 0;
 void (*autoplay_month_hook)() = nullptr;
@@ -84,7 +83,7 @@ void run_autoplay(const char* scenario_path) {
     init_game_values();
     message_delay = 10;
     computer_only_play = true;
-    history_kept = false;  // nobody reads this game's messages again
+    screen_notes_kept = false;  // nobody sees this game's screen
     unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : countries) {
