@@ -59,9 +59,10 @@ int legend(uint32_t* cps, uint8_t* styles) {
 
 }  // namespace
 
-bool terminal_field_look(const Screen& s, int col, int row, bool (*free_cell)(const Screen&, int, int),
+bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int row,
+                         bool (*free_cell)(const Screen&, const PlaneRows&, int, int),
                          uint32_t* cp, uint8_t* style) {
-    if (!square_marks.shown || !free_cell(s, col, row)) return false;
+    if (!square_marks.shown || !free_cell(s, pixels, col, row)) return false;
     const int c0 = field_col0(), r0 = field_row0();
     const int c1 = c0 + 2 * MARK_SQUARES_W, r1 = r0 + 2 * MARK_SQUARES_H;  // one past the squares
     if (row == r1 + 1) {  // the legend, ending under the frame's right edge
@@ -70,8 +71,8 @@ bool terminal_field_look(const Screen& s, int col, int row, bool (*free_cell)(co
         int n = legend(cps, styles);
         int start = c1 + 1 - n, i = col - start;
         if (i < 0 || i >= n) return false;
-        if (cps[i] == TERM_RIGHT_HALF ? !free_cell(s, col - 1, row)
-                                      : (i + 1 < n && cps[i + 1] == TERM_RIGHT_HALF && !free_cell(s, col + 1, row)))
+        if (cps[i] == TERM_RIGHT_HALF ? !free_cell(s, pixels, col - 1, row)
+                                      : (i + 1 < n && cps[i + 1] == TERM_RIGHT_HALF && !free_cell(s, pixels, col + 1, row)))
             return false;
         *cp = cps[i];
         *style = styles[i];
@@ -96,7 +97,7 @@ bool terminal_field_look(const Screen& s, int col, int row, bool (*free_cell)(co
                                       (m.commander && line == 0 ? TSTYLE_UNDERLINE : 0));
         // A wide glyph needs both cells; where the program's text took one, the other is blank.
         int partner = half == 0 ? col + 1 : col - 1;
-        if (!free_cell(s, partner, row)) {
+        if (!free_cell(s, pixels, partner, row)) {
             *cp = ' ';
         } else {
             *cp = half == 1 ? TERM_RIGHT_HALF : line == 0 ? unit_glyphs[type] : side_glyphs[m.side];

@@ -24,7 +24,8 @@ enum TermStyle : uint8_t {
 // True when the field is drawn as text at cell (col, row): *cp gets the character (or
 // TERM_RIGHT_HALF) and *style its style. `free_cell(col, row)` says whether a cell holds no
 // text of the program's own (text always wins over the field).
-bool terminal_field_look(const Screen& s, int col, int row, bool (*free_cell)(const Screen&, int, int),
+bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int row,
+                         bool (*free_cell)(const Screen&, const PlaneRows&, int, int),
                          uint32_t* cp, uint8_t* style);
 
 // The style of a cell holding the program's own text (the side panels get their side's colour).

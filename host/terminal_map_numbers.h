@@ -10,4 +10,4 @@
 // `free_cell(col, row)` says whether a cell holds no text of the program's own; a number
 // with any of its cells taken by text is left out whole, never shown in part.
 bool terminal_map_number_look(const Screen& s, const PlaneRows& pixels, int col, int row,
-                              bool (*free_cell)(const Screen&, int, int), uint32_t* cp, uint8_t* style);
+                              bool (*free_cell)(const Screen&, const PlaneRows&, int, int), uint32_t* cp, uint8_t* style);

@@ -105,13 +105,10 @@ uint32_t terminal_cell_char(const Screen& s, const PlaneRows& pixels, int col, i
 
 namespace {
 
-// The pixels of the screen being looked at, for holds_no_text.
-const PlaneRows* looked_at = nullptr;
-
 // A cell that holds no text of the program's own, only pixels (or nothing).
-bool holds_no_text(const Screen& s, int col, int row) {
+bool holds_no_text(const Screen& s, const PlaneRows& pixels, int col, int row) {
     if (col < 0 || col >= SCREEN_COLS) return false;
-    uint32_t cp = terminal_cell_char(s, *looked_at, col, row);
+    uint32_t cp = terminal_cell_char(s, pixels, col, row);
     return cp == ' ' || (cp >= 0x2800 && cp <= 0x28FF);
 }
 
@@ -119,8 +116,7 @@ bool holds_no_text(const Screen& s, int col, int row) {
 
 uint32_t terminal_cell_look(const Screen& s, const PlaneRows& pixels, int col, int row, uint8_t* style) {
     uint32_t cp = 0;
-    looked_at = &pixels;
-    if (terminal_field_look(s, col, row, holds_no_text, &cp, style)) return cp;
+    if (terminal_field_look(s, pixels, col, row, holds_no_text, &cp, style)) return cp;
     if (terminal_map_number_look(s, pixels, col, row, holds_no_text, &cp, style)) return cp;
     cp = terminal_cell_char(s, pixels, col, row);
     *style = TSTYLE_PLAIN;
