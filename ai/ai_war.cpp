@@ -11,6 +11,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
+#include "text/text.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void player_defenders(int target, int16_t lord) {
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
     for (;;) {
-        select_busho("誰を出陣させますか(4人まで)", target, COST_MARCH, 1);
+        select_busho(tr(T_WHO_DEFENDS), target, COST_MARCH, 1);
         int marked = 0;
         for (int16_t m : picker_marks)
             if (m == 1) ++marked;
@@ -112,7 +113,7 @@ void launch_war(int target, int army_soldiers) {
     there.rice = 0;
 
     set_cursor(0, 3);
-    con_printf("\n%d国の%sが、\n%d国に攻め込んだ！", current_country + 1, busho_name(army.members[0]).s,
+    con_printf(tr(T_AI_INVADES), current_country + 1, busho_name(army.members[0]).s,
                target + 1);
     if (sound_on) {
         for (int i = 0; i < 3; ++i) {

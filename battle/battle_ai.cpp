@@ -8,6 +8,7 @@
 #include "battle/unit_actions.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 const int16_t ai_dir_pref[10][9] = {
     {5, 5, 5, 5, 5, 5, 5, 5, 5},  // unused
@@ -35,7 +36,7 @@ int16_t need(int side) {
 }
 
 void wait_in_place() {
-    con_print("\n\n\n...待機\n");
+    con_print(tr(T_AI_WAITS));
     wait_message();
 }
 
@@ -46,7 +47,7 @@ bool blocks_computer_fire(int code) {
 
 void attacker_commander() {
     if (!only_commander_left() && game_rand() % 5 == 0) {
-        con_print("\n---流言\n");
+        con_print(tr(T_AI_RUMOUR));
         wait_message();
         spread_rumour();
         return;

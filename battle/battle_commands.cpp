@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
         set_cursor(0, screen_rows - 1);
         int code = on_grid(cx, cy) ? terrain_at(cx, cy) : TERRAIN_PLAIN;
         if (code < 0 || code > TERRAIN_MOUNTAIN) code = TERRAIN_PLAIN;
-        con_printf("--%10s--", terrain_names[code]);
+        con_printf("--%10s--", tr(terrain_names[code]));
         for (int side = 0; side < 2; ++side)
             for (int j = 0; j <= last_of(side); ++j) {
                 const WarSide& s = war_sides[side];
@@ -90,7 +91,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
 
 int16_t cmd_move() {
     int x = my_x(), y = my_y();
-    con_print("\nどこへ？(1-9)\n");
+    con_print(tr(T_BATTLE_WHERE_TO));
     for (;;) {
         int16_t dx, dy;
         if (pick_square(x, y, &dx, &dy, 0)) return 1;
@@ -109,14 +110,14 @@ int16_t cmd_attack() {
     int gun = 0;
     if (war_sides[cur_side].ammo[cur_unit] != 0 &&
         member_busho(cur_side, cur_unit).unit_type == UNIT_GUN) {
-        con_print("\n鉄砲攻撃(Yes=1/No=2)\n");
+        con_print(tr(T_BATTLE_FIRE_GUNS));
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
         }
         gun = k == 1;
     }
     clear_text_area();
-    con_print("どこを？\n");
+    con_print(tr(T_BATTLE_TARGET));
     int enemy = 1 - cur_side;
     for (;;) {
         int16_t dx, dy;
@@ -143,7 +144,7 @@ int16_t cmd_rumour() {
 int16_t cmd_retreat() {
     if (cur_unit != 0) return 1;
     clear_text_area();
-    con_print("\n退却する国：\n");
+    con_print(tr(T_BATTLE_RETREAT_TO));
     int shown = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         if (retreat_target(c)) {
@@ -151,7 +152,7 @@ int16_t cmd_retreat() {
             if (++shown % 8 == 0) con_print("\n");
         }
     if (shown == 0) {
-        con_print("\n逃げる国はありません。\n");
+        con_print(tr(T_BATTLE_NOWHERE));
         wait_message();
         return 1;
     }
@@ -182,13 +183,13 @@ void show_battle_info() {
     for (int side = 0; side < 2; ++side) {
         const WarSide& s = war_sides[side];
         set_cursor(0, 4);
-        con_printf("--%s軍--", side_names[side]);
+        con_printf(tr(T_BATTLE_INFO_ARMY), side_names[side]);
         set_cursor(0, 6);
-        con_printf("総兵数 %4d", side_soldiers(side));
+        con_printf(tr(T_BATTLE_INFO_TROOPS), side_soldiers(side));
         set_cursor(0, 7);
-        con_printf("武将数 %4d", s.last_member + 1);
+        con_printf(tr(T_BATTLE_INFO_GENERALS), s.last_member + 1);
         set_cursor(0, 8);
-        con_printf("兵　糧 %4d", s.provisions);
+        con_printf(tr(T_BATTLE_INFO_RICE), s.provisions);
         write_at(0, 10, "Press any key");
         read_char();
         clear_text_area();
@@ -196,17 +197,17 @@ void show_battle_info() {
             const Busho& b = member_busho(side, j);
             int type = b.unit_type >= UNIT_CAVALRY && b.unit_type <= UNIT_GUN ? b.unit_type : UNIT_FOOT;
             set_cursor(0, 4);
-            con_printf("%s軍 %s", side_names[side], unit_type_names[type]);
+            con_printf(tr(T_BATTLE_INFO_UNIT), side_names[side], tr(unit_type_names[type]));
             set_cursor(0, 5);
             con_printf("%s", name_text(b.name).s);
             set_cursor(0, 6);
-            con_printf("戦闘力 %3d", b.combat);
+            con_printf(tr(T_BATTLE_INFO_COMBAT), b.combat);
             set_cursor(0, 7);
-            con_printf("兵　力 %3d", b.soldiers);
+            con_printf(tr(T_BATTLE_INFO_SOLDIERS), b.soldiers);
             set_cursor(0, 8);
-            con_printf("訓練度 %3d", b.training);
+            con_printf(tr(T_BATTLE_INFO_TRAINING), b.training);
             set_cursor(0, 9);
-            con_printf("弾　数 %3d", s.ammo[j]);
+            con_printf(tr(T_BATTLE_INFO_AMMO), s.ammo[j]);
             write_at(0, 10, "--Press any key");
             read_char();
             clear_text_area();
@@ -218,10 +219,10 @@ int16_t player_battle_turn() {
     int x = my_x(), y = my_y();
     flush_keys();
     set_cursor(0, 4);
-    con_print("\n(1)移動  (2)攻撃  (3)流言\n(4)退却  (5)待機\n(6)情報  ");
+    con_print(tr(T_BATTLE_MENU));
     int hold = 0;
     if (battle_map == 0 && cur_side == 1 && cur_unit == 0 && terrain_at(x, y) == TERRAIN_KEEP) {
-        con_print("(7)篭城");
+        con_print(tr(T_BATTLE_MENU_HOLD));
         hold = 1;
     }
     con_print("\n");

@@ -6,6 +6,7 @@
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "frame/square_marks.h"
+#include "text/text.h"
 
 namespace {
 
@@ -54,13 +55,13 @@ void draw_battle_header() {
     int d = war_sides[1].country;
     int t = time_of_day >= 0 && time_of_day < 3 ? time_of_day : 0;
     set_cursor(42, 0);
-    con_printf("%2d国（%s）%2d日 %s", d + 1, country_name(d).s, battle_day, time_names[t]);
+    con_printf(tr(T_BATTLE_HEADER), d + 1, country_name(d).s, battle_day, tr(time_names[t]));
     for (int side = 0; side < 2; ++side) {
         set_cursor(42 + 20 * side, 1);
-        con_printf("-- %s軍 --", side_names[side]);
+        con_printf(tr(T_BATTLE_SIDE), side_names[side]);
         mark_side_label(side, 42 + 20 * side, 1);
         set_cursor(42 + 20 * side, 2);
-        con_printf("兵 %4d", side_soldiers(side));
+        con_printf(tr(T_BATTLE_SIDE_SOLDIERS), side_soldiers(side));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/record_labels.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void show_banner() {
     int type = b.unit_type >= UNIT_CAVALRY && b.unit_type <= UNIT_GUN ? b.unit_type : UNIT_FOOT;
     clear_battle_text();
     set_cursor(0, 2);
-    con_printf("[%s軍 %s]", side_names[cur_side], unit_type_names[type]);
+    con_printf(tr(T_BATTLE_ACTING_UNIT), side_names[cur_side], tr(unit_type_names[type]));
     set_cursor(0, 3);
     con_printf("%s %d", name_text(b.name).s, b.soldiers);
     highlight_square(war_sides[cur_side].unit_x[cur_unit], war_sides[cur_side].unit_y[cur_unit]);
@@ -68,7 +69,7 @@ int16_t run_battle() {
         }
         time_of_day = 0;
         if (++battle_day > LAST_DAY) {
-            write_at(0, screen_rows, "１ヵ月が過ぎた！");
+            write_at(0, screen_rows, tr(T_BATTLE_MONTH_PASSED));
             if (sound_on) {
                 beep(4561, 2);
                 beep(4561, 2);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "text/text.h"
 
 WarSide war_sides[2];
 int16_t cur_side;
@@ -16,9 +17,9 @@ int16_t end_state;
 int16_t retreating;
 int16_t retreat_to;
 char side_names[2][20];
-const char time_names[3][5] = {"朝", "昼", "夜"};
-const char terrain_names[9][11] = {"平地", "森林", "低山", "川、海", "町",
-                                   "城門", "城壁", "城、本丸", "高山"};
+const TextId time_names[3] = {T_TIME_MORNING, T_TIME_NOON, T_TIME_NIGHT};
+const TextId terrain_names[9] = {T_TERRAIN_PLAIN, T_TERRAIN_FOREST, T_TERRAIN_HILLS, T_TERRAIN_WATER, T_TERRAIN_TOWN,
+                                   T_TERRAIN_GATE, T_TERRAIN_WALL, T_TERRAIN_KEEP, T_TERRAIN_MOUNTAIN};
 const int16_t dir_dx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
 const int16_t dir_dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
 

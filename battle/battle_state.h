@@ -1,5 +1,6 @@
 // The records of one war and the battle globals that every part of a battle shares.
 #pragma once
+#include "text/text.h"
 #include <cstdint>
 
 #include "ui/picture_file.h"
@@ -56,8 +57,8 @@ extern int16_t end_state;
 extern int16_t retreating;
 extern int16_t retreat_to;
 extern char side_names[2][20];
-extern const char time_names[3][5];
-extern const char terrain_names[9][11];
+extern const TextId time_names[3];  // tr() gives the words
+extern const TextId terrain_names[9];
 extern const int16_t dir_dx[10];
 extern const int16_t dir_dy[10];
 

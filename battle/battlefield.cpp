@@ -7,6 +7,7 @@
 #include "files/safe_read.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ void deploy_attackers() {
         } else if (entry_side == 'W') {
             x0 = 0, w = 2, y0 = 0, h = 8;
         } else {
-            con_printf("\n隣接国のデータエラー %c", entry_side);
+            con_printf(tr(T_NEIGHBOUR_DATA_ERROR), entry_side);
             show_cursor();
             end_program(255);
         }
@@ -181,13 +182,13 @@ void deploy_attackers() {
 
 int16_t check_battlefield_bytes(const unsigned char* bytes, size_t size, char* msg, int cap) {
     if (size != static_cast<size_t>(BATTLEFIELD_FILE_SIZE)) {
-        set_message(msg, cap, "\nREDIZ.MAP が壊れています。(大きさが 7680 バイトではありません)\n");
+        set_message(msg, cap, tr(T_MAP_BAD_SIZE));
         return 0;
     }
     for (size_t i = 0; i < size; ++i)
         if (bytes[i] > TERRAIN_MOUNTAIN) {
             char text[160];
-            std::snprintf(text, sizeof text, "\nREDIZ.MAP が壊れています。(%d国の地形 %d)\n",
+            std::snprintf(text, sizeof text, tr(T_MAP_BAD_TERRAIN),
                           static_cast<int>(i / BATTLEFIELD_RECORD) + 1, bytes[i]);
             set_message(msg, cap, text);
             return 0;
@@ -199,12 +200,12 @@ int16_t check_battlefield_file(char* msg, int cap) {
     size_t got = 0;
     int16_t result = read_file_bytes(BATTLEFIELD_FILE, file_bytes, sizeof file_bytes, &got);
     if (result == READ_CANNOT_OPEN) {
-        set_message(msg, cap, "\nREDIZ.MAP が見つかりません。\n");
+        set_message(msg, cap, tr(T_MAP_MISSING));
         return 0;
     }
     if (result != READ_OK) {
         char text[160];
-        std::snprintf(text, sizeof text, "\nREDIZ.MAP がファイルではありません。(%s)\n", refused_kind_words(result));
+        std::snprintf(text, sizeof text, tr(T_MAP_NOT_A_FILE), refused_kind_words(result));
         set_message(msg, cap, text);
         return 0;
     }
@@ -224,7 +225,7 @@ void load_battle_maps() {
     char msg[160];
     if (!check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
     int c = war_sides[1].country;
-    if (c < 0 || c >= COUNTRY_COUNT) battlefield_failure("\nREDIZ.MAP が見つかりません。\n");
+    if (c < 0 || c >= COUNTRY_COUNT) battlefield_failure(tr(T_MAP_MISSING));
     set_battle_maps(file_bytes);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int16_t after_loss(int16_t soldiers, double damage) {
 }
 
 void report_capture(const Busho& b) {
-    con_printf("\n%sは捕えられた！", name_text(b.name).s);
+    con_printf(tr(T_CAPTURED), name_text(b.name).s);
     if (sound_on) {
         beep(3623, 2);
         beep(4065, 2);
@@ -59,10 +60,10 @@ void move_unit(int dx, int dy) {
             battle_grid[battle_map & 1][nx][ny] = TERRAIN_PLAIN;
             draw_terrain_cell(nx, ny);
             set_cursor(0, screen_rows - 1);
-            con_print("門が開きました！\n");
+            con_print(tr(T_GATE_OPENS));
             if (sound_on) beep(2417, 2);
         } else {
-            con_print("門は開きません！\n");
+            con_print(tr(T_GATE_HOLDS));
             if (sound_on) beep(4065, 2);
         }
         wait_message();
@@ -123,7 +124,7 @@ void resolve_attack(int a, int gun) {
 
     clear_text_area();
     set_cursor(0, 5);
-    if (gun) con_print("鉄砲攻撃！！\n");
+    if (gun) con_print(tr(T_GUNFIRE));
     con_printf("%s:%4d\n--> %s:%4d", name_text(att.name).s, att.soldiers, name_text(tgt.name).s,
                tgt.soldiers);
     if (sound_on)
@@ -134,7 +135,7 @@ void resolve_attack(int a, int gun) {
     wait_message();
 
     if (a_code == TERRAIN_TOWN || t_code == TERRAIN_TOWN) {
-        con_print("\n町は混乱しています！！");
+        con_print(tr(T_TOWN_TURMOIL));
         wait_message();
         Country& c = countries[war_sides[1].country];
         c.town = static_cast<int16_t>(c.town * 0.9);
@@ -161,14 +162,14 @@ void resolve_attack(int a, int gun) {
 void spread_rumour() {
     int me = cur_side, enemy = 1 - cur_side;
     if (game_rand() % 200 < member_busho(me, cur_unit).politics) {
-        con_printf("\n%s軍の士気が下がりました！", side_names[enemy]);
+        con_printf(tr(T_MORALE_FALLS), side_names[enemy]);
         war_sides[enemy].morale *= 0.9;
         if (sound_on) {
             beep(2714, 2);
             beep(2714, 2);
         }
     } else {
-        con_printf("\n%s軍の士気が下がった・・・", side_names[me]);
+        con_printf(tr(T_MORALE_FELL), side_names[me]);
         war_sides[me].morale *= 0.9;
         if (sound_on) {
             beep(4561, 2);

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
+#include "text/text.h"
 
 namespace {
 
@@ -93,14 +94,14 @@ void announce() {
     int w = winner == 0 ? 0 : 1;
     const char* loser = side_names[1 - w];
     switch (end_state) {
-        case END_COMMANDER_KILLED: con_printf("\n%s 軍大将は討ち取られた！！\n", loser); break;
-        case END_CANNOT_COMMAND: con_printf("\n%s 軍大将は指揮を取れない！！\n", loser); break;
-        case END_NO_PROVISIONS: con_printf("\n%s 軍の兵糧が尽きた！！\n", loser); break;
-        case END_TIME_UP: con_print("\n３０日が過ぎた！！\n"); break;
-        case END_RETREAT: con_printf("\n%s 軍は隣国に退却した！！\n", loser); break;
+        case END_COMMANDER_KILLED: con_printf(tr(T_END_COMMANDER_KILLED), loser); break;
+        case END_CANNOT_COMMAND: con_printf(tr(T_END_CANNOT_COMMAND), loser); break;
+        case END_NO_PROVISIONS: con_printf(tr(T_END_NO_RICE), loser); break;
+        case END_TIME_UP: con_print(tr(T_END_TIME_UP)); break;
+        case END_RETREAT: con_printf(tr(T_END_RETREAT), loser); break;
         default: break;
     }
-    con_printf("%s 軍が勝ちました！！\n", side_names[w]);
+    con_printf(tr(T_BATTLE_WON), side_names[w]);
     if (sound_on)
         for (int i = 0; i < 3; ++i) {
             beep(3623, 1);

@@ -6,6 +6,7 @@
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"
+#include "text/text.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void apply_war_result() {
 
     if (destroyed != -1) {
         clear_text_area();
-        con_printf("\n%sらは滅亡した！", busho_name(destroyed).s);
+        con_printf(tr(T_CLAN_DESTROYED), busho_name(destroyed).s);
         if (sound_on) {
             beep(3046, 1);
             beep(3419, 1);
@@ -134,11 +135,11 @@ void unification_ending(int b) {
     if (unification_report) unification_report();
     clear_plane();
     set_cursor(0, 0);
-    con_printf("%d年%d月、\n\n", year, month);
-    con_printf("%sは、天下を統一した！", busho_name(b).s);
+    con_printf(tr(T_UNITED_DATE), year, month);
+    con_printf(tr(T_UNITED), busho_name(b).s);
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
     set_cursor(6, screen_rows / 2);
-    con_print("== Ｇａｍｅ　Ｅｎｄ ==");
+    con_print(tr(T_GAME_END));
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -149,9 +150,9 @@ void unification_ending(int b) {
 void game_over(int b) {
     clear_plane();
     set_cursor(20, 5);
-    con_printf("%d年　%s 一族は 滅亡した！！", year, busho_name(b).s);
+    con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);
     set_cursor(25, 7);
-    con_print("Ｇａｍｅ　Ｏｖｅｒ\n");
+    con_print(tr(T_GAME_OVER));
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;

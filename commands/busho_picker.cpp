@@ -2,6 +2,7 @@
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 int16_t picker_marks[200];
 int16_t picker_list[200];
@@ -16,7 +17,7 @@ void blank_mark_column() {
 }  // namespace
 
 void draw_busho_page(int page_size, int page, int last) {
-    write_at(2, 4, "　名　前　　　　  行動 政治 戦闘 兵士");
+    write_at(2, 4, tr(T_PICKER_HEADING));
     for (int r = 0; r < page_size; ++r) {
         int q = page * page_size + r;
         set_cursor(2, r + 5);
@@ -38,14 +39,14 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
     clear_text_area();
     set_cursor(0, 3);
     con_print(prompt);
-    if (min_action > 0) con_printf("(必要行動%d)", min_action);
+    if (min_action > 0) con_printf(tr(T_PICKER_NEEDS), min_action);
 
     int last = -1;
     for (int j = 0; j < BUSHO_MAX; ++j)
         if (bushos[j].country == country && bushos[j].action >= min_action)
             picker_list[++last] = static_cast<int16_t>(j);
     if (last == -1 && min_action > 0) {
-        con_print("\n\n実行できる者がいません\n");
+        con_print(tr(T_PICKER_NOBODY));
         wait_message();
         return PICK_NOBODY;
     }

@@ -6,14 +6,15 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
 void develop_command(int choice) {
-    if (select_busho("誰に命じますか", current_country, COST_DEVELOP, 0) < 0) return;
+    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_DEVELOP, 0) < 0) return;
     int16_t b = picked_busho();
     clear_text_area();
-    con_print("\nいくらかけますか\n");
+    con_print(tr(T_SPEND_HOW_MUCH));
     int16_t n = input_number(1, countries[current_country].gold);
     if (n == -1) return;
     if (choice == 1) build_town(n, b);
@@ -25,19 +26,19 @@ void governance() {
     const Country& here = countries[current_country];
     int16_t daimyo = here.ruler;
     if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
-        con_print("\n大名でないとできません");
+        con_print(tr(T_DAIMYO_ONLY));
         wait_message();
         return;
     }
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
-        con_print("\n本国でないとできません");
+        con_print(tr(T_HOME_ONLY));
         wait_message();
         return;
     }
     draw_date_header();
     clear_text_area();
-    con_print("\n国を選択して下さい\n");
+    con_print(tr(T_CHOOSE_A_COUNTRY));
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
         if (countries[i].ruler == daimyo && countries[i].control != 0 && i != current_country) {
@@ -49,7 +50,7 @@ void governance() {
     }
     con_print("\n");
     if (listed == 0) {
-        con_print("変更できる国がありません。\n");
+        con_print(tr(T_NO_COUNTRY_TO_CHANGE));
         wait_message();
         return;
     }
@@ -60,7 +61,7 @@ void governance() {
         t = n - 1;
         if (countries[t].ruler == daimyo && t != current_country) break;
     }
-    con_print("\n(1)直轄  (2)委任\n");
+    con_print(tr(T_CONTROL_MENU));
     int16_t k = input_choice(1, 2);
     if (k == -1) return;
     countries[t].control = k;  // the choices are the values: CONTROL_DIRECT, CONTROL_DELEGATED
@@ -69,7 +70,7 @@ void governance() {
 }  // namespace
 
 int16_t domestic_command() {
-    con_print("\n(1)町づくり  (2)開墾\n(3)施し      (4)統治\n");
+    con_print(tr(T_DOMESTIC_MENU));
     int16_t choice = input_choice(1, 4);
     if (choice == -1) return 1;
     if (choice == 4) governance();

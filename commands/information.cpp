@@ -6,6 +6,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -13,21 +14,21 @@ constexpr int16_t COST_LOOK = 10;
 
 // Rank and unit type index the label tables; a record edited outside the game may hold
 // anything, which must not read past them.
-const char* label_of(const char (*table)[7], int count, int v) {
-    return v >= 0 && v < count ? table[v] : "";
+const char* label_of(const TextId* table, int count, int v) {
+    return v >= 0 && v < count ? tr(table[v]) : "";
 }
 
 void show_busho(int t, int b) {
     const Busho& g = bushos[b];
     clear_text_area();
     set_cursor(0, 4);
-    const char* rank = g.rank >= 0 && g.rank < 3 ? rank_names[g.rank] : "";
-    con_printf("%d国 %s %s\n", t + 1, rank, label_of(unit_type_names, 3, g.unit_type));
+    const char* rank = g.rank >= 0 && g.rank < 3 ? tr(rank_names[g.rank]) : "";
+    con_printf(tr(T_INFO_GENERAL), t + 1, rank, label_of(unit_type_names, 3, g.unit_type));
     con_printf("<< %s >>\n", busho_name(b).s);
-    con_printf("政治力 %3d    戦闘力 %3d\n", g.politics, g.combat);
-    con_printf("魅　力 %3d    兵　力 %3d\n", g.charisma, g.soldiers);
-    con_printf("訓練度 %3d    行動力 %3d\n", g.training, g.action);
-    con_print("---\n何かキーを押して下さい");
+    con_printf(tr(T_INFO_LINE1), g.politics, g.combat);
+    con_printf(tr(T_INFO_LINE2), g.charisma, g.soldiers);
+    con_printf(tr(T_INFO_LINE3), g.training, g.action);
+    con_print(tr(T_INFO_PRESS_KEY));
     read_char();
 }
 
@@ -37,18 +38,18 @@ int16_t show_information() {
     clear_text_area();
     clear_side_panel();
     draw_date_header();
-    con_print("\n何国を見ますか\n");
+    con_print(tr(T_INFO_WHICH_COUNTRY));
     int16_t n = input_number(1, 30);
     if (n == -1) return 1;
     int t = n - 1;
     if (countries[t].is_player == 0) {
-        if (select_busho("誰に命じますか", current_country, COST_LOOK, 0) < 0) return 1;
+        if (select_busho(tr(T_WHO_ORDERS), current_country, COST_LOOK, 0) < 0) return 1;
         int16_t b = picked_busho();
         bushos[b].action = static_cast<int16_t>(bushos[b].action - COST_LOOK);
     }
     show_country_status(t);
     for (;;) {
-        if (select_busho("誰を見ますか", t, 0, 0) == PICK_CANCELLED) return 1;
+        if (select_busho(tr(T_INFO_WHOM), t, 0, 0) == PICK_CANCELLED) return 1;
         show_busho(t, picked_busho());
     }
 }

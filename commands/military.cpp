@@ -10,6 +10,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -24,22 +25,22 @@ void append_member(WarSide& side, int b) {
 }
 
 int16_t training_order() {
-    if (select_busho("誰を訓練しますか", current_country, COST_TRAIN, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_TRAINS), current_country, COST_TRAIN, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
     train_busho(b);
-    con_printf("\n訓練度は %d になりました。", bushos[b].training);
+    con_printf(tr(T_TRAINED), bushos[b].training);
     wait_message();
     return 0;
 }
 
 int16_t conscription_order() {
-    if (select_busho("誰に命じますか", current_country, COST_CONSCRIPT, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_CONSCRIPT, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
     int max = static_cast<int16_t>(countries[current_country].gold / soldier_rate);
     if (bushos[b].soldiers + max > SOLDIERS_MAX) max = SOLDIERS_MAX - bushos[b].soldiers;
-    con_printf("\nいくら徴兵しますか(Max%d)\n", max);
+    con_printf(tr(T_CONSCRIPT_HOW_MANY), max);
     int16_t n = input_number(1, max);
     if (n == -1) return 1;
     conscript(n, b);
@@ -53,7 +54,7 @@ int16_t refuse(const char* message) {
 }
 
 int16_t no_soldiers(int b) {
-    con_printf("\n%sには兵がいません。", busho_name(b).s);
+    con_printf(tr(T_NO_SOLDIERS), busho_name(b).s);
     wait_message();
     return 1;
 }
@@ -73,7 +74,7 @@ int hand_over_castle(const WarSide& army) {
         if (!is_lord(m)) continue;
         if (count_busho(current_country) == army.last_member + 1) break;
         set_members_country(army, -1);
-        int16_t r = select_busho("城主を誰にしますか", current_country, 0, 0);
+        int16_t r = select_busho(tr(T_WHO_NEW_LORD), current_country, 0, 0);
         set_members_country(army, current_country);
         if (r == PICK_CANCELLED) {
             for (int i = 0; i < BUSHO_MAX; ++i) bushos[i].rank = ranks[i];
@@ -87,9 +88,9 @@ int hand_over_castle(const WarSide& army) {
 
 int16_t war_order() {
     clear_text_area();
-    if (count_busho(current_country) == 0) return refuse("\n武将がいません\n");
+    if (count_busho(current_country) == 0) return refuse(tr(T_NO_GENERALS_NL));
     draw_date_header();
-    con_print("戦争可能国：\n");
+    con_print(tr(T_WAR_TARGETS));
     const int16_t ruler = countries[current_country].ruler;
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
@@ -99,7 +100,7 @@ int16_t war_order() {
         if (++listed % 8 == 0) con_print("\n");
     }
     if (listed == 0) {
-        con_print("\n戦争可能国はありません。\n");
+        con_print(tr(T_WAR_NO_TARGET));
         wait_message();
         show_country_status(current_country);
         return 1;
@@ -116,7 +117,7 @@ int16_t war_order() {
     WarSide& army = war_sides[0];
 
     show_country_status(current_country);
-    if (select_busho("大将を選んでください", current_country, COST_MARCH, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_COMMANDS), current_country, COST_MARCH, 0) < 0) return 1;
     int16_t commander = picked_busho();
     if (bushos[commander].soldiers == 0) {
         clear_text_area();
@@ -128,7 +129,7 @@ int16_t war_order() {
     // The picker's result does not matter: whatever is marked when it is left marches,
     // whether it was left with Enter or with ESC.
     bushos[commander].country = -1;
-    select_busho("他の武将は出陣しますか", current_country, COST_MARCH, 1);
+    select_busho(tr(T_WHO_ELSE_MARCHES), current_country, COST_MARCH, 1);
     bushos[commander].country = current_country;
     clear_text_area();
     int marked = 0;
@@ -138,15 +139,15 @@ int16_t war_order() {
         if (bushos[picker_list[q]].soldiers == 0) return no_soldiers(picker_list[q]);
     }
     clear_text_area();
-    if (1 + marked > ARMY_MAX) return refuse("\n合計５人までです\n");
+    if (1 + marked > ARMY_MAX) return refuse(tr(T_FIVE_AT_MOST));
     for (int q = 0; q < 200; ++q)
         if (picker_marks[q] == 1) append_member(army, picker_list[q]);
 
-    con_print("米をいくら持って行きますか\n");
+    con_print(tr(T_RICE_TO_TAKE));
     int16_t rice = input_number(1, countries[current_country].rice);
     if (rice == -1) return 1;
     army.provisions = rice;
-    con_print("\n以上でいいですか(Yes=1/No=2)\n");
+    con_print(tr(T_MARCH_CONFIRM));
     if (input_choice(1, 2) != 1) return 1;
 
     if (!hand_over_castle(army)) return 1;
@@ -194,7 +195,7 @@ void add_defending_generals(int target) {
 }
 
 int16_t military_command() {
-    con_print("\n(1)訓練  (2)徴兵  (3)戦争\n");
+    con_print(tr(T_MILITARY_MENU));
     switch (input_choice(1, 3)) {
         case 1: return training_order();
         case 2: return conscription_order();

@@ -5,6 +5,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -43,29 +44,29 @@ int ask_clan_country() {
 void replace_lord() {
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
-        refuse("\n本国でないとできません");
+        refuse(tr(T_HOME_ONLY));
         return;
     }
     if (bushos[lord].action < COST_REPLACE) {
-        refuse("\n行動力が足りません");
+        refuse(tr(T_NO_ACTION_POINTS));
         return;
     }
     draw_date_header();
     clear_text_area();
     set_cursor(0, 4);
-    con_print("\n国選択：\n");
+    con_print(tr(T_CHOOSE_COUNTRY_NL));
     if (list_clan_countries() == 0) {
-        refuse("\n該当国はありません。");
+        refuse(tr(T_NO_SUCH_COUNTRY));
         return;
     }
     int t = ask_clan_country();
     if (t == -1) return;
     int16_t old_lord = find_castle_lord(t);
     if (old_lord == -1) {
-        refuse("\n城主がいません\n");
+        refuse(tr(T_NO_CASTLE_LORD));
         return;
     }
-    if (select_busho("誰を城主にしますか", t, 0, 0) < 0) return;
+    if (select_busho(tr(T_WHO_LORD), t, 0, 0) < 0) return;
     bushos[lord].action = static_cast<int16_t>(bushos[lord].action - COST_REPLACE);
     bushos[old_lord].rank = RANK_GENERAL;
     bushos[picked_busho()].rank = RANK_LORD;
@@ -81,20 +82,20 @@ bool anyone_listed(int c) {
 
 void move_busho() {
     if (count_busho(current_country) == 0) {
-        refuse("\n武将がいません");
+        refuse(tr(T_NO_GENERALS));
         return;
     }
     draw_date_header();
     clear_text_area();
     set_cursor(0, 4);
-    con_print("国選択：\n");
+    con_print(tr(T_CHOOSE_COUNTRY));
     if (list_clan_countries() == 0) {
-        refuse("\n該当国はありません。");
+        refuse(tr(T_NO_SUCH_COUNTRY));
         return;
     }
     int dest = ask_clan_country();
     if (dest == -1) return;
-    if (select_busho("誰を移動させますか", current_country, COST_MOVE, 1) < 0) return;
+    if (select_busho(tr(T_WHO_MOVES), current_country, COST_MOVE, 1) < 0) return;
     int lord_left = -1;
     for (int q = 0; q < 200; ++q) {
         if (picker_marks[q] != 1) continue;
@@ -107,7 +108,7 @@ void move_busho() {
         // ESC is not accepted here; but when nobody who stays can be listed, the picker
         // could never be left, so the country then stays without a lord.
         if (total_soldiers(current_country) >= 1 && anyone_listed(current_country)) {
-            while (select_busho("誰を城主にしますか", current_country, 0, 0) == PICK_CANCELLED) {
+            while (select_busho(tr(T_WHO_LORD), current_country, 0, 0) == PICK_CANCELLED) {
             }
             bushos[picked_busho()].rank = RANK_LORD;
         }
@@ -122,14 +123,14 @@ void move_busho() {
     if (daimyo >= 0 && daimyo < BUSHO_MAX && bushos[daimyo].country == dest && countries[dest].control == 0)
         countries[dest].control = CONTROL_DIRECT;
     clear_text_area();
-    con_print("移動が完了しました");
+    con_print(tr(T_MOVE_DONE));
     wait_message();
 }
 
 }  // namespace
 
 int16_t personnel_command() {
-    con_print("\n(1)城主交代　(2)武将移動\n");
+    con_print(tr(T_PERSONNEL_MENU));
     int16_t choice = input_choice(1, 2);
     if (choice == 1) replace_lord();
     else if (choice == 2) move_busho();

@@ -7,6 +7,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -30,21 +31,21 @@ int16_t carry_max(int from, int to) {
 }
 
 int16_t merchant_command() {
-    con_print("\n(1)米を売る  (2)米を買う\n");
+    con_print(tr(T_TRADE_MENU));
     int16_t choice = input_choice(1, 2);
     if (choice == -1) return 1;
-    if (select_busho("誰に命じますか", current_country, COST_TRADE, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_TRADE, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
     Country& c = countries[current_country];
     if (choice == 1) {
         int16_t max = sell_max(c.gold, c.rice, rice_rate);
-        con_printf("\nいくら売る(Max%d)\n", max);
+        con_printf(tr(T_SELL_HOW_MUCH), max);
         int16_t n = input_number(1, max);
         if (n != -1) sell_rice(n, b);
     } else {
         int16_t max = buy_max(c.gold, c.rice, rice_rate);
-        con_printf("\nいくら買う(Max%d)\n", max);
+        con_printf(tr(T_BUY_HOW_MUCH), max);
         int16_t n = input_number(1, max);
         if (n != -1) buy_rice(n, b);
     }
@@ -54,7 +55,7 @@ int16_t merchant_command() {
 int16_t transport_command() {
     draw_date_header();
     clear_text_area();
-    con_print("\n輸送可能国：\n");
+    con_print(tr(T_CARRY_TO));
     Country& here = countries[current_country];
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
@@ -64,7 +65,7 @@ int16_t transport_command() {
         if (++listed % 8 == 0) con_print("\n");
     }
     if (listed == 0) {
-        con_print("\n輸送可能な国はありません。");
+        con_print(tr(T_CARRY_NOWHERE));
         wait_message();
         return 1;
     }
@@ -78,15 +79,15 @@ int16_t transport_command() {
     }
     Country& there = countries[t];
     int16_t max = carry_max(here.gold, there.gold);
-    con_printf("\n金をいくら輸送しますか(Max%3d)\n", max);
+    con_printf(tr(T_CARRY_GOLD), max);
     int16_t gold = input_number(0, max);
     if (gold == -1) return 1;
     max = carry_max(here.rice, there.rice);
-    con_printf("\n米をいくら輸送しますか(Max%3d)\n", max);
+    con_printf(tr(T_CARRY_RICE), max);
     int16_t rice = input_number(0, max);
     if (rice == -1) return 1;
     if (gold == 0 && rice == 0) return 1;
-    if (select_busho("誰に命じますか", current_country, COST_CARRY, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_CARRY, 0) < 0) return 1;
     int16_t b = picked_busho();
     here.gold = static_cast<int16_t>(here.gold - gold);
     here.rice = static_cast<int16_t>(here.rice - rice);
@@ -94,7 +95,7 @@ int16_t transport_command() {
     there.rice = static_cast<int16_t>(there.rice + rice);
     bushos[b].action = static_cast<int16_t>(bushos[b].action - COST_CARRY);
     clear_text_area();
-    con_print("\n輸送が完了しました。\n");
+    con_print(tr(T_CARRY_DONE));
     wait_message();
     return 1;
 }

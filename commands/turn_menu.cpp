@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ void player_country_turn() {
     for (;;) {
         show_country_status(current_country);
         clear_text_area();
-        con_printf("%4d年%2d月\n", year, month);
-        con_printf("米%2.1f 兵%2.1f\n", rice_rate, soldier_rate);
-        con_print("(1)情報  (2)内政  (3)商人  (4)輸送\n(5)軍事  (6)人事　(7)進行  (8)休養\n");
+        con_printf(tr(T_TURN_DATE), year, month);
+        con_printf(tr(T_TURN_RATES), rice_rate, soldier_rate);
+        con_print(tr(T_TURN_MENU));
         flush_keys();
         int16_t choice;
         while ((choice = input_choice(1, 8)) == -1) {

@@ -8,6 +8,7 @@
 #include "editor/number_prompt.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 // Every field but action is the author's; action belongs to the slot and stays there.
 void editor_move_busho(int from, int to) {
@@ -35,13 +36,13 @@ void editor_add_busho() {
     int i = ++list_last[LIST_BUSHO];
     Busho& b = bushos[i];
     std::memset(b.name, 0, sizeof b.name);
-    std::snprintf(b.name, sizeof b.name, "武将-%d", i);
+    std::snprintf(b.name, sizeof b.name, tr(T_EDIT_NEW_NAME), i);
     b.politics = b.combat = b.charisma = b.soldiers = b.training = 50;
     b.rank = RANK_GENERAL;
     b.unit_type = UNIT_CAVALRY;
     b.country = COUNTRY_COUNT - 1;
     editor_draw_list();
-    write_at(0, 0, "追加しました");
+    write_at(0, 0, tr(T_EDIT_ADDED));
     read_char();
 }
 

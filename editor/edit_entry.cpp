@@ -9,6 +9,7 @@
 #include "editor/text_entry.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ struct NumberField {
 // Fields 2..6 of a BUSHO and of a country, by the key that chooses them.
 int16_t Busho::* const busho_fields[5] = {&Busho::politics, &Busho::combat, &Busho::charisma,
                                           &Busho::soldiers, &Busho::training};
-const char* const busho_prompts[5] = {"政治：", "戦闘：", "魅力：", "兵士：", "訓練："};
+const TextId busho_prompts[5] = {T_EDIT_POLITICS, T_EDIT_COMBAT, T_EDIT_CHARISMA, T_EDIT_SOLDIERS, T_EDIT_TRAINING};
 int16_t Country::* const country_fields[5] = {&Country::gold, &Country::rice, &Country::town,
                                               &Country::kokudaka, &Country::loyalty};
-const char* const country_prompts[5] = {"金：", "米：", "町：", "石高：", "忠誠度："};
+const TextId country_prompts[5] = {T_EDIT_GOLD, T_EDIT_RICE, T_EDIT_TOWN, T_EDIT_YIELD, T_EDIT_LOYALTY};
 
 // Asks for a name of 1..16 bytes until one is given; ESC leaves the name as it was.
 // Returns false after ESC.
 bool ask_name(char (&name)[20]) {
     char line[NAME_LINE_CAP];
     for (;;) {
-        write_at(0, 0, "名前:");
+        write_at(0, 0, tr(T_EDIT_NAME));
         show_cursor();
         int len = editor_read_line(line, sizeof line);
         hide_cursor();
@@ -61,19 +62,19 @@ bool edit_busho_field(int i, int key) {
     Busho& b = bushos[i];
     switch (key) {
         case '1': return ask_name(b.name);
-        case '7': return set_number(b.country, "所属国：", 1, COUNTRY_COUNT, -1);
-        case '8': return set_number(b.unit_type, "1騎馬 2足軽 3鉄砲", 1, 3, -1);
+        case '7': return set_number(b.country, tr(T_EDIT_COUNTRY), 1, COUNTRY_COUNT, -1);
+        case '8': return set_number(b.unit_type, tr(T_EDIT_UNIT_ASK), 1, 3, -1);
         case '9':
             // A daimyo stays daimyo, and nobody becomes one here.
-            return b.rank == RANK_DAIMYO || set_number(b.rank, "1城主 2武将", 1, 2, 0);
-        default: return set_number(b.*busho_fields[key - '2'], busho_prompts[key - '2'], 1, 100, 0);
+            return b.rank == RANK_DAIMYO || set_number(b.rank, tr(T_EDIT_RANK_ASK), 1, 2, 0);
+        default: return set_number(b.*busho_fields[key - '2'], tr(busho_prompts[key - '2']), 1, 100, 0);
     }
 }
 
 bool edit_country_field(int i, int key) {
     Country& c = countries[i];
     if (key == '1') return ask_name(c.name);
-    return set_number(c.*country_fields[key - '2'], country_prompts[key - '2'], 1, 999, 0);
+    return set_number(c.*country_fields[key - '2'], tr(country_prompts[key - '2']), 1, 999, 0);
 }
 
 }  // namespace
@@ -85,9 +86,9 @@ void editor_edit_entry() {
     set_cursor(0, 0);
     bool busho = list_mode == LIST_BUSHO;
     if (busho)
-        con_printf("[%s]1名前 2政治 3戦闘 4魅力 5兵士 6訓練 7国 8編成 9身分", busho_name(i).s);
+        con_printf(tr(T_EDIT_BUSHO_FIELDS), busho_name(i).s);
     else
-        con_printf("[%s]1名前 2金 3米 4町 5石高 6忠誠度", country_name(i).s);
+        con_printf(tr(T_EDIT_COUNTRY_FIELDS), country_name(i).s);
     int top_key = busho ? '9' : '6';
     int key;
     do key = read_char();
@@ -99,7 +100,7 @@ void editor_edit_entry() {
     list_top[list_mode] = static_cast<int16_t>(i);
     editor_clamp_top();
     if (busho) editor_sort_busho();
-    write_at(0, 0, set ? "設定しました" : "設定しませんでした");
+    write_at(0, 0, set ? tr(T_EDIT_SET) : tr(T_EDIT_NOT_SET));
     editor_draw_list();
     read_char();
 }

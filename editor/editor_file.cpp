@@ -11,6 +11,7 @@
 #include "game/scenario_file.h"
 #include "ui/console.h"
 #include "ui/path_text.h"
+#include "text/text.h"
 
 namespace {
 // The file name stays on row 0 and left of the counter at column 72.
@@ -23,8 +24,8 @@ int editor_load(const char* path) {
     if (!read_tables(path, countries, bushos, &result)) {
         char shown[512];
         path_for_screen(path, shown, sizeof shown);
-        con_printf("ファイルを読めません\n%s\n", shown);
-        if (*refused_kind_words(result)) con_printf("ファイルではありません (%s)\n", refused_kind_words(result));
+        con_printf(tr(T_EDIT_CANNOT_READ), shown);
+        if (*refused_kind_words(result)) con_printf(tr(T_EDIT_NOT_A_FILE), refused_kind_words(result));
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of
@@ -45,7 +46,7 @@ int editor_save() {
     int problem = editor_check_lords(&country);
     if (problem != LORDS_OK) {
         set_cursor(0, 0);
-        con_printf(problem == LORDS_NONE ? "%d 国に城主がいません" : "%d 国に城主が複数います",
+        con_printf(problem == LORDS_NONE ? tr(T_EDIT_NO_LORD) : tr(T_EDIT_SEVERAL_LORDS),
                    country + 1);
         read_char();
         return 0;
@@ -78,7 +79,7 @@ int editor_save() {
     }
     write_at(0, 0, blank_line);  // a long file name would show behind the shorter message
     if (written) {
-        write_at(0, 0, "セーブしました。                ");
+        write_at(0, 0, tr(T_EDIT_SAVED));
         editor_mark_saved();
     } else {
         write_at(0, 0, "File Write Error         ");

@@ -1,4 +1,5 @@
 #include "editor/editor_state.h"
+#include "text/text.h"
 
 #include <cstring>
 
@@ -7,8 +8,8 @@ int16_t list_last[2] = {-1, COUNTRY_COUNT - 1};
 int16_t list_top[2] = {0, 0};
 int16_t list_page = 21;
 
-const char* const editor_unit_names[3] = {"騎馬", "足軽", "鉄砲"};
-const char* const editor_rank_names[3] = {"大名", "城主", "武将"};
+const TextId editor_unit_names[3] = {T_EDIT_UNIT_CAVALRY, T_EDIT_UNIT_FOOT, T_EDIT_UNIT_GUNS};
+const TextId editor_rank_names[3] = {T_EDIT_RANK_DAIMYO, T_EDIT_RANK_LORD, T_EDIT_RANK_GENERAL};
 
 namespace {
 Country saved_countries[COUNTRY_COUNT];

@@ -1,6 +1,7 @@
 // What the editor holds besides the two tables: which list is shown, where each list ends
 // and which entry stands on its first row, and the tables as they last stood in a file.
 #pragma once
+#include "text/text.h"
 #include <cstdint>
 
 #include "game/game_state.h"
@@ -16,8 +17,8 @@ extern int16_t list_last[2];  // index of the last entry of each list (-1: the l
 extern int16_t list_top[2];   // entry shown on row 3, per list
 extern int16_t list_page;     // screen_rows - 3: the window shows list_page + 1 entries
 
-extern const char* const editor_unit_names[3];
-extern const char* const editor_rank_names[3];
+extern const TextId editor_unit_names[3];  // tr() gives the words
+extern const TextId editor_rank_names[3];
 
 // Resets the lists for a new run on a screen whose last row is last_row.
 void editor_reset_lists(int last_row);

@@ -11,6 +11,7 @@
 #include "game/scenario_file.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
+#include "text/text.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ int command(int ch) {
 // away every edit since the last save without a word.
 bool may_quit() {
     if (!editor_has_unsaved_changes()) return true;
-    write_at(0, 0, "保存せずに終了しますか(Yes=1/No=2)");
+    write_at(0, 0, tr(T_EDIT_QUIT_UNSAVED));
     for (;;) {
         int c = read_char();
         if (c == '1' || c == '2' || c == KEY_ESC) {
@@ -129,7 +130,7 @@ int editor_main(const char* path) {
     if (!editor_load(path)) {
         // The path is already in the system's encoding; only the words are converted.
         char text[64];
-        sjis_to_utf8("ファイルを読めません", text, sizeof text);
+        sjis_to_utf8(tr(T_EDIT_CANNOT_READ_SHORT), text, sizeof text);
         std::fprintf(stderr, "rediz_edit: %s: %s\n", text, path);
         wait_ticks(36);  // long enough to read on a window before it closes
         return 1;

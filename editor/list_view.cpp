@@ -6,13 +6,12 @@
 #include "editor/editor_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
 constexpr int ROW_WIDTH = 56;  // list rows own columns 0..55; the menu stands at column 58
 
-const char busho_heading[] = "No. 　名　前　　　　 政治戦闘魅力兵力訓練 国 編成 身分";
-const char country_heading[] = "No.  国   　国　名　　 金   米　 町   石高 忠誠度";
 const char dashes[] = "------------------------------------------------------";
 
 const char* const menu_lines[6] = {
@@ -21,8 +20,8 @@ const char* const menu_lines[6] = {
 };
 
 // A loaded record may hold a code no table names; the editor never stores one itself.
-const char* label(const char* const (&names)[3], int16_t code) {
-    return code >= 0 && code <= 2 ? names[code] : "??";
+const char* label(const TextId (&names)[3], int16_t code) {
+    return code >= 0 && code <= 2 ? tr(names[code]) : "??";
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ void editor_draw_row(int row, int index) {
 }
 
 void editor_draw_list() {
-    write_at(0, 1, list_mode == LIST_BUSHO ? busho_heading : country_heading);
+    write_at(0, 1, tr(list_mode == LIST_BUSHO ? T_EDIT_BUSHO_HEADING : T_EDIT_COUNTRY_HEADING));
     write_at(0, 2, dashes);
     editor_clamp_top();
     for (int r = EDITOR_FIRST_ROW; r <= screen_rows; ++r)

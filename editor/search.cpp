@@ -5,6 +5,7 @@
 #include "editor/number_prompt.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int next_of_country(int from, int c) {
 
 int editor_search_country() {
     set_cursor(0, 0);
-    int c = editor_ask_number("検索国：", 1, COUNTRY_COUNT);
+    int c = editor_ask_number(tr(T_EDIT_SEARCH_COUNTRY), 1, COUNTRY_COUNT);
     if (c < 0) return 0;
     // The first search starts after the BUSHO on the first row; each further one after the
     // BUSHO just found, even when the window had to stop short of putting it on top.
@@ -32,7 +33,7 @@ int editor_search_country() {
         write_at(0, 0, "               ");
         int hit = next_of_country(from, c - 1);
         if (hit < 0) {
-            write_at(0, 0, "該当者がいません");
+            write_at(0, 0, tr(T_EDIT_NOBODY_FOUND));
             read_char();
             return 0;
         }

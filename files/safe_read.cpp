@@ -1,4 +1,5 @@
 #include "files/safe_read.h"
+#include "text/text.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -60,10 +61,10 @@ int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got,
 
 const char* refused_kind_words(int16_t result) {
     switch (result) {
-    case READ_DIRECTORY: return "ディレクトリ";
-    case READ_FIFO: return "名前付きパイプ";
-    case READ_DEVICE: return "デバイス";
-    case READ_SOCKET: return "ソケット";
+    case READ_DIRECTORY: return tr(T_KIND_DIRECTORY);
+    case READ_FIFO: return tr(T_KIND_FIFO);
+    case READ_DEVICE: return tr(T_KIND_DEVICE);
+    case READ_SOCKET: return tr(T_KIND_SOCKET);
     default: return "";
     }
 }

@@ -10,6 +10,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "frame/plane.h"
+#include "text/text.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ int harvest() {
     if (month != 9) return 1;
     set_cursor(0, 3);
     if (h == 2) {
-        con_print("*** 今年は豊作です！ ***");
+        con_print(tr(T_HARVEST_RICH));
         harvest_signal(2280);
         wait_message();
         return 3;
     }
     if (h == 3) {
-        con_print("--- 今年は凶作です.. ---");
+        con_print(tr(T_HARVEST_POOR));
         harvest_signal(4561);
         wait_message();
         return 1;
@@ -69,7 +70,7 @@ void riot(int i) {
     int r = game_rand();
     if (chance >= 1 && r % chance >= 2) return;
     set_cursor(0, 7);
-    con_printf("\n%2d 国で一揆が起きました！", i + 1);
+    con_printf(tr(T_REVOLT), i + 1);
     c.kokudaka = static_cast<int16_t>(c.kokudaka / 5 * 4);
     c.town = static_cast<int16_t>(c.town / 5 * 4);
     mark_country(country_pos[i].x, country_pos[i].y);
@@ -80,7 +81,7 @@ void riot(int i) {
 void epidemic(int i) {
     if (game_rand() % 3 != 1) return;
     set_cursor(0, 5);
-    con_printf("\n%2d 国で疫病が発生しました！", i + 1);
+    con_printf(tr(T_PLAGUE), i + 1);
     for (int j = 0; j < BUSHO_MAX; ++j)
         if (game_rand() % 2 == 1 && bushos[j].country == i)
             bushos[j].combat = static_cast<int16_t>(bushos[j].combat * 0.9);
@@ -103,11 +104,11 @@ void print_turn_header(int c) {
     NameText daimyo = busho_name(countries[c].ruler);
     char line[128];
     char* p = put_right(line, country_name(c).s, 10);
-    p = std::strcpy(p, "（") + std::strlen("（");
+    p = std::strcpy(p, tr(T_TURN_HEADER_OPEN)) + std::strlen(tr(T_TURN_HEADER_OPEN));
     p = put_right(p, daimyo.s, 16);
-    p = std::strcpy(p, "領）\n") + std::strlen("領）\n");
+    p = std::strcpy(p, tr(T_TURN_HEADER_CLOSE)) + std::strlen(tr(T_TURN_HEADER_CLOSE));
     p = put_right(p, daimyo.s, 16);
-    std::strcpy(p, "の戦略");
+    std::strcpy(p, tr(T_TURN_HEADER_TAIL));
     con_print(line);
 }
 

@@ -1,4 +1,5 @@
 #include "game/record_labels.h"
+#include "text/text.h"
 
-const char rank_names[3][5] = {"大名", "城主", "武将"};
-const char unit_type_names[3][7] = {"騎馬隊", "足軽隊", "鉄砲隊"};
+const TextId rank_names[3] = {T_RANK_DAIMYO, T_RANK_LORD, T_RANK_GENERAL};
+const TextId unit_type_names[3] = {T_UNIT_CAVALRY, T_UNIT_FOOT, T_UNIT_GUNS};

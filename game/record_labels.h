@@ -1,5 +1,6 @@
 // The words the screens show for a general's rank and unit type, indexed by the record's value.
 #pragma once
+#include "text/text.h"
 
-extern const char rank_names[3][5];
-extern const char unit_type_names[3][7];
+extern const TextId rank_names[3];  // tr() gives the words
+extern const TextId unit_type_names[3];

@@ -12,6 +12,7 @@
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
+#include "text/text.h"
 
 // The file holds the records and numbers as they lie in memory on a little-endian machine
 // with IEEE doubles.
@@ -69,9 +70,9 @@ void save_game() {
     saved_game_fields(chunks);
     if (write_file_safely(SAVE_FILE, chunks, SAVED_FIELDS)) {
         set_cursor(0, 3);
-        con_print("\nセーブしました。");
+        con_print(tr(T_SAVED));
     } else {
-        con_print("\nセーブできませんでした。");
+        con_print(tr(T_SAVE_FAILED));
     }
     wait_message();
     save_pending = 0;
@@ -92,7 +93,7 @@ int16_t load_saved_game() {
     int16_t result = read_file_bytes(SAVE_FILE, scratch, sizeof scratch, &got);
     if (result != READ_OK) {
         if (!*refused_kind_words(result)) return 0;  // no saved game to speak of
-        std::snprintf(last_error, sizeof last_error, "セーブデータがファイルではありません (%s)",
+        std::snprintf(last_error, sizeof last_error, tr(T_SAVE_NOT_A_FILE),
                       refused_kind_words(result));
         return refuse();
     }
@@ -105,13 +106,13 @@ int16_t saved_game_bytes_fit(const void* bytes, size_t size) {
     if (bytes != scratch) std::memcpy(scratch, bytes, got);
     // A file that ends inside its tables would leave them half from the file: refused.
     if (got < static_cast<size_t>(OFF_AI_TEMPER)) {
-        std::snprintf(last_error, sizeof last_error, "セーブデータが短すぎます (%d バイト)",
+        std::snprintf(last_error, sizeof last_error, tr(T_SAVE_SHORT),
                       static_cast<int>(got));
         return 0;
     }
     int16_t saved_month = get16(OFF_MONTH);
     if (saved_month < 1 || saved_month > 12) {
-        std::snprintf(last_error, sizeof last_error, "セーブデータの月が範囲外です (month=%d)",
+        std::snprintf(last_error, sizeof last_error, tr(T_SAVE_BAD_MONTH),
                       saved_month);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/safe_read.h"
+#include "text/text.h"
 
 namespace {
 
@@ -39,20 +40,20 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
         const Busho& b = bs[i];
         if (b.country == COUNTRY_NONE) continue;  // a free slot: nothing of it is used
         if (!(b.country >= 0 && b.country < COUNTRY_COUNT) && b.country != COUNTRY_EXILED) {
-            std::snprintf(msg, size, "武将 %d の国が範囲外です (country=%d)", i, b.country);
+            std::snprintf(msg, size, tr(T_BAD_GENERAL_COUNTRY), i, b.country);
             return 0;
         }
         if (b.rank < RANK_DAIMYO || b.rank > RANK_GENERAL) {
-            std::snprintf(msg, size, "武将 %d の身分が範囲外です (rank=%d)", i, b.rank);
+            std::snprintf(msg, size, tr(T_BAD_GENERAL_RANK), i, b.rank);
             return 0;
         }
         if (b.unit_type < UNIT_CAVALRY || b.unit_type > UNIT_GUN) {
-            std::snprintf(msg, size, "武将 %d の編成が範囲外です (unit_type=%d)", i, b.unit_type);
+            std::snprintf(msg, size, tr(T_BAD_GENERAL_UNIT), i, b.unit_type);
             return 0;
         }
         if (b.rank == RANK_DAIMYO && b.country >= 0 && b.country < COUNTRY_COUNT &&
             b.charisma < 1) {
-            std::snprintf(msg, size, "武将 %d (大名) の魅力が 1 未満です (charisma=%d)", i,
+            std::snprintf(msg, size, tr(T_BAD_DAIMYO_CHARISMA), i,
                           b.charisma);
             return 0;
         }
@@ -60,12 +61,12 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         const Country& k = cs[c];
         if (k.ruler < 0 || k.ruler >= BUSHO_MAX) {
-            std::snprintf(msg, size, "国 %d の大名が範囲外です (ruler=%d)", c + 1, k.ruler);
+            std::snprintf(msg, size, tr(T_BAD_COUNTRY_RULER), c + 1, k.ruler);
             return 0;
         }
         // The riot draw divides by loyalty / 10 plus the ruler's charisma.
         if (bs[k.ruler].charisma < 1) {
-            std::snprintf(msg, size, "国 %d の大名 (武将 %d) の魅力が 1 未満です (charisma=%d)",
+            std::snprintf(msg, size, tr(T_BAD_RULER_CHARISMA),
                           c + 1, k.ruler, bs[k.ruler].charisma);
             return 0;
         }
@@ -75,14 +76,14 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
             char hi = k.neighbors[2 * p], lo = k.neighbors[2 * p + 1];
             int n = is_digit(hi) && is_digit(lo) ? (hi - '0') * 10 + (lo - '0') : 0;
             if (n < 1 || n > COUNTRY_COUNT) {
-                std::snprintf(msg, size, "国 %d の隣国 %d 番目が 01-30 ではありません (neighbors)",
+                std::snprintf(msg, size, tr(T_BAD_NEIGHBOUR),
                               c + 1, p + 1);
                 return 0;
             }
         }
         int letters = static_cast<int>(strnlen(k.entry_sides, sizeof k.entry_sides));
         if (letters < pairs) {
-            std::snprintf(msg, size, "国 %d の進入方向が隣国より少ないです (entry_sides=%d, neighbors=%d)",
+            std::snprintf(msg, size, tr(T_BAD_ENTRY_SIDES),
                           c + 1, letters, pairs);
             return 0;
         }
@@ -105,7 +106,7 @@ int16_t read_scenario(const char* path) {
     int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got);
     if (result != READ_OK) {
         if (*refused_kind_words(result))
-            std::snprintf(last_error, sizeof last_error, "ファイルではありません (%s)", refused_kind_words(result));
+            std::snprintf(last_error, sizeof last_error, tr(T_NOT_A_FILE), refused_kind_words(result));
         return 0;
     }
     return scenario_from_bytes(file_bytes, got);
@@ -139,6 +140,6 @@ const char* scenario_bytes_refusal(const void* bytes, size_t size) {
     static Busho bs[BUSHO_SLOTS];
     if (scenario_tables_from_bytes(bytes, size, cs, bs)) return "";
     if (!*last_error)
-        std::snprintf(last_error, sizeof last_error, "初期値ファイルを読めません (%d バイト)", static_cast<int>(size));
+        std::snprintf(last_error, sizeof last_error, tr(T_SCENARIO_SHORT), static_cast<int>(size));
     return last_error;
 }

@@ -14,13 +14,14 @@
 #include "frame/plane.h"
 #include "frame/sjis.h"
 #include "ui/prompts.h"
+#include "text/text.h"
 
 namespace {
 
 [[noreturn]] void picture_file_failure(int index) {
-    con_printf("\nREDIZ.CG2 にエラーがあります。%d", index);
+    con_printf(tr(T_PICTURES_BROKEN), index);
     const char* kind = refused_kind_words(picture_file_result());
-    if (*kind) con_printf("\nファイルではありません (%s)", kind);
+    if (*kind) con_printf(tr(T_NOT_A_FILE_NL), kind);
     show_cursor();
     end_program(0);
 }
@@ -78,7 +79,7 @@ void choose_country() {
         set_cursor(0, 3);
         // The line break puts the number prompt on its own row; otherwise its carriage
         // return and blanks would erase half of the question.
-        con_print("何国にしますか\n");
+        con_print(tr(T_WHICH_COUNTRY));
         int16_t n;
         while ((n = input_number(1, 30)) == -1) {
         }
@@ -94,7 +95,7 @@ void choose_country() {
         }
         for (int s = 0; s < COUNTRY_COUNT; ++s)
             if (countries[s].ruler == ruler) mark_country(country_pos[s].x, country_pos[s].y);
-        con_printf("\n%sで良いですか(Yes=1/No=2)\n", busho_name(countries[c].ruler).s);
+        con_printf(tr(T_CONFIRM_CLAN), busho_name(countries[c].ruler).s);
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
         }
@@ -112,17 +113,17 @@ void choose_country() {
 int16_t title_screen() {
     clear_plane();
     draw_picture_file(PICTURE_FILE, 16, 100, 50);
-    int speed = ask_title_question("メッセージ速度は(fast=1/slow=2)              ");
+    int speed = ask_title_question(tr(T_TITLE_SPEED));
     if (!speed) return 0;
     message_delay = speed == 1 ? 10 : 20;
-    int temper = ask_title_question("コンピュータの性格は(保守的=1/好戦的=2)      ");
+    int temper = ask_title_question(tr(T_TITLE_TEMPER));
     if (!temper) return 0;
     ai_temper = static_cast<int16_t>(temper - 1);
-    int load = ask_title_question("セーブデータをロードしますか(Yes=1/No=2)     ");
+    int load = ask_title_question(tr(T_TITLE_LOAD));
     if (!load) return 0;
     if (load == 1) {
         if (load_saved_game()) return 1;
-        write_at(30, screen_rows - 1, "ロードできません。");
+        write_at(30, screen_rows - 1, tr(T_CANNOT_LOAD));
         wait_message();
     }
     clear_plane();
@@ -142,7 +143,7 @@ int16_t load_game_files(const char* scenario_path) {
         // The path is the system's (UTF-8); the screen shows Shift-JIS.
         char shown[512];
         utf8_to_sjis(scenario_path, shown, sizeof shown);
-        con_printf("初期値ファイルを読めません (%s)", shown);
+        con_printf(tr(T_CANNOT_READ_SCENARIO), shown);
         const char* why = scenario_error();
         if (why && *why) con_printf("\n%s", why);
         show_cursor();

@@ -10,6 +10,7 @@
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
+#include "text/text.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ void draw_page(int first, int page) {
     int count = history_count();
     char heading[128];
     if (count == 0) {
-        std::snprintf(heading, sizeof heading, "―― メッセージ履歴 ――  (まだありません)            F1/ESC:閉じる");
+        std::snprintf(heading, sizeof heading, "%s", tr(T_HISTORY_EMPTY));
     } else {
         int last = first + page < count ? first + page : count;
-        std::snprintf(heading, sizeof heading, "―― メッセージ履歴 ――  %d-%d/%d  ↑↓ PgUp PgDn:送り  F1/ESC:閉じる",
+        std::snprintf(heading, sizeof heading, tr(T_HISTORY_HEADING),
                       first + 1, last, count);
     }
     put_text(0, 0, heading);

@@ -12,6 +12,7 @@
 #include "frame/plane.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
+#include "text/text.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ void draw_date_header() {
             map_number_show(c, number_cells[c].col, number_cells[c].row, MAP_X + country_pos[c].x,
                             MAP_Y + country_pos[c].y);
     set_cursor(40, 0);
-    con_printf("<%4d年%2d月>", year, month);
+    con_printf(tr(T_MAP_DATE), year, month);
     set_cursor(40, 1);
-    con_printf("米%2.1f 兵%2.1f", rice_rate, soldier_rate);
+    con_printf(tr(T_MAP_RATES), rice_rate, soldier_rate);
     set_cursor(0, 3);
 }

@@ -25,7 +25,7 @@ std::string layer_of(const std::string& path) {
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string folder = path.substr(0, slash);
-    static const std::set<std::string> layers = {"frame", "files", "host", "ui",   "battle",
+    static const std::set<std::string> layers = {"text", "frame",    "files", "host", "ui",     "battle",
                                                  "commands", "ai", "game", "editor", "tools"};
     return layers.count(folder) ? folder : "";
 }
@@ -34,17 +34,18 @@ std::string layer_of(const std::string& path) {
 const std::map<std::string, std::set<std::string>>& allowed() {
     static const std::map<std::string, std::set<std::string>> rule = [] {
         std::map<std::string, std::set<std::string>> r;
-        r["frame"] = {};
-        r["files"] = {};
-        r["state"] = {"frame", "files"};
-        r["host"] = {"frame", "files"};
-        r["ui"] = {"frame", "files", "state", "host"};
-        r["battle"] = {"frame", "files", "state", "host", "ui"};
-        r["commands"] = {"frame", "files", "state", "host", "ui", "battle"};
-        r["ai"] = {"frame", "files", "state", "host", "ui", "battle", "commands"};
-        r["game"] = {"frame", "files", "state", "host", "ui", "battle", "commands", "ai"};
-        r["editor"] = {"frame", "files", "state", "host", "ui"};
-        r["tools"] = {"frame", "state"};
+        r["text"] = {};
+        r["frame"] = {"text"};
+        r["files"] = {"text"};
+        r["state"] = {"text", "frame", "files"};
+        r["host"] = {"text", "frame", "files"};
+        r["ui"] = {"text", "frame", "files", "state", "host"};
+        r["battle"] = {"text", "frame", "files", "state", "host", "ui"};
+        r["commands"] = {"text", "frame", "files", "state", "host", "ui", "battle"};
+        r["ai"] = {"text", "frame", "files", "state", "host", "ui", "battle", "commands"};
+        r["game"] = {"text", "frame", "files", "state", "host", "ui", "battle", "commands", "ai"};
+        r["editor"] = {"text", "frame", "files", "state", "host", "ui"};
+        r["tools"] = {"text", "frame", "state"};
         return r;
     }();
     return rule;
@@ -85,6 +86,8 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"editor/main.cpp", "#include \"battle/war.h\"\n", true},
         {"editor/main.cpp", "#include \"game/scenario_file.h\"\n", false},
         {"tests/x/y.cpp", "#include \"editor/busho_list.h\"\n", false},
+        {"text/text.cpp", "#include \"frame/screen.h\"\n", true},
+        {"files/safe_read.cpp", "#include \"text/text.h\"\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;
