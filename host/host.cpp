@@ -12,6 +12,7 @@
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
+#include "text/text.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         *v = static_cast<int>(x);
         return true;
     };
+    // The environment's language, which --lang overrides; one the programs do not have is
+    // said and left for the default.
+    const char* env_lang = std::getenv("REDIZ_LANG");
+    if (env_lang && *env_lang && !set_text_language(env_lang))
+        std::fprintf(stderr, "%s: REDIZ_LANG=%s is not a language of the programs (ja, en)\n", program, env_lang);
     int i = 1;
     for (; i < argc; ++i) {
         const char* a = argv[i];
@@ -97,6 +103,8 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             else if (std::strcmp(v, "tty") == 0) out->kind = HOST_TTY;
             else if (std::strcmp(v, "headless") == 0) out->kind = HOST_HEADLESS;
             else ok = false;
+        } else if ((v = value_of(a, "--lang"))) {
+            ok = set_text_language(v);
         } else if ((v = value_of(a, "--seed"))) {
             ok = number(v, 0, 255, &out->seed);
         } else if ((v = value_of(a, "--rows"))) {

@@ -21,7 +21,8 @@ struct HostOptions {
 // The hosts' options in the programs' --help texts (string pieces to concatenate).
 #define HOST_CHOICE_USAGE                                                                     \
     "  --host=window|tty|headless  where to run (default: a window when there is a display,\n" \
-    "                              else the terminal)\n"
+    "                              else the terminal)\n"                                     \
+    "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else ja)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \
     "  --rows=N                    25-60 text rows (default 25)\n"

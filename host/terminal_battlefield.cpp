@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/sjis.h"
 #include "frame/square_marks.h"
 #include "host/terminal_render.h"
+#include "text/text.h"
 
 namespace {
 
@@ -23,14 +25,26 @@ const TerrainGlyph terrain_glyphs[9] = {
     {"@@", "@@"},  // keep
     {"/\\", "/\\"},  // mountain
 };
-// The kind of unit (cavalry, foot, gun) on the top row, the side on the bottom row.
-const uint32_t unit_glyphs[3] = {0x9A0E /* 騎 */, 0x8DB3 /* 足 */, 0x9244 /* 鉄 */};
-const uint32_t side_glyphs[2] = {0x653B /* 攻 */, 0x5B88 /* 守 */};
-// Under the field: each terrain glyph and its name.
-const uint32_t legend_names[9] = {0x5E73 /* 平 */, 0x68EE /* 森 */, 0x4E18 /* 丘 */, 0x5DDD /* 川 */,
-                                  0x753A /* 町 */, 0x9580 /* 門 */, 0x58C1 /* 壁 */, 0x57CE /* 城 */,
-                                  0x5C71 /* 山 */};
+// The kind of unit (cavalry, foot, gun) on the top row, the side on the bottom row: texts of
+// two cells each, one wide character or two narrow ones.
+const TextId unit_marks[3] = {T_MARK_CAVALRY, T_MARK_FOOT, T_MARK_GUNS};
+const TextId side_marks[2] = {T_MARK_ATTACKER, T_MARK_DEFENDER};
+// Under the field: each terrain glyph and its name (two cells too).
+const TextId legend_names[9] = {T_LEGEND_PLAIN, T_LEGEND_FOREST, T_LEGEND_HILL, T_LEGEND_WATER, T_LEGEND_TOWN,
+                                T_LEGEND_GATE,  T_LEGEND_WALL,   T_LEGEND_KEEP, T_LEGEND_MOUNTAIN};
 constexpr int LEGEND_COLS = 40;
+
+// The two cells of a two-cell text: a double-byte character and its right half, or two bytes.
+void two_cells(TextId id, uint32_t cells[2]) {
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(tr(id));
+    if (sjis_is_lead(t[0]) && t[1]) {
+        cells[0] = sjis_to_unicode(static_cast<uint16_t>(t[0] << 8 | t[1]));
+        cells[1] = TERM_RIGHT_HALF;
+    } else {
+        cells[0] = t[0] ? t[0] : ' ';
+        cells[1] = t[0] && t[1] ? t[1] : ' ';
+    }
+}
 
 int field_col0() { return square_marks.left / 8; }
 int field_row0() { return square_marks.top / 8; }
@@ -49,9 +63,11 @@ int legend(uint32_t* cps, uint8_t* styles) {
             cps[n] = static_cast<uint8_t>(g[i]);
             styles[n++] = static_cast<uint8_t>(TSTYLE_TERRAIN + t);
         }
-        cps[n] = legend_names[t];
+        uint32_t name[2];
+        two_cells(legend_names[t], name);
+        cps[n] = name[0];
         styles[n++] = TSTYLE_PLAIN;
-        cps[n] = TERM_RIGHT_HALF;
+        cps[n] = name[1];
         styles[n++] = TSTYLE_PLAIN;
     }
     return n;
@@ -96,11 +112,13 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
         *style = static_cast<uint8_t>((m.side == 0 ? TSTYLE_SIDE0 : TSTYLE_SIDE1) | flags |
                                       (m.commander && line == 0 ? TSTYLE_UNDERLINE : 0));
         // A wide glyph needs both cells; where the program's text took one, the other is blank.
+        uint32_t cells[2];
+        two_cells(line == 0 ? unit_marks[type] : side_marks[m.side], cells);
         int partner = half == 0 ? col + 1 : col - 1;
-        if (!free_cell(s, pixels, partner, row)) {
+        if (cells[1] == TERM_RIGHT_HALF && !free_cell(s, pixels, partner, row)) {
             *cp = ' ';
         } else {
-            *cp = half == 1 ? TERM_RIGHT_HALF : line == 0 ? unit_glyphs[type] : side_glyphs[m.side];
+            *cp = cells[half];
         }
         return true;
     }

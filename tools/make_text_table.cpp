@@ -138,10 +138,11 @@ std::vector<std::string> directives(const std::string& s) {
 }
 
 // The width on the screen of a UTF-8 text of the catalogue: a character of two bytes or more
-// takes two cells (every one the texts use is a double-byte Shift-JIS character).
+// takes two cells (every one the texts use is a double-byte Shift-JIS character). Of a text
+// of several lines, the last line's, which the padding is on.
 int width_of(const std::string& s) {
     int w = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = s.rfind('\n') == std::string::npos ? 0 : s.rfind('\n') + 1; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) ++w;
         else if (c >= 0xc0) w += 2;
