@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,7 @@ TEST(EnglishScenario, IsTheJapaneseOneWithOnlyItsNamesReplaced) {
     ASSERT_EQ(ja.size(), 9918u);
     ASSERT_EQ(en.size(), ja.size());
     std::vector<bool> in_name(ja.size(), false);
-    std::set<std::string> seen;
+    std::map<std::string, std::string> japanese_of;  // by the English name
     int k = 0;
     for (const Field& f : name_fields()) {
         const bool country = k++ < COUNTRY_COUNT;
@@ -70,7 +70,9 @@ TEST(EnglishScenario, IsTheJapaneseOneWithOnlyItsNamesReplaced) {
         if (!country) {
             EXPECT_NE(en_name.find(' '), std::string::npos);
         }
-        EXPECT_TRUE(seen.insert(en_name).second) << "two records read alike";
+        // Two generals of one Japanese name may share an English one, but no others.
+        auto [it, fresh] = japanese_of.emplace(en_name, ja_name);
+        EXPECT_TRUE(fresh || it->second == ja_name) << "two names read alike";
     }
     for (size_t i = 0; i < ja.size(); ++i) {
         if (in_name[i]) continue;
