@@ -1,5 +1,7 @@
 // Builds the initial-values file from the two readable tables of the scenario:
-//   build_scenario COUNTRIES.txt GENERALS.txt OUT.INI
+//   build_scenario [--names NAMES.txt] COUNTRIES.txt GENERALS.txt OUT.INI
+// With --names every name is replaced by its line of that overlay (name_overlay.h) and
+// nothing else changes, so a scenario in another language keeps the same figures.
 // The countries start as their own rulers under direct rule; the game recomputes the rulers
 // from the daimyos when it reads the file. Generals fill the slots from 0 upward and every
 // slot after the last one is free (country -1).
@@ -7,11 +9,22 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
+#include "name_overlay.h"
 #include "source_text.h"
 
 namespace {
+
+// The columns the screens give a name: a country's is printed in 10 (the status panel and
+// the month's header), a general's in 16 (the lists, the panel, the battle's unit line).
+// Only the overlay's names are held to them here; the Japanese ones keep the records' limits.
+constexpr int COUNTRY_NAME_COLUMNS = 10;
+constexpr int BUSHO_NAME_COLUMNS = 16;
+
+NameOverlay overlay;
+bool use_overlay = false;
 
 Country out_countries[COUNTRY_COUNT];
 Busho out_bushos[BUSHO_SLOTS];
@@ -38,6 +51,9 @@ int read_countries(const std::string& path) {
         if (!to_sjis(w[1], sjis)) return refuse(path, line.number, "name has no Shift-JIS form");
         if (sjis.size() > 19)
             return refuse(path, line.number, "name longer than 19 Shift-JIS bytes");
+        if (use_overlay &&
+            !english_name(overlay, w[1], COUNTRY_NAME_COLUMNS, false, path, line.number, sjis))
+            return 1;
         std::memcpy(c.name, sjis.data(), sjis.size());
         int16_t* figures[5] = {&c.gold, &c.rice, &c.town, &c.kokudaka, &c.loyalty};
         for (int k = 0; k < 5; ++k) {
@@ -113,6 +129,9 @@ int read_generals(const std::string& path) {
             return refuse(path, line.number,
                           "name '" + name + "' is " + std::to_string(sjis.size()) +
                               " Shift-JIS bytes, more than 16");
+        if (use_overlay &&
+            !english_name(overlay, name, BUSHO_NAME_COLUMNS, true, path, line.number, sjis))
+            return 1;
         std::memcpy(b.name, sjis.data(), sjis.size());
         const size_t f = w.size() - 6;
         int16_t* figures[5] = {&b.politics, &b.combat, &b.charisma, &b.soldiers, &b.training};
@@ -135,15 +154,21 @@ int read_generals(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: build_scenario COUNTRIES GENERALS OUT\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 5 && args[0] == "--names") {
+        if (!read_name_overlay(args[1], overlay)) return 1;
+        use_overlay = true;
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: build_scenario [--names NAMES] COUNTRIES GENERALS OUT\n");
         return 2;
     }
-    if (read_countries(argv[1]) != 0) return 1;
-    if (read_generals(argv[2]) != 0) return 1;
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    if (read_countries(args[0]) != 0) return 1;
+    if (read_generals(args[1]) != 0) return 1;
+    std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(out_countries), sizeof out_countries);
     out.write(reinterpret_cast<const char*>(out_bushos), sizeof out_bushos);
-    if (!out) return refuse(argv[3], 0, "cannot be written");
+    if (!out) return refuse(args[2], 0, "cannot be written");
     return 0;
 }
