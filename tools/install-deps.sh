@@ -11,10 +11,11 @@ if [ "${1:-}" = --web ] || [ "${1:-}" = --dev ]; then
   packages+=(emscripten python3)
 fi
 if [ "${1:-}" = --dev ]; then
-  # GoogleTest and Google Benchmark; Xvfb (with xauth for xvfb-run) and tmux for the tests of
-  # the window and terminal hosts; clang, its runtimes and llvm-cov for the second compiler and fuzzing;
-  # Chromium for the tests of the web page.
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  # GoogleTest and Google Benchmark; gettext for the check of the text catalogue; Xvfb (with
+  # xauth for xvfb-run) and tmux for the tests of the window and terminal hosts; clang, its
+  # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
+  # web page.
+  packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
