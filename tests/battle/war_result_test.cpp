@@ -1,12 +1,14 @@
 // What a war leaves behind, and the two endings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "battle/war.h"
 #include "host/host.h"
 #include "tests/battle/battle_world.h"
 #include "frame/screen.h"
+#include "text/text.h"
 
 namespace {
 
@@ -202,6 +204,45 @@ TEST(EndingsDeath, TheLastConquestUnitesTheLandAndEndsAfterSpace) {
     EXPECT_NE(trace.find(u8"家01 殿は、天下を統一した！"), std::string::npos);
     EXPECT_NE(trace.find(u8"== Ｇａｍｅ　Ｅｎｄ =="), std::string::npos);
     EXPECT_NE(trace.find("== key 3: <space>"), std::string::npos);
+}
+
+// The endings in English, on names of letters: no byte of a Japanese character on any screen.
+void in_english() {
+    set_text_language("en");
+    for (int i = 0; i < BUSHO_MAX; ++i) std::snprintf(bushos[i].name, sizeof bushos[i].name, "Lord %d", i);
+    std::snprintf(side_names[0], sizeof side_names[0], "Attackers");
+    std::snprintf(side_names[1], sizeof side_names[1], "Defenders");
+}
+
+TEST(EndingsDeath, BothEndingsInEnglishShowNoJapaneseCharacter) {
+    std::string over = ending_trace("game-over-en", "<enter>", [] {
+        Armies w = clans_at_war();
+        countries[29].is_player = 0;
+        countries[1].is_player = countries[4].is_player = 1;
+        bushos[1].country = 1;
+        set_side(1, 1, 100, {1, w.d0});
+        year = 1563;
+        winner = 0;
+        in_english();
+    });
+    std::string united = ending_trace("unification-en", "<enter><space>", [] {
+        clans_at_war();
+        for (Country& c : countries) c.ruler = 0;
+        countries[1].ruler = 1;
+        bushos[1].country = 4;
+        countries[4].ruler = 0;
+        year = 1575;
+        month = 8;
+        winner = 0;
+        in_english();
+    });
+    EXPECT_NE(over.find("1563: Lord 1's clan has fallen!!"), std::string::npos) << over;
+    EXPECT_NE(over.find("Game Over"), std::string::npos) << over;
+    EXPECT_NE(united.find("Year 1575, month 8:"), std::string::npos) << united;
+    EXPECT_NE(united.find("Lord 0 has united the realm!"), std::string::npos) << united;
+    EXPECT_NE(united.find("== Game End =="), std::string::npos) << united;
+    for (const std::string* t : {&over, &united})
+        for (unsigned char c : *t) ASSERT_LT(c, 0x80) << *t;
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The English edition on the headless host: random key scripts through both programs on the
+// English game folder, every screen of each (the trace has one a key and one a pause) free of
+// any byte of a Japanese character, and the scripts together through every command, battles
+// and the editor's prompts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The English game folder's files, as the build makes them for it.
+bool copy_english_data(const std::string& dir) {
+    const std::string from = std::string(REDIZ_DATA_DIR) + "/en";
+    for (const char* name : {"REDIZ.INI", "rediz.cg2", "rediz.map"}) {
+        if (!fs::exists(from + "/" + name)) return false;
+        fs::copy_file(from + "/" + name, dir + "/" + name, fs::copy_options::overwrite_existing);
+    }
+    return true;
+}
+
+// The first row that has a byte of a double-byte character, or "".
+std::string japanese_row(const std::string& text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') start = i + 1;
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return text.substr(start, text.find('\n', i) - start);
+    }
+    return "";
+}
+
+std::string random_keys(std::mt19937& r, const std::vector<std::string>& keys, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += keys[r() % keys.size()];
+    return s;
+}
+
+constexpr int SCRIPTS = 40;
+
+TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBattles) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 4; ++i)
+        for (char d = '0'; d <= '9'; ++d) keys.push_back(std::string(1, d));
+    for (int i = 0; i < 8; ++i) keys.push_back("<enter>");
+    for (const char* k : {"<esc>", " ", "<up>", "<down>", "<left>", "<right>", "<pgup>", "<pgdn>", "S", "<f1>"})
+        keys.push_back(k);
+    // What the scripts must have shown between them: each command's menu, the player's side of
+    // a battle, a battle's end, the system menu and the history.
+    const char* reached[] = {"(1)Info", "Which country to look at?", "(1)Build town", "(1)Direct  (2)Delegate",
+                             "(1)Sell rice", "Can carry to:", "(1)Train", "Can attack:", "Choose the commander",
+                             "(1)Move", "Where to?", "army wins!!", "(1)New castle lord", "(1)Quit game",
+                             "Message history"};
+    std::vector<int> seen(std::size(reached));
+    for (int n = 0; n < SCRIPTS; ++n) {
+        std::string dir = fresh_dir("english-game");
+        if (!copy_english_data(dir)) GTEST_SKIP() << "the English data (data/en) is not built";
+        std::mt19937 r(static_cast<unsigned>(n));
+        HeadlessRun run;
+        run.dir = dir;
+        run.keys = std::string("1") + "12"[r() % 2] + "12"[r() % 2] + "2" + std::to_string(1 + r() % 30) + "<enter>1" +
+                   random_keys(r, keys, 1000 + static_cast<int>(r() % 3000));
+        run.options = {"--lang=en", "--seed=" + std::to_string(n)};
+        run.trace = true;
+        run.guard_seconds = 60;
+        RunResult got = run_headless(run);
+        ASSERT_LT(got.status, 128) << "script " << n << ": " << got.err;
+        ASSERT_EQ(japanese_row(got.trace), "") << "script " << n;
+        ASSERT_EQ(japanese_row(got.screen), "") << "script " << n;
+        for (size_t i = 0; i < std::size(reached); ++i) seen[i] += got.trace.find(reached[i]) != std::string::npos;
+    }
+    for (size_t i = 0; i < std::size(reached); ++i) EXPECT_GT(seen[i], 0) << "no script reached " << reached[i];
+}
+
+TEST(EnglishScreens, RandomEditorSessionsShowNoJapaneseCharacter) {
+    std::vector<std::string> keys;
+    for (char c : std::string("ENDCMS0123456789ab")) keys.push_back(std::string(1, c));
+    for (const char* k : {"<enter>", "<esc>", "<up>", "<down>", "<pgup>", "<pgdn>", "<home>", "<end>"})
+        keys.push_back(k);
+    const char* reached[] = {"Politics:", "Set", "Added", "Country:", "Name:", "Quit without saving?",
+                             "Cav.", "Daimyo", "No.  Cty", "1Name 2Pol"};
+    std::vector<int> seen(std::size(reached));
+    for (int n = 0; n < SCRIPTS; ++n) {
+        std::string dir = fresh_dir("english-editor");
+        if (!copy_english_data(dir)) GTEST_SKIP() << "the English data (data/en) is not built";
+        std::mt19937 r(static_cast<unsigned>(1000 + n));
+        HeadlessRun run;
+        run.program = REDIZ_EDIT_BIN;
+        run.dir = dir;
+        run.keys = random_keys(r, keys, 400);
+        run.options = {"--lang=en", "--seed=" + std::to_string(n)};
+        run.trace = true;
+        run.guard_seconds = 60;
+        RunResult got = run_headless(run);
+        ASSERT_LT(got.status, 128) << "script " << n << ": " << got.err;
+        ASSERT_EQ(japanese_row(got.trace), "") << "script " << n;
+        for (size_t i = 0; i < std::size(reached); ++i) seen[i] += got.trace.find(reached[i]) != std::string::npos;
+    }
+    for (size_t i = 0; i < std::size(reached); ++i) EXPECT_GT(seen[i], 0) << "no session reached " << reached[i];
+}
+
+}  // namespace
