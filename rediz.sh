@@ -12,6 +12,9 @@ usage: ./rediz.sh [options] [file]     play (the game's options follow)
        ./rediz.sh web [--port=N]        both as a web page on http://127.0.0.1:N/ (8080)
 The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz; a
 relative file is taken from the folder you are in when it is there, else from the game folder.
+--lang=en (or REDIZ_LANG=en) plays or edits in English, in the game folder's en/ (unless
+REDIZ_HOME is set), filled with the scenario of English names; web --lang=en gives the page's
+English address.
 TEXT
 }
 case "${1:-}:${2:-}" in
@@ -30,10 +33,11 @@ targets=(rediz rediz_edit game_data)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
 
 if [ "${1:-}" = web ]; then
-  port=8080
+  port=8080 page_lang=
   for arg in "${@:2}"; do
     case "$arg" in
       --port=*) port=${arg#--port=} ;;
+      --lang=*) page_lang="?lang=${arg#--lang=}" ;;
       *) echo "rediz.sh web: unknown option '$arg' (try --port=N)" >&2; exit 2 ;;
     esac
   done
@@ -51,7 +55,7 @@ if [ "${1:-}" = web ]; then
     exit 1
   fi
   echo "rediz: $web/site is the web page (a static site: copy it to any web server)"
-  echo "rediz: serving it on http://127.0.0.1:$port/ (Ctrl-C stops)"
+  echo "rediz: serving it on http://127.0.0.1:$port/$page_lang (Ctrl-C stops)"
   cd "$web/site"
   exec python3 -m http.server "$port" --bind 127.0.0.1
 fi
@@ -60,10 +64,22 @@ fi
 # Only what differs is copied, so a folder that cannot be written (shared, or on a read-only
 # medium) still starts when its files are current; the game then cannot save there.
 game_dir="${REDIZ_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/rediz}"
+# The English edition (--lang=en, or REDIZ_LANG=en) has a game folder of its own, en/ in the
+# usual one, with the scenario of English names and the English title; its saved game keeps
+# the names it was saved with. REDIZ_HOME, when set, is the folder for either language.
+lang=${REDIZ_LANG:-ja}
+for arg in "$@"; do
+  case "$arg" in --lang=*) lang=${arg#--lang=} ;; esac
+done
+data="$build/data"
+if [ "$lang" = en ]; then
+  data="$build/data/en"
+  [ -n "${REDIZ_HOME:-}" ] || game_dir="$game_dir/en"
+fi
 mkdir -p "$game_dir"
 install_file() {  # install_file NAME: the built file NAME, unless the folder has the same
-  cmp -s "$build/data/$1" "$game_dir/$1" && return 0
-  cp -f "$build/data/$1" "$game_dir/" 2> /dev/null && return 0
+  cmp -s "$data/$1" "$game_dir/$1" && return 0
+  cp -f "$data/$1" "$game_dir/" 2> /dev/null && return 0
   [ -f "$game_dir/$1" ] || { echo "rediz.sh: cannot put $1 in $game_dir" >&2; exit 1; }
   echo "rediz.sh: cannot update $1 in $game_dir: the one there is used" >&2
 }

@@ -13,7 +13,8 @@ set(web_flags
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
-  "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.map@/shipped/rediz.map")
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.map@/shipped/rediz.map"
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/en@/shipped/en")
 # The linker runs the compiler's JavaScript tools; their modules are Debian's, outside the
 # module path of a node that is not Debian's own.
 set(node_path /usr/share/nodejs)
@@ -21,36 +22,43 @@ foreach(program rediz rediz_edit)
   target_link_options(${program} PRIVATE ${web_flags})
   set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
   set_target_properties(${program} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${REDIZ_SITE}
-    LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map")
+    LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map;${REDIZ_DATA_DIR}/en/REDIZ.INI;${REDIZ_DATA_DIR}/en/rediz.cg2;${REDIZ_DATA_DIR}/en/rediz.map")
 endforeach()
 
 # The two pages are one page for two programs; the file buttons of a kind of file are alike.
+# Their words are the catalogue's (data/text/, PAGE_...), put in by page.js in the page's
+# language (?lang=en), by the identifiers in data-text.
 function(rediz_file_buttons out file what)
-  set(${out} "<button data-download=\"${file}\">${what}をダウンロード</button><label>${what}をアップロード<input type=\"file\" data-upload=\"${file}\"></label>" PARENT_SCOPE)
+  set(${out} "<button data-download=\"${file}\" data-text=\"DOWNLOAD_${what}\"></button><label><span data-text=\"UPLOAD_${what}\"></span><input type=\"file\" data-upload=\"${file}\"></label>" PARENT_SCOPE)
 endfunction()
-rediz_file_buttons(save_buttons rediz.sav セーブ)
-rediz_file_buttons(scenario_buttons REDIZ.INI シナリオ)
+rediz_file_buttons(save_buttons rediz.sav SAVE)
+rediz_file_buttons(scenario_buttons REDIZ.INI SCENARIO)
 
-set(PAGE_TITLE rediz)
+set(PAGE_TITLE TITLE_GAME)
 set(PAGE_PROGRAM rediz)
-set(PAGE_HELP "F1 履歴 · F12 画面の保存 · Alt+Enter 全画面 · S 音の入/切 · テンキーで方向 · <a href=\"edit.html\">シナリオエディタ</a>")
+set(PAGE_HELP "<span data-text=\"HELP_GAME\"></span> · <a href=\"edit.html\" data-text=\"EDITOR_LINK\"></a>")
 set(PAGE_PAD "")
 set(PAGE_FILES "${save_buttons}${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/index.html @ONLY)
 
-set(PAGE_TITLE "rediz シナリオエディタ")
+set(PAGE_TITLE TITLE_EDITOR)
 set(PAGE_PROGRAM rediz_edit)
-set(PAGE_HELP "↑↓ 移動 · PgUp/PgDn ページ · E 編集 · N 追加 · D 削除 · S 保存 · F12 画面の保存 · Alt+Enter 全画面 · <a href=\"index.html\">ゲーム</a>")
+set(PAGE_HELP "<span data-text=\"HELP_EDITOR\"></span> · <a href=\"index.html\" data-text=\"GAME_LINK\"></a>")
 set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
-set(page_files page.js page.css)
+set(page_files host/web/page.js host/web/page.css)
 set(page_outputs)
 foreach(f IN LISTS page_files)
-  add_custom_command(OUTPUT ${REDIZ_SITE}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/host/web/${f} ${REDIZ_SITE}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/host/web/${f})
-  list(APPEND page_outputs ${REDIZ_SITE}/${f})
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT ${REDIZ_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${f} ${REDIZ_SITE}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${f})
+  list(APPEND page_outputs ${REDIZ_SITE}/${name})
 endforeach()
+add_custom_command(OUTPUT ${REDIZ_SITE}/page_text.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${GEN_DIR}/page_text.js ${REDIZ_SITE}/page_text.js
+  DEPENDS ${GEN_DIR}/page_text.js)
+list(APPEND page_outputs ${REDIZ_SITE}/page_text.js)
 add_custom_target(site ALL DEPENDS ${page_outputs} rediz rediz_edit)

@@ -4,7 +4,8 @@
 // its identifier, its msgid the Japanese text. Each LANG.po gives the same messages in one
 // more language (msgstr). The tool writes OUT_DIR/text_ids.h (the identifiers as an enum, the
 // languages) and OUT_DIR/text_table.cpp (one array of texts a language; Japanese as Shift-JIS
-// bytes), so a lookup is an array index and nothing is read at run time.
+// bytes), so a lookup is an array index and nothing is read at run time. The web page's own
+// words (identifiers PAGE_...) go to OUT_DIR/page_text.js instead, as UTF-8.
 //
 // It refuses (status 1, "file:line: reason") what would show a wrong screen: a message missing
 // from a language or one a language has that the source has not, an empty or fuzzy
@@ -194,6 +195,20 @@ bool identifier_ok(const std::string& id) {
     return true;
 }
 
+// The web page's own words (PAGE_...) go to the page's script, not to the programs.
+bool page_text(const std::string& id) { return id.rfind("PAGE_", 0) == 0; }
+
+// A JavaScript string of UTF-8 text.
+std::string js_string(const std::string& text) {
+    std::string s = "'";
+    for (char c : text) {
+        if (c == '\'' || c == '\\') s += '\\';
+        if (c == '\n') s += "\\n";
+        else s += c;
+    }
+    return s + "'";
+}
+
 bool write_if_changed(const std::string& path, const std::string& text) {
     std::ifstream old(path, std::ios::binary);
     if (old) {
@@ -258,7 +273,8 @@ int main(int argc, char** argv) {
     std::string h =
         "// Made by make_text_table from the catalogue in data/text/: do not edit.\n#pragma once\n#include "
         "<cstdint>\n\nenum TextId : uint16_t {\n";
-    for (const Message& m : source.messages) h += "    T_" + m.id + ",\n";
+    for (const Message& m : source.messages)
+        if (!page_text(m.id)) h += "    T_" + m.id + ",\n";
     h += "    TEXT_COUNT\n};\n\nenum Language : uint8_t {\n    LANG_JA,\n";
     for (const Catalogue& c : languages) {
         std::string upper;
@@ -274,6 +290,7 @@ int main(int argc, char** argv) {
     for (const Catalogue& c : languages) t += ", \"" + c.language + "\"";
     t += "};\n\nconst char* const text_tables[LANGUAGE_COUNT][TEXT_COUNT] = {\n    {\n";
     for (const Message& m : source.messages) {
+        if (page_text(m.id)) continue;
         std::string bytes;
         if (!to_sjis(cd, m.source, bytes)) return refuse(source.path, m.line, m.id + ": a character without a Shift-JIS form");
         t += "        " + literal(bytes) + ",\n";
@@ -282,6 +299,7 @@ int main(int argc, char** argv) {
     for (const Catalogue& c : languages) {
         t += "    {\n";
         for (const Message& m : c.messages) {
+            if (page_text(m.id)) continue;
             std::string bytes;
             if (!to_sjis(cd, m.text, bytes)) return refuse(c.path, 0, m.id + ": a character without a Shift-JIS form");
             t += "        " + literal(bytes) + ",\n";
@@ -290,7 +308,20 @@ int main(int argc, char** argv) {
     }
     t += "};\n";
     iconv_close(cd);
-    if (!write_if_changed(out_dir + "/text_ids.h", h) || !write_if_changed(out_dir + "/text_table.cpp", t))
+    std::string js = "// Made by make_text_table from the catalogue in data/text/: do not edit.\n"
+                     "// The web page's words in each language, by identifier.\nconst PAGE_TEXTS = {\n  ja: {\n";
+    for (const Message& m : source.messages)
+        if (page_text(m.id)) js += "    " + m.id.substr(5) + ": " + js_string(m.source) + ",\n";
+    js += "  },\n";
+    for (const Catalogue& c : languages) {
+        js += "  " + c.language + ": {\n";
+        for (const Message& m : c.messages)
+            if (page_text(m.id)) js += "    " + m.id.substr(5) + ": " + js_string(m.text) + ",\n";
+        js += "  },\n";
+    }
+    js += "};\n";
+    if (!write_if_changed(out_dir + "/text_ids.h", h) || !write_if_changed(out_dir + "/text_table.cpp", t) ||
+        !write_if_changed(out_dir + "/page_text.js", js))
         return refuse(out_dir, 0, "cannot be written");
     return 0;
 }

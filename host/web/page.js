@@ -13,6 +13,22 @@ var Rediz = (function () {
   let audio = null, oscillator = null, gain = null;
   let ended = false;
 
+  // The page's language: ?lang=en for English, Japanese otherwise. Its words are the
+  // catalogue's (page_text.js, made from data/text/ with the programs' texts).
+  const LANG = new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'ja';
+  const words = PAGE_TEXTS[LANG];
+  function showWords() {
+    document.documentElement.lang = LANG;
+    for (const e of document.querySelectorAll('[data-text]')) e.textContent = words[e.dataset.text];
+    // The links keep the language; the switch goes to the other one, on the same page.
+    const other = new URLSearchParams(location.search);
+    if (LANG === 'en') other.delete('lang');
+    else other.set('lang', 'en');
+    const query = other.toString();
+    document.getElementById('language').href = location.pathname + (query ? '?' + query : '');
+    if (LANG === 'en') for (const a of document.querySelectorAll('.help a')) a.href += '?lang=en';
+  }
+
   function post(event) {
     queue.push(event);
     if (wake) {
@@ -96,13 +112,16 @@ var Rediz = (function () {
   // The game folder lives in the browser's storage (IndexedDB) at /game; the shipped files
   // come with the program at /shipped. The pictures and battlefields are refreshed at every
   // start; the scenario is put there only when the folder has none, so an edited one stays.
-  const GAME = '/game';
+  // The English edition has a folder of its own, /game-en, filled from /shipped/en (the
+  // scenario of English names, the English title), so each language keeps its own save.
+  const GAME = LANG === 'en' ? '/game-en' : '/game';
+  const SHIPPED = LANG === 'en' ? '/shipped/en/' : '/shipped/';
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
   function fillGameFolder() {
     for (const name of ['REDIZ.INI', 'rediz.cg2', 'rediz.map']) {
-      const shipped = '/shipped/' + name, mine = GAME + '/' + name;
+      const shipped = SHIPPED + name, mine = GAME + '/' + name;
       if (!exists(shipped)) continue;
       if (name === 'REDIZ.INI' && exists(mine)) continue;
       FS.writeFile(mine, FS.readFile(shipped));
@@ -177,8 +196,8 @@ var Rediz = (function () {
     canvas.toBlob((blob) => download('screenshot-' + String(++shots).padStart(3, '0') + '.png', blob), 'image/png');
   }
 
-  const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: '空白',
-                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: 'F1 履歴' };
+  const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: words.PAD_SPACE,
+                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: words.PAD_HISTORY };
 
   function setUpInput() {
     const input = document.getElementById('typing');
@@ -238,7 +257,7 @@ var Rediz = (function () {
       button.addEventListener('click', () => {
         const name = button.dataset.download;
         if (!exists(GAME + '/' + name)) {
-          document.getElementById('file-note').textContent = name + ' はまだありません。';
+          document.getElementById('file-note').textContent = words.NOT_YET.replace('%s', name);
           return;
         }
         download(name, new Blob([FS.readFile(GAME + '/' + name)]));
@@ -267,7 +286,7 @@ var Rediz = (function () {
     FS.writeFile(GAME + '/' + name + '.upload', bytes);
     FS.rename(GAME + '/' + name + '.upload', GAME + '/' + name);
     await storeFiles();
-    note.textContent = name + ' を置き換えました。読み込むにはページを開き直して下さい。';
+    note.textContent = words.REPLACED.replace('%s', name);
     return '';
   }
 
@@ -326,6 +345,8 @@ var Rediz = (function () {
     const args = [];
     const seed = new URLSearchParams(location.search).get('seed');
     if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
+    if (LANG === 'en') args.push('--lang=en');
+    showWords();
     window.Module = {
       arguments: args,
       preRun: [openGameFolder],

@@ -12,6 +12,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/shell_tools.h"
+#include "frame/sjis.h"
 #include "text/text.h"
 
 namespace {
@@ -224,6 +225,34 @@ TEST(Catalogue, NoTextShownToThePlayerStandsOutsideTheCatalogue) {
     EXPECT_GT(scanned, 50) << "the sources were not found at " << root;
     EXPECT_TRUE(outside.empty()) << "texts outside data/text/ (add them to rediz.pot and every LANG.po):\n"
                                  << outside;
+}
+
+// The web page's words come from the catalogue too (page_text.js, made from it): its script,
+// its page and the build's page settings hold no Japanese word (arrows and the like are signs).
+TEST(Catalogue, ThePagesWordsStandInTheCatalogueToo) {
+    std::string outside;
+    for (const char* rel : {"host/web/page.js", "host/web/page.html.in", "cmake/web_site.cmake"}) {
+        std::string text = read_file(std::string(REDIZ_SOURCE_DIR) + "/" + rel);
+        ASSERT_FALSE(text.empty()) << rel;
+        int line = 1;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') ++line;
+            uint32_t cp = 0;
+            int n = utf8_decode(text.data() + i, static_cast<int>(text.size() - i), &cp);
+            if (n > 1) {
+                bool japanese = (cp >= 0x3000 && cp <= 0x30ff) || (cp >= 0x4e00 && cp <= 0x9fff) ||
+                                (cp >= 0xff00 && cp <= 0xffef);
+                if (japanese) {
+                    outside += std::string("  ") + rel + ":" + std::to_string(line) + "\n";
+                    while (i < text.size() && text[i] != '\n') ++i;
+                    ++line;
+                    continue;
+                }
+                i += static_cast<size_t>(n - 1);
+            }
+        }
+    }
+    EXPECT_TRUE(outside.empty()) << "Japanese words of the page outside data/text/:\n" << outside;
 }
 
 }  // namespace

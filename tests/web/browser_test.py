@@ -63,13 +63,14 @@ class Native:
         self.build = build
         self.data = os.path.join(build, "data")
 
-    def run(self, program, keys, seed=SEED, files=None):
+    def run(self, program, keys, seed=SEED, files=None, lang=None):
         """Runs program with keys in a fresh game folder holding the shipped files (and files,
-        name -> bytes). Returns (screen, plane, folder: name -> bytes)."""
+        name -> bytes); lang "en": the English edition on the English folder's files. Returns
+        (screen, plane, folder: name -> bytes)."""
         folder = tempfile.mkdtemp(prefix="rediz-native-")
         try:
             for name in ("REDIZ.INI", "rediz.cg2", "rediz.map"):
-                shutil.copy(os.path.join(self.data, name), folder)
+                shutil.copy(os.path.join(self.data, lang or "", name), folder)
             for name, data in (files or {}).items():
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(data)
@@ -79,6 +80,8 @@ class Native:
                     "--plane=plane", "--beeps=beeps"]
             if seed is not None:
                 args.insert(2, "--seed=%d" % seed)
+            if lang:
+                args.insert(2, "--lang=" + lang)
             subprocess.run(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=60)
             with open(os.path.join(folder, "dump"), encoding="utf-8") as f:
@@ -476,6 +479,49 @@ def idle_cases(site):
         browser.close()
 
 
+# Any character of the Japanese scripts (kana, kanji, full-width forms).
+def japanese(text):
+    return [c for c in text if 0x3000 <= ord(c) <= 0x30FF or 0x4E00 <= ord(c) <= 0x9FFF or 0xFF00 <= ord(c) <= 0xFFEF]
+
+
+def english_cases(site, native):
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d&lang=en" % SEED))
+        typed = ""
+        for where, keys in (("the title", ""), ("the country choice's map", "1121<enter>"), ("the turn menu", "1"),
+                            ("the system menu", "7")):
+            page.type(keys)
+            typed += keys
+            screen, plane, _ = native.run("rediz", typed, lang="en")
+            same_screen("English: %s as the native host's" % where, page, screen)
+            check("English: %s: the plane as the native host's" % where, page.plane() == plane)
+            check("English: %s has no Japanese character" % where, not japanese(page.screen()), page.screen()[:300])
+        words = browser.evaluate("document.title + '\\n' + document.body.innerText")
+        check("English: the page's words have no Japanese character", not japanese(words), words)
+        switch = browser.evaluate("document.getElementById('language').getAttribute('href')")
+        check("English: the switch leads to the Japanese page, the seed kept", switch.endswith("index.html?seed=%d" % SEED),
+              repr(switch))
+        page.type("21" + "8", settle_last=False)
+        check("English: the page says the game is saved", page.shows("The game is saved."))
+        english_files = page.files()
+        page.load(site.url(switch.lstrip("/")))
+        check("the switch opens the Japanese page", "セーブ" in page.screen() or "メッセージ" in page.screen(), page.screen()[:200])
+        check("each language keeps its own game folder", "rediz.sav" not in page.files(), repr(page.files()))
+        check("English: the save is in the English folder", "rediz.sav" in english_files, repr(english_files))
+        page.load(site.url("edit.html?lang=en"))
+        listing, _, _ = native.run("rediz_edit", "", lang="en", seed=None)
+        same_screen("English: edit.html shows the English scenario as the native editor", page, listing)
+        check("English: the editor page has no Japanese character",
+              not japanese(page.screen() + browser.evaluate("document.body.innerText")))
+    finally:
+        if failed:
+            for line in browser.console()[-10:]:
+                print("  page: " + line)
+        browser.close()
+
+
 def main():
     if len(sys.argv) < 3:
         print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
@@ -486,7 +532,8 @@ def main():
     site = site_server.Site(site_dir)
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
-                    lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site)):
+                    lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site),
+                    lambda: english_cases(site, native)):
             try:
                 run()
             except Exception:
