@@ -3,6 +3,7 @@
 // each side's units their own colours, highlighted or not.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "host/terminal_render.h"
 #include "host/window_render.h"
 #include "tests/battle/battle_world.h"
+#include "text/text.h"
 #include "ui/console.h"
 
 namespace {
@@ -123,6 +125,40 @@ TEST(TerminalBattlefield, EachSquareIsTwoCellsByTwoRowsOfGlyphs) {
     // The side panels over the field take their side's colour.
     EXPECT_EQ(look_at(45, 1).style, TSTYLE_LABEL0);
     EXPECT_EQ(look_at(62, 2).style, TSTYLE_LABEL1);
+}
+
+// In English each mark is two letters in the two cells, the legend's names too, and nothing on
+// the terminal is Japanese (the armies named in letters).
+TEST(TerminalBattlefield, TheEnglishMarksAndLegendAreLettersAndNothingIsJapanese) {
+    set_text_language("en");
+    two_armies();
+    for (int i = 0; i < BUSHO_MAX; ++i) std::snprintf(bushos[i].name, sizeof bushos[i].name, "Lord %d", i);
+    std::snprintf(side_names[0], sizeof side_names[0], "Attackers");
+    std::snprintf(side_names[1], sizeof side_names[1], "Defenders");
+    for (int c = 0; c < COUNTRY_COUNT; ++c) std::snprintf(countries[c].name, sizeof countries[c].name, "Land %d", c);
+    draw_battle_header();
+    draw_battlefield();
+    struct {
+        int x, y, line;
+        const char* cells;
+    } cases[] = {{0, 0, 0, "Cv"}, {0, 0, 1, "At"}, {1, 0, 0, "Ft"}, {12, 4, 0, "Gn"}, {12, 4, 1, "Df"}};
+    for (auto& c : cases) {
+        EXPECT_EQ(look_at(cell_col(c.x), cell_row(c.y, c.line)).cp, static_cast<uint32_t>(c.cells[0])) << c.cells;
+        EXPECT_EQ(look_at(cell_col(c.x) + 1, cell_row(c.y, c.line)).cp, static_cast<uint32_t>(c.cells[1])) << c.cells;
+    }
+    EXPECT_EQ(look_at(78, cell_row(8, 1)).cp, static_cast<uint32_t>('M'));
+    EXPECT_EQ(look_at(79, cell_row(8, 1)).cp, static_cast<uint32_t>('t'));
+    std::string out = render_all(true);
+    set_text_language("ja");
+    for (size_t i = 0; i < out.size();) {
+        uint32_t cp = 0;
+        int n = utf8_decode(out.data() + i, static_cast<int>(out.size() - i), &cp);
+        ASSERT_GT(n, 0);
+        EXPECT_FALSE((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF))
+            << "U+" << std::hex << cp << " on the English terminal";
+        i += static_cast<size_t>(n);
+    }
+    EXPECT_NE(out.find("Attackers"), std::string::npos) << out;
 }
 
 TEST(TerminalBattlefield, AHighlightIsReverseVideoUntilUndoneOrDrawnOver) {

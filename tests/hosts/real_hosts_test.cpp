@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -339,6 +340,104 @@ TEST(WindowHost, DrawsThePlaneLikeTheHeadlessHost) {
     }
     EXPECT_GT(lit_compared, 50) << "the title picture should be among the compared pixels";
     EXPECT_LE(cells_differing, 1);
+}
+
+// The English game folder's files, as the build makes them for it.
+bool copy_english_data(const std::string& dir) {
+    for (const char* name : {"REDIZ.INI", "rediz.cg2", "rediz.map"}) {
+        std::string from = std::string(REDIZ_DATA_DIR) + "/en/" + name;
+        if (!file_exists(from)) return false;
+        write_file(dir + "/" + name, read_file(from));
+    }
+    return true;
+}
+
+bool has_japanese(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        int n = utf8_decode(utf8.data() + i, static_cast<int>(utf8.size() - i), &cp);
+        if (n <= 0) return true;
+        if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+        i += static_cast<size_t>(n);
+    }
+    return false;
+}
+
+// The English edition in a real terminal: the title, the map of the country choice and the
+// first turn menu as the headless host shows them, and no Japanese character on the way.
+TEST(TerminalHost, TheEnglishEditionShowsTheHeadlessScreensAndNoJapanese) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_english");
+    if (!copy_english_data(dir)) GTEST_SKIP() << "the English data (data/en) is not built";
+    std::vector<std::string> screens;
+    for (const char* keys : {"", "1121<enter>", "1121<enter>1"}) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.keys = keys;
+        run.options = {"--seed=5", "--lang=en"};
+        RunResult got = run_headless(run);
+        ASSERT_EQ(got.status, 3) << got.err;
+        screens.push_back(got.screen);
+    }
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --lang=en --seed=5 2> err.txt; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 100 -y 30 \"" + script + "\"")), 0);
+    EXPECT_TRUE(pane_reaches(t, screens[0]));
+    EXPECT_FALSE(has_japanese(t.capture())) << t.capture();
+    for (const char* key : {"1", "1", "2", "1", "Enter"}) run_shell(t.cmd(std::string("send-keys -t game ") + key));
+    EXPECT_TRUE(pane_reaches(t, screens[1]));
+    EXPECT_FALSE(has_japanese(t.capture())) << t.capture();
+    run_shell(t.cmd("send-keys -t game 1"));
+    EXPECT_TRUE(pane_reaches(t, screens[2]));
+    EXPECT_FALSE(has_japanese(t.capture())) << t.capture();
+}
+
+// The English title in the window: every cell the headless host's English screen has a
+// character in shows that character's glyph, and every other cell the plane, so the window
+// shows what the headless host does, where nothing is Japanese.
+TEST(WindowHost, TheEnglishTitleIsTheHeadlessHostsGlyphForGlyph) {
+    if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = fresh_dir("window_english");
+    if (!copy_english_data(dir)) GTEST_SKIP() << "the English data (data/en) is not built";
+    HeadlessRun title;
+    title.dir = dir;
+    title.options = {"--seed=3", "--lang=en"};
+    title.plane_path = dir + "/plane.pbm";
+    RunResult headless = run_headless(title);
+    ASSERT_EQ(headless.status, 3) << headless.err;
+    ASSERT_FALSE(has_japanese(headless.screen)) << headless.screen;
+    std::string cmd = "cd '" + dir + "' && REDIZ_WINDOW_DUMP='" + dir +
+                      "/frame.ppm' SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                      std::string(REDIZ_BIN) + "' --host=window --lang=en --seed=3 > window.out 2>&1";
+    ASSERT_EQ(run_shell(cmd), 0) << read_file(dir + "/window.out");
+    Picture plane, frame;
+    ASSERT_TRUE(read_pbm(read_file(dir + "/plane.pbm"), &plane));
+    ASSERT_TRUE(read_ppm(read_file(dir + "/frame.ppm"), &frame));
+    int k = frame.w / 640;
+    ASSERT_EQ(frame.h, 25 * 16 * k);
+    std::vector<std::string> rows = lines_of(headless.screen);
+    int glyph_cells = 0, cells_differing = 0;
+    for (int r = 0; r < 25; ++r) {
+        char cells[80];
+        std::memset(cells, 0, sizeof cells);
+        if (r < static_cast<int>(rows.size()))
+            for (const Placed& p : placed_chars(rows[r], screen_width))
+                if (p.col < 80 && p.cp < 0x80 && p.cp != ' ') cells[p.col] = static_cast<char>(p.cp);
+        for (int c = 0; c < 80; ++c) {
+            bool differs = false;
+            const uint8_t* glyph = cells[c] ? sjis_glyph16(static_cast<uint16_t>(cells[c])) : nullptr;
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    bool want = glyph ? (glyph[y] >> (7 - x)) & 1 : plane.at(c * 8 + x, r * 8 + y / 2);
+                    if (frame.at((c * 8 + x) * k + k / 2, (r * 16 + y) * k + k / 2) != want) differs = true;
+                }
+            }
+            glyph_cells += glyph != nullptr;
+            cells_differing += differs;
+        }
+    }
+    EXPECT_GT(glyph_cells, 20) << "the title question should be among the compared cells";
+    EXPECT_LE(cells_differing, 1) << "(the cursor block may invert one)";
 }
 
 }  // namespace
