@@ -190,7 +190,7 @@ void show_battle_info() {
         con_printf(tr(T_BATTLE_INFO_GENERALS), s.last_member + 1);
         set_cursor(0, 8);
         con_printf(tr(T_BATTLE_INFO_RICE), s.provisions);
-        write_at(0, 10, "Press any key");
+        write_at(0, 10, tr(T_BATTLE_INFO_KEY));
         read_char();
         clear_text_area();
         for (int j = 0; j <= last_of(side); ++j) {
@@ -208,7 +208,7 @@ void show_battle_info() {
             con_printf(tr(T_BATTLE_INFO_TRAINING), b.training);
             set_cursor(0, 9);
             con_printf(tr(T_BATTLE_INFO_AMMO), s.ammo[j]);
-            write_at(0, 10, "--Press any key");
+            write_at(0, 10, tr(T_BATTLE_INFO_NEXT));
             read_char();
             clear_text_area();
         }

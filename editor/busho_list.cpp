@@ -48,7 +48,7 @@ void editor_add_busho() {
 
 void editor_delete_busho() {
     int last = list_last[LIST_BUSHO];
-    int i = editor_ask_number("No.", 0, last);
+    int i = editor_ask_number(tr(T_EDIT_NUMBER), 0, last);
     if (i < 0 || bushos[i].rank == RANK_DAIMYO) return;
     for (int s = i + 1; s <= last; ++s) editor_move_busho(s, s - 1);
     bushos[last].country = COUNTRY_NONE;

@@ -81,7 +81,7 @@ bool edit_country_field(int i, int key) {
 
 void editor_edit_entry() {
     set_cursor(0, 0);
-    int i = editor_ask_number("No.", 0, list_last[list_mode]);
+    int i = editor_ask_number(tr(T_EDIT_NUMBER), 0, list_last[list_mode]);
     if (i < 0) return;
     set_cursor(0, 0);
     bool busho = list_mode == LIST_BUSHO;

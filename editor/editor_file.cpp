@@ -55,7 +55,7 @@ int editor_save() {
     bool written = false;
     for (;;) {
         write_at(0, 0, "                      \r");
-        con_print("Filename:");
+        con_print(tr(T_EDIT_FILENAME));
         show_cursor();
         int len = editor_read_line(name, sizeof name);
         hide_cursor();
@@ -72,7 +72,7 @@ int editor_save() {
         // A name that cannot be written at all (no such folder, a read-only folder or file):
         // the system's reason on the row, then the name is asked again.
         char reason[sizeof blank_line];
-        std::snprintf(reason, sizeof reason, "File Open Error: %-53.53s", std::strerror(error));
+        std::snprintf(reason, sizeof reason, tr(T_EDIT_OPEN_ERROR), std::strerror(error));
         write_at(0, 0, reason);
         read_char();
         write_at(0, 0, blank_line);
@@ -82,7 +82,7 @@ int editor_save() {
         write_at(0, 0, tr(T_EDIT_SAVED));
         editor_mark_saved();
     } else {
-        write_at(0, 0, "File Write Error         ");
+        write_at(0, 0, tr(T_EDIT_WRITE_ERROR));
     }
     read_char();
     return 1;

@@ -14,9 +14,9 @@ constexpr int ROW_WIDTH = 56;  // list rows own columns 0..55; the menu stands a
 
 const char dashes[] = "------------------------------------------------------";
 
-const char* const menu_lines[6] = {
-    "[E] Edit data", "[C] Search by country", "[S] Save file",
-    "[D] Delete BUSHO", "[N] Add BUSHO", "[M] Change Mode",
+const TextId menu_lines[6] = {
+    T_EDIT_MENU_EDIT, T_EDIT_MENU_SEARCH, T_EDIT_MENU_SAVE,
+    T_EDIT_MENU_DELETE, T_EDIT_MENU_ADD, T_EDIT_MENU_MODE,
 };
 
 // A loaded record may hold a code no table names; the editor never stores one itself.
@@ -64,5 +64,5 @@ void editor_draw_list() {
 }
 
 void editor_draw_menu() {
-    for (int i = 0; i < 6; ++i) write_at(58, 2 + i, menu_lines[i]);
+    for (int i = 0; i < 6; ++i) write_at(58, 2 + i, tr(menu_lines[i]));
 }

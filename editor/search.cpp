@@ -40,7 +40,7 @@ int editor_search_country() {
         from = hit;
         list_top[LIST_BUSHO] = static_cast<int16_t>(hit);
         editor_draw_list();
-        write_at(0, 0, "'N' to next");
+        write_at(0, 0, tr(T_EDIT_SEARCH_NEXT));
         int key = read_char();
         if (key == 'N' || key == 'n') continue;
         editor_clamp_top();

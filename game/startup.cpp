@@ -127,7 +127,7 @@ int16_t title_screen() {
         wait_message();
     }
     clear_plane();
-    write_at(0, 0, "==<<   d o d o d UD   >>==");
+    write_at(0, 0, tr(T_TITLE_BANNER));
     choose_country();
     clear_plane();
     return 1;
@@ -136,7 +136,7 @@ int16_t title_screen() {
 int16_t load_game_files(const char* scenario_path) {
     hide_cursor();
     clear_plane();
-    con_print("Just a moment...\n\n...............\r");
+    con_print(tr(T_LOADING));
     preload_pictures();
     check_battlefield_file();
     if (!read_scenario(scenario_path)) {
