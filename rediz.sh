@@ -64,17 +64,18 @@ fi
 # Only what differs is copied, so a folder that cannot be written (shared, or on a read-only
 # medium) still starts when its files are current; the game then cannot save there.
 game_dir="${REDIZ_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/rediz}"
-# The English edition (--lang=en, or REDIZ_LANG=en) has a game folder of its own, en/ in the
-# usual one, with the scenario of English names and the English title; its saved game keeps
-# the names it was saved with. REDIZ_HOME, when set, is the folder for either language.
+# Another language's edition (--lang=en, or REDIZ_LANG=en) has a game folder of its own, en/
+# in the usual one, with the build's data/en (the scenario of English names, the English
+# title); its saved game keeps the names it was saved with. REDIZ_HOME, when set, is the
+# folder for any language.
 lang=${REDIZ_LANG:-ja}
 for arg in "$@"; do
   case "$arg" in --lang=*) lang=${arg#--lang=} ;; esac
 done
 data="$build/data"
-if [ "$lang" = en ]; then
-  data="$build/data/en"
-  [ -n "${REDIZ_HOME:-}" ] || game_dir="$game_dir/en"
+if [ "$lang" != ja ] && [ -d "$build/data/$lang" ]; then
+  data="$build/data/$lang"
+  [ -n "${REDIZ_HOME:-}" ] || game_dir="$game_dir/$lang"
 fi
 mkdir -p "$game_dir"
 install_file() {  # install_file NAME: the built file NAME, unless the folder has the same

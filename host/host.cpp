@@ -83,8 +83,11 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
     // The environment's language, which --lang overrides; one the programs do not have is
     // said and left for the default.
     const char* env_lang = std::getenv("REDIZ_LANG");
-    if (env_lang && *env_lang && !set_text_language(env_lang))
-        std::fprintf(stderr, "%s: REDIZ_LANG=%s is not a language of the programs (ja, en)\n", program, env_lang);
+    if (env_lang && *env_lang && !set_text_language(env_lang)) {
+        std::fprintf(stderr, "%s: REDIZ_LANG=%s is not a language of the programs (", program, env_lang);
+        for (int l = 0; l < LANGUAGE_COUNT; ++l) std::fprintf(stderr, "%s%s", l ? ", " : "", language_codes[l]);
+        std::fprintf(stderr, ")\n");
+    }
     int i = 1;
     for (; i < argc; ++i) {
         const char* a = argv[i];

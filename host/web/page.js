@@ -13,20 +13,22 @@ var Rediz = (function () {
   let audio = null, oscillator = null, gain = null;
   let ended = false;
 
-  // The page's language: ?lang=en for English, Japanese otherwise. Its words are the
-  // catalogue's (page_text.js, made from data/text/ with the programs' texts).
-  const LANG = new URLSearchParams(location.search).get('lang') === 'en' ? 'en' : 'ja';
+  // The page's language: ?lang=en for English, Japanese otherwise (or for a language the
+  // catalogue has not). Its words are the catalogue's (page_text.js, made from data/text/
+  // with the programs' texts).
+  const asked = new URLSearchParams(location.search).get('lang');
+  const LANG = asked && asked !== 'ja' && PAGE_TEXTS[asked] ? asked : 'ja';
   const words = PAGE_TEXTS[LANG];
   function showWords() {
     document.documentElement.lang = LANG;
     for (const e of document.querySelectorAll('[data-text]')) e.textContent = words[e.dataset.text];
     // The links keep the language; the switch goes to the other one, on the same page.
     const other = new URLSearchParams(location.search);
-    if (LANG === 'en') other.delete('lang');
+    if (LANG !== 'ja') other.delete('lang');
     else other.set('lang', 'en');
     const query = other.toString();
     document.getElementById('language').href = location.pathname + (query ? '?' + query : '');
-    if (LANG === 'en') for (const a of document.querySelectorAll('.help a')) a.href += '?lang=en';
+    if (LANG !== 'ja') for (const a of document.querySelectorAll('.help a')) a.href += '?lang=' + LANG;
   }
 
   function post(event) {
@@ -112,10 +114,10 @@ var Rediz = (function () {
   // The game folder lives in the browser's storage (IndexedDB) at /game; the shipped files
   // come with the program at /shipped. The pictures and battlefields are refreshed at every
   // start; the scenario is put there only when the folder has none, so an edited one stays.
-  // The English edition has a folder of its own, /game-en, filled from /shipped/en (the
-  // scenario of English names, the English title), so each language keeps its own save.
-  const GAME = LANG === 'en' ? '/game-en' : '/game';
-  const SHIPPED = LANG === 'en' ? '/shipped/en/' : '/shipped/';
+  // Another language has a folder of its own, /game-en for English, filled from /shipped/en
+  // (the scenario of English names, the English title), so each keeps its own save.
+  const GAME = LANG === 'ja' ? '/game' : '/game-' + LANG;
+  const SHIPPED = LANG === 'ja' ? '/shipped/' : '/shipped/' + LANG + '/';
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
@@ -345,7 +347,7 @@ var Rediz = (function () {
     const args = [];
     const seed = new URLSearchParams(location.search).get('seed');
     if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
-    if (LANG === 'en') args.push('--lang=en');
+    if (LANG !== 'ja') args.push('--lang=' + LANG);
     showWords();
     window.Module = {
       arguments: args,
