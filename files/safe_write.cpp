@@ -38,14 +38,15 @@ void sync_folder_of(const char* path) {
     close(fd);
 }
 
-// In a folder where everyone may create names but only owners remove them (sticky and
-// writable by all), a link is followed only when its owner is the writer or the folder's
-// owner: otherwise anyone could lead the writer's file onto a file of the writer's elsewhere.
+// In a folder where others may create names (anyone, or the members of its group; sticky or
+// not), a link is followed only when its owner is the writer or the folder's owner: otherwise
+// anyone who may add a name there could lead the writer's file onto a file of the writer's
+// elsewhere.
 bool link_may_be_followed(const char* link, const struct stat& st) {
     char folder[PATH_MAX];
     struct stat fs;
     if (!folder_of(link, folder, sizeof folder) || stat(folder, &fs) != 0) return true;
-    bool shared = (fs.st_mode & S_ISVTX) && (fs.st_mode & S_IWOTH);
+    bool shared = (fs.st_mode & (S_IWOTH | S_IWGRP)) != 0;
     return !shared || st.st_uid == geteuid() || st.st_uid == fs.st_uid;
 }
 

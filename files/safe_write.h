@@ -15,7 +15,8 @@ struct WriteChunk {
 // disk and then renamed over the target, so a failure leaves the old file whole and a success
 // leaves the new one whole. The file keeps its permission bits (a new one gets 0644 less the
 // umask). A path that is a symbolic link is written through it: the file it leads to is
-// replaced and the link stays. A file without write permission is refused and left alone.
+// replaced and the link stays (in a folder others may write to, only a link of the writer's or
+// of the folder owner's is followed). A file without write permission is refused and left alone.
 // 1 on success, 0 on any failure. On a failure *not_opened, when given, tells whether the name
 // could not be written at all (nothing was started: a missing or read-only folder, a
 // read-only file), and *error, when given, the system's error number of the failing step.

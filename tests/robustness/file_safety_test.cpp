@@ -3,6 +3,7 @@
 // is, and two programs saving in one folder at once each learn what really happened.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +190,68 @@ TEST(FileSafety, TwoProgramsSavingAtOnceAreBothToldTheTruth) {
     std::string found = read_file(dir + "/" + SAVE_FILE);
     EXPECT_TRUE(found == game[0] || found == game[1]);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{SAVE_FILE});
+}
+
+// Runs f in a child as the user uid (group uid too, and the shared group), as root may; the
+// child's status: f's, or 99 when the system would not let the child become that user.
+constexpr uid_t PLAYER = 4301, OTHER = 4302;
+constexpr gid_t SHARED_GROUP = 4303;
+int as_user(uid_t uid, const std::function<int()>& f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        gid_t groups[] = {SHARED_GROUP};
+        if (setgroups(1, groups) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(99);
+        _exit(f());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// A link planted at the save's name by another user leads the save onto the player's own file
+// elsewhere unless the folder's openness is looked at: in a folder others may write to
+// (anyone, or a group; sticky or not) only a link of the writer or of the folder's owner is
+// followed. Elsewhere a link is followed as before.
+TEST(FileSafety, AnotherUsersLinkInAFolderOthersMayWriteToIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two users of its own making";
+    if (as_user(PLAYER, [] { return 0; }) == 99) GTEST_SKIP() << "this system will not switch users";
+    struct Case {
+        const char* name;
+        uid_t folder_owner;
+        gid_t folder_group;
+        mode_t folder_mode;
+        uid_t link_owner;
+        bool followed;
+    } cases[] = {
+        {"open to all, not sticky", PLAYER, PLAYER, 0777, OTHER, false},
+        {"open to all and sticky", 0, 0, 01777, OTHER, false},
+        {"open to a group and sticky", 0, SHARED_GROUP, 01770, OTHER, false},
+        {"open to a group", PLAYER, SHARED_GROUP, 0775, OTHER, false},
+        {"open to all, the player's own link", 0, 0, 0777, PLAYER, true},
+        {"open to all, the folder owner's link", OTHER, OTHER, 0777, OTHER, true},
+        {"open to the player alone, another's link", PLAYER, PLAYER, 0755, OTHER, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir("open-folder"), home = fresh_dir("player-home");
+        std::string victim = home + "/victim", link = dir + "/" + SAVE_FILE;
+        write_file(victim, "the player's own file");
+        ASSERT_EQ(chown(home.c_str(), PLAYER, PLAYER), 0);
+        ASSERT_EQ(chown(victim.c_str(), PLAYER, PLAYER), 0);
+        ASSERT_EQ(chown(dir.c_str(), c.folder_owner, c.folder_group), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
+        bool may_plant = (c.folder_mode & 0002) || (c.folder_mode & 0020) || c.folder_owner == c.link_owner;
+        if (may_plant) {
+            ASSERT_EQ(as_user(c.link_owner, [&] { return symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+        } else {  // left there by someone the folder let in once
+            ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+            ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+        }
+        int saved = as_user(PLAYER, [&] { return write_bytes(link, "a saved game") == 1 ? 0 : 1; });
+        EXPECT_EQ(saved, c.followed ? 0 : 1);
+        EXPECT_EQ(read_file(victim), c.followed ? "a saved game" : "the player's own file");
+        EXPECT_TRUE(is_link(link));
+    }
 }
 
 }  // namespace
