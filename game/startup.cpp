@@ -40,10 +40,10 @@ void preload_pictures() {
 }
 
 // A battlefield file that is missing or broken would end the program in the middle of a
-// game, losing what was played; so it is checked before a game starts.
+// game, losing what was played; so it is checked before a game starts, and kept.
 void check_battlefield_file() {
     char msg[160];
-    if (check_battlefield_file(msg, sizeof msg)) return;
+    if (keep_battlefield_file(msg, sizeof msg)) return;
     con_print(msg);
     show_cursor();
     end_program(0);
