@@ -25,6 +25,7 @@ int editor_load(const char* path) {
         path_for_screen(path, shown, sizeof shown);
         con_printf("ファイルを読めません\n%s\n", shown);
         if (*refused_kind_words(result)) con_printf("ファイルではありません (%s)\n", refused_kind_words(result));
+        if (result == READ_TOO_LARGE) con_printf("%s\n", scenario_size_refusal(~size_t{0}));
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of

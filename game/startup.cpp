@@ -21,6 +21,7 @@ namespace {
     con_printf("\nREDIZ.CG2 にエラーがあります。%d", index);
     const char* kind = refused_kind_words(picture_file_result());
     if (*kind) con_printf("\nファイルではありません (%s)", kind);
+    if (picture_file_result() == READ_TOO_LARGE) con_printf("\n大きすぎます (上限 %ld バイト)", PICTURE_FILE_LIMIT);
     show_cursor();
     end_program(0);
 }
