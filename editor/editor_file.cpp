@@ -7,6 +7,7 @@
 #include "editor/lord_check.h"
 #include "editor/text_entry.h"
 #include "files/safe_read.h"
+#include "files/stale_temporaries.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
@@ -19,6 +20,7 @@ const char blank_line[] = "                                                     
 }  // namespace
 
 int editor_load(const char* path) {
+    remove_stale_temporaries(path);  // left by a save that was killed
     int16_t result = READ_OK;
     if (!read_tables(path, countries, bushos, &result)) {
         char shown[512];

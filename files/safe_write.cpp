@@ -86,7 +86,23 @@ bool follow_links(const char* path, char* out, size_t cap, int* error) {
     return false;
 }
 
-// Six letters that another program saving at the same moment will not draw as well.
+const char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+int suffix_letter_index(char c) {
+    const char* at = c ? std::strchr(suffix_letters, c) : nullptr;
+    return at ? static_cast<int>(at - suffix_letters) : -1;
+}
+
+// The sixth letter of a temporary's name: a check of the first five, each weighted by its
+// place, so that a name of the pattern that the writer did not draw is told from its own.
+char suffix_check(const char* five) {
+    int sum = 0;
+    for (int i = 0; i < 5; ++i) sum += (i + 1) * suffix_letter_index(five[i]);
+    return suffix_letters[sum % 62];
+}
+
+// Six letters that another program saving at the same moment will not draw as well: five
+// drawn, then their check.
 void random_suffix(char* out) {
     static unsigned long long state = 0;
     static unsigned counter = 0;
@@ -99,8 +115,8 @@ void random_suffix(char* out) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < 6; ++i, z /= 62) out[i] = letters[z % 62];
+    for (int i = 0; i < 5; ++i, z /= 62) out[i] = suffix_letters[z % 62];
+    out[5] = suffix_check(out);
     out[6] = 0;
 }
 
@@ -156,6 +172,13 @@ int16_t refuse(bool* not_opened, bool nothing_started, int* error, int why) {
 }  // namespace
 
 FileWriteFn file_write = stdio_write;
+
+bool is_temporary_suffix(const char* s) {
+    if (std::strlen(s) != 6) return false;
+    for (int i = 0; i < 6; ++i)
+        if (suffix_letter_index(s[i]) < 0) return false;
+    return suffix_check(s) == s[5];
+}
 
 int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened, int* error) {
     int why = 0;

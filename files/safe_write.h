@@ -36,6 +36,10 @@ int16_t write_new_file(const char* path, const WriteChunk* chunks, int count, in
 int16_t write_numbered_file(const char* format, int first, int last, const WriteChunk* chunks,
                             int count, char* name, int cap, int* error = nullptr);
 
+// Whether s is a suffix the writer draws for its temporaries (NAME.XXXXXX): six letters or
+// digits, the last a check of the others, so that a name like "rediz.sav.backup" is not one.
+bool is_temporary_suffix(const char* s);
+
 // Every write of the writers above goes through this hook (fwrite-like: returns the bytes
 // written); a test points it at a function that fails, to see the old file survive.
 using FileWriteFn = size_t (*)(const void* data, size_t size, FILE* f);

@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
+#include "files/stale_temporaries.h"
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
@@ -154,6 +155,7 @@ int16_t load_game_files(const char* scenario_path) {
 }
 
 int game_main(const char* scenario_path) {
+    remove_stale_temporaries(SAVE_FILE);  // left by a save that was killed
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
     if (!title_screen()) {

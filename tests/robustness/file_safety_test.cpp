@@ -3,9 +3,11 @@
 // is, and two programs saving in one folder at once each learn what really happened.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,6 +253,92 @@ TEST(FileSafety, AnotherUsersLinkInAFolderOthersMayWriteToIsNotFollowed) {
         EXPECT_EQ(saved, c.followed ? 0 : 1);
         EXPECT_EQ(read_file(victim), c.followed ? "a saved game" : "the player's own file");
         EXPECT_TRUE(is_link(link));
+    }
+}
+
+// The temporary a save killed halfway leaves beside target in dir: its name.
+std::string temporary_of_a_killed_save(const std::string& dir, const std::string& target) {
+    std::vector<std::string> before = names_in(dir);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(1);
+        file_write = [](const void*, size_t, FILE*) -> size_t { _exit(0); };  // killed in the write
+        write_bytes(target, "half a save");
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& name : names_in(dir))
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+    ADD_FAILURE() << "the killed save left no temporary";
+    return "";
+}
+
+// The temporaries that killed saves leave beside their file are removed when the program
+// starts next: only the user's own regular files of the writer's drawing, beside the file
+// the program saves, and only once no save could still be writing them.
+TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
+    struct Program {
+        const char* bin;
+        const char* target;  // the file the program saves
+    } programs[] = {{REDIZ_BIN, SAVE_FILE}, {REDIZ_EDIT_BIN, "REDIZ.INI"}};
+    struct Case {
+        const char* name;
+        bool old, removed;
+        std::function<void(const std::string& path)> change;  // on a killed save's temporary
+        const char* other_name;  // instead: a file of this name (NAME: the target's)
+    } cases[] = {
+        {"a killed save's, an hour old", true, true, nullptr, nullptr},
+        {"a killed save's, just written (a save may be going on)", false, false, nullptr, nullptr},
+        {"a link in its place", true, false, [](const std::string& p) {
+             unlink(p.c_str());
+             symlink("nowhere", p.c_str());
+         }, nullptr},
+        {"a folder in its place", true, false, [](const std::string& p) {
+             unlink(p.c_str());
+             mkdir(p.c_str(), 0755);
+         }, nullptr},
+        {"another user's", true, false, [](const std::string& p) {
+             if (geteuid() == 0 && chown(p.c_str(), 4302, 4302) != 0) ADD_FAILURE() << "cannot give it away";
+         }, nullptr},
+        {"six letters not of the writer's drawing", true, false, nullptr, "NAME.backup"},
+        {"six digits not of the writer's drawing", true, false, nullptr, "NAME.copy01"},
+        {"a killed save's of another file", true, false, nullptr, "other.sav"},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.bin);
+        std::string dir = fresh_dir("stale-temporaries");
+        write_fixture_data(dir);
+        std::vector<std::string> made;
+        for (const Case& c : cases) {
+            std::string name;
+            std::string other = c.other_name ? c.other_name : "";
+            if (other.rfind("NAME", 0) == 0) {
+                name = p.target + other.substr(4);
+                write_file(dir + "/" + name, "the player's own copy");
+            } else {
+                name = temporary_of_a_killed_save(dir, other.empty() ? p.target : other);
+            }
+            if (c.change) c.change(dir + "/" + name);
+            if (c.old) {
+                struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+                EXPECT_EQ(utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+            }
+            made.push_back(name);
+        }
+        HeadlessRun run;
+        run.program = p.bin;
+        run.dir = dir;
+        run.options = {"--seed=5"};
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 3) << r.screen << r.err;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (geteuid() != 0 && std::string(cases[i].name) == "another user's") continue;
+            struct stat st;
+            EXPECT_EQ(lstat((dir + "/" + made[i]).c_str(), &st) != 0, cases[i].removed)
+                << cases[i].name << ": " << made[i];
+        }
     }
 }
 
