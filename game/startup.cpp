@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
+#include "files/stale_temporaries.h"
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
@@ -21,6 +22,7 @@ namespace {
     con_printf("\nREDIZ.CG2 にエラーがあります。%d", index);
     const char* kind = refused_kind_words(picture_file_result());
     if (*kind) con_printf("\nファイルではありません (%s)", kind);
+    if (picture_file_result() == READ_TOO_LARGE) con_printf("\n大きすぎます (上限 %ld バイト)", PICTURE_FILE_LIMIT);
     show_cursor();
     end_program(0);
 }
@@ -40,10 +42,10 @@ void preload_pictures() {
 }
 
 // A battlefield file that is missing or broken would end the program in the middle of a
-// game, losing what was played; so it is checked before a game starts.
+// game, losing what was played; so it is checked before a game starts, and kept.
 void check_battlefield_file() {
     char msg[160];
-    if (check_battlefield_file(msg, sizeof msg)) return;
+    if (keep_battlefield_file(msg, sizeof msg)) return;
     con_print(msg);
     show_cursor();
     end_program(0);
@@ -153,6 +155,7 @@ int16_t load_game_files(const char* scenario_path) {
 }
 
 int game_main(const char* scenario_path) {
+    remove_stale_temporaries(SAVE_FILE);  // left by a save that was killed
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
     if (!title_screen()) {

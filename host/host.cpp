@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/plain_output.h"
+#include "files/safe_read.h"
 #include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
@@ -136,9 +138,14 @@ void host_open(const HostOptions& options) {
     screen_reset(options.rows);
     fixed_seed = options.seed;
     if (options.record_path) {
-        record_file = std::fopen(options.record_path, "w");
+        int16_t kind = READ_OK;
+        record_file = open_plain_output(options.record_path, false, &kind);
         if (!record_file) {
-            std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
+            if (*refused_kind_name(kind))
+                std::fprintf(stderr, "cannot write the record file '%s': it is %s\n", options.record_path,
+                             refused_kind_name(kind));
+            else
+                std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
             std::exit(2);
         }
         // Without --seed the byte is known only when the game takes it (host_seed_byte).
