@@ -58,14 +58,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "rediz developers <${REDIZ_MAINTAINER_MAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game of Japan's warring-states period")
 set(CPACK_PACKAGE_DESCRIPTION
-  "You lead one daimyo clan from January 1560: thirty countries of Honshu and Shikoku,
-up to two hundred generals, and a war on a 16 x 8 battlefield whenever two neighbours
-fight. The game runs in a window (SDL2), in a terminal or headless; rediz_edit edits
-its scenario. All text is Japanese.")
+  "You lead one daimyo clan from January 1560: thirty countries of Honshu
+and Shikoku, up to two hundred generals, and a war on a 16 x 8 battlefield
+whenever two neighbours fight. The game runs in a window (SDL2), in a
+terminal or headless; rediz_edit edits its scenario. All text is Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games_dir.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${REDIZ_HOMEPAGE})
 # The libraries the programs link come from dpkg-shlibdeps; the window's SDL is opened at run
