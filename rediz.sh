@@ -10,8 +10,9 @@ usage() {
 usage: ./rediz.sh [options] [file]     play (the game's options follow)
        ./rediz.sh edit [options] [file] the scenario editor
        ./rediz.sh web [--port=N]        both as a web page on http://127.0.0.1:N/ (8080)
-The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz; a
-relative file is taken from the folder you are in when it is there, else from the game folder.
+The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz (when absolute), else
+~/.local/share/rediz; a relative file is taken from the folder you are in when it is there,
+else from the game folder. -h or --help anywhere prints this and sets up nothing.
 TEXT
 }
 build="$src/build-release"

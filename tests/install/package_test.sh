@@ -39,6 +39,10 @@ fi
 dpkg -i "$deb" > /dev/null || fail "dpkg -i"
 installed=yes
 files=$(dpkg -L rediz)
+for entry in /usr/share/applications/*rediz*.desktop; do
+  program=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$program" ] || fail "$entry starts '$program', which is not a program"
+done
 
 # A user of no privileges, with a home of nothing.
 home=$work/home
