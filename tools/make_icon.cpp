@@ -2,8 +2,8 @@
 //   make_icon TITLE.pbm X Y SIDE SIZE OUT.png
 // The square of SIDE pixels at X, Y of the plain PBM (parts outside it count as unlit) is
 // scaled to SIZE x SIZE, each icon pixel lit by the share of lit title pixels it covers, on a
-// rounded square of the game's night blue. The PNG is written without compression (stored
-// deflate blocks), so no library is needed.
+// rounded square of the game's night blue. The PNG's compression is deflate's fixed code with
+// runs of one byte only, which is all a picture of flat colours needs, so no library is needed.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -62,20 +62,71 @@ void chunk(std::vector<unsigned char>& png, const char* type, const std::vector<
     put32(png, crc32(body.data(), body.size()));
 }
 
-// RGBA rows, each led by its filter byte (0), as a zlib stream of stored blocks.
-std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& raw) {
+// Deflate's bits go out from the low end of each byte; a Huffman code from its high bit.
+struct BitWriter {
+    std::vector<unsigned char>& out;
+    uint32_t bits = 0;
+    int count = 0;
+    void put(uint32_t value, int n) {
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            out.push_back(static_cast<unsigned char>(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    void code(uint32_t value, int n) {
+        uint32_t reversed = 0;
+        for (int i = 0; i < n; ++i) reversed |= ((value >> i) & 1u) << (n - 1 - i);
+        put(reversed, n);
+    }
+    void flush() {
+        if (count > 0) out.push_back(static_cast<unsigned char>(bits));
+        bits = 0;
+        count = 0;
+    }
+};
+
+// A symbol of deflate's fixed Huffman code (0-255 bytes, 256 the end, 257-285 lengths).
+void fixed_symbol(BitWriter& w, int symbol) {
+    if (symbol < 144) w.code(0x30 + symbol, 8);
+    else if (symbol < 256) w.code(0x190 + symbol - 144, 9);
+    else if (symbol < 280) w.code(symbol - 256, 7);
+    else w.code(0xC0 + symbol - 280, 8);
+}
+
+// A repeat of the byte before, length 3-258, at distance 1.
+void repeat_previous(BitWriter& w, int length) {
+    static const int base[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59,
+                               67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const int extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                                4, 4, 4, 4, 5, 5, 5, 5, 0};
+    int k = 28;
+    while (base[k] > length) --k;
+    fixed_symbol(w, 257 + k);
+    w.put(static_cast<uint32_t>(length - base[k]), extra[k]);
+    w.code(0, 5);  // distance code 0: distance 1
+}
+
+// The rows, each led by its filter byte, as a zlib stream: one block of the fixed code in
+// which a run of one byte is a repeat of the byte before. With the rows filtered by the
+// difference to the pixel on the left, the icon's flat colours are long runs of zeros.
+std::vector<unsigned char> zlib_runs(const std::vector<unsigned char>& raw) {
     std::vector<unsigned char> z = {0x78, 0x01};
-    size_t pos = 0;
-    do {
-        size_t n = raw.size() - pos < 65535 ? raw.size() - pos : 65535;
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<unsigned char>(n));
-        z.push_back(static_cast<unsigned char>(n >> 8));
-        z.push_back(static_cast<unsigned char>(~n));
-        z.push_back(static_cast<unsigned char>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
+    BitWriter w{z};
+    w.put(1, 1);  // the last block
+    w.put(1, 2);  // of the fixed code
+    for (size_t i = 0; i < raw.size();) {
+        fixed_symbol(w, raw[i]);
+        size_t run = 0;
+        while (i + 1 + run < raw.size() && raw[i + 1 + run] == raw[i] && run < 258) ++run;
+        if (run >= 3) repeat_previous(w, static_cast<int>(run));
+        else run = 0;
+        i += 1 + run;
+    }
+    fixed_symbol(w, 256);
+    w.flush();
     uint32_t a = 1, b = 0;
     for (unsigned char c : raw) {
         a = (a + c) % 65521;
@@ -119,13 +170,19 @@ int main(int argc, char** argv) {
             raw.push_back(d2 > radius * radius ? 0 : 255);
         }
     }
+    // Each row by the difference to the pixel on its left (PNG's filter 1).
+    const size_t stride = 1 + 4 * static_cast<size_t>(n);
+    for (size_t row = 0; row < raw.size(); row += stride) {
+        raw[row] = 1;
+        for (size_t i = stride - 1; i > 4; --i) raw[row + i] = static_cast<unsigned char>(raw[row + i] - raw[row + i - 4]);
+    }
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<unsigned char> header;
     put32(header, static_cast<uint32_t>(n));
     put32(header, static_cast<uint32_t>(n));
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
     chunk(png, "IHDR", header);
-    chunk(png, "IDAT", zlib_stored(raw));
+    chunk(png, "IDAT", zlib_runs(raw));
     chunk(png, "IEND", {});
     FILE* f = std::fopen(argv[6], "wb");
     bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();

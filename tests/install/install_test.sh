@@ -13,14 +13,22 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr > /dev/null
 root=$work/root/usr
 for f in bin/rediz bin/rediz_edit share/rediz/REDIZ.INI share/rediz/rediz.cg2 share/rediz/rediz.map \
          share/man/man6/rediz.6.gz share/man/man6/rediz_edit.6.gz share/doc/rediz/copyright \
-         share/icons/hicolor/48x48/apps/rediz.png share/icons/hicolor/256x256/apps/rediz.png; do
+         share/doc/rediz/changelog.gz; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
-# The icon is a PNG of the size its folder names.
-[ "$(od -An -tx1 -N8 "$root/share/icons/hicolor/64x64/apps/rediz.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||
-  fail "the icon is not a PNG"
-[ "$(od -An -tu1 -j16 -N8 "$root/share/icons/hicolor/64x64/apps/rediz.png" | tr -s ' ')" = " 0 0 0 64 0 0 0 64" ] ||
-  fail "the 64x64 icon is not 64 x 64"
+# Each icon is a PNG of the size its folder names, whose pixels unpack whole.
+for size in 48 64 128 256; do
+  python3 - "$root/share/icons/hicolor/${size}x$size/apps/rediz.png" "$size" <<'PY' || fail "the ${size}x$size icon"
+import struct, sys, zlib
+data, size = open(sys.argv[1], "rb").read(), int(sys.argv[2])
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+width, height = struct.unpack(">II", data[16:24])
+assert (width, height) == (size, size), f"{width} x {height}"
+at = data.index(b"IDAT")
+(length,) = struct.unpack(">I", data[at - 4:at])
+assert len(zlib.decompress(data[at + 4:at + 4 + length])) == (1 + 4 * size) * size, "pixels missing"
+PY
+done
 
 desktop=("$root"/share/applications/*.desktop)
 [ ${#desktop[@]} -eq 2 ] || fail "expected two menu entries, found ${desktop[*]}"
