@@ -14,6 +14,7 @@
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
+#include "generated/rediz_config.h"
 
 namespace {
 
@@ -94,6 +95,10 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         if (std::strcmp(a, "--help") == 0) {
             std::fputs(usage, stdout);
             std::exit(0);
+        } else if (std::strcmp(a, "--version") == 0) {
+            const char* slash = std::strrchr(program, '/');
+            std::printf("%s %s\n", slash ? slash + 1 : program, REDIZ_VERSION);
+            std::exit(0);
         } else if ((v = value_of(a, "--host"))) {
             if (std::strcmp(v, "window") == 0) out->kind = HOST_WINDOW;
             else if (std::strcmp(v, "tty") == 0) out->kind = HOST_TTY;
@@ -116,6 +121,8 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             out->plane_path = v;
         } else if ((v = value_of(a, "--beeps"))) {
             out->beeps_path = v;
+        } else if ((v = value_of(a, "--data"))) {
+            out->data_dir = v;
         } else {
             int r = extra ? extra(a) : 0;
             if (r == 0) {
