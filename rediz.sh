@@ -10,22 +10,38 @@ usage() {
 usage: ./rediz.sh [options] [file]     play (the game's options follow)
        ./rediz.sh edit [options] [file] the scenario editor
        ./rediz.sh web [--port=N]        both as a web page on http://127.0.0.1:N/ (8080)
-The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz; a
-relative file is taken from the folder you are in when it is there, else from the game folder.
+The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz (when absolute), else
+~/.local/share/rediz; a relative file is taken from the folder you are in when it is there,
+else from the game folder. -h or --help anywhere prints this and sets up nothing.
 --lang=en (or REDIZ_LANG=en) plays or edits in English, in the game folder's en/ (unless
 REDIZ_HOME is set), filled with the scenario of English names; web --lang=en gives the page's
 English address.
 TEXT
 }
-case "${1:-}:${2:-}" in
-  web:--help | web:-h) usage; exit 0 ;;
-esac
+build="$src/build-release"
+# Help first, before anything is installed or built: the game's own options are appended
+# when a build has them.
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help)
+      usage
+      [ "${1:-}" = web ] && exit 0
+      program=rediz
+      [ "${1:-}" = edit ] && program=rediz_edit
+      echo
+      if [ -x "$build/$program" ]; then
+        "$build/$program" --help
+      else
+        echo "'$program --help' lists its options once it is built (./rediz.sh builds it)."
+      fi
+      exit 0 ;;
+  esac
+done
 if [ "${1:-}" = web ]; then
   "$src/tools/install-deps.sh" --web
 else
   "$src/tools/install-deps.sh"
 fi
-build="$src/build-release"
 [ -x "$build/rediz" ] || echo "rediz.sh: building rediz (the first time takes a minute or two)..." >&2
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF > /dev/null
 targets=(rediz rediz_edit game_data)
@@ -60,35 +76,10 @@ if [ "${1:-}" = web ]; then
   exec python3 -m http.server "$port" --bind 127.0.0.1
 fi
 
-# The game folder: the scenario, the pictures, the battlefields and the saved game live here.
-# Only what differs is copied, so a folder that cannot be written (shared, or on a read-only
-# medium) still starts when its files are current; the game then cannot save there.
-game_dir="${REDIZ_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/rediz}"
-# Another language's edition (--lang=en, or REDIZ_LANG=en) has a game folder of its own, en/
-# in the usual one, with the build's data/en (the scenario of English names, the English
-# title); its saved game keeps the names it was saved with. REDIZ_HOME, when set, is the
-# folder for any language.
-lang=${REDIZ_LANG:-ja}
-for arg in "$@"; do
-  case "$arg" in --lang=*) lang=${arg#--lang=} ;; esac
-done
-data="$build/data"
-if [ "$lang" != ja ] && [ -d "$build/data/$lang" ]; then
-  data="$build/data/$lang"
-  [ -n "${REDIZ_HOME:-}" ] || game_dir="$game_dir/$lang"
-fi
-mkdir -p "$game_dir"
-install_file() {  # install_file NAME: the built file NAME, unless the folder has the same
-  cmp -s "$data/$1" "$game_dir/$1" && return 0
-  cp -f "$data/$1" "$game_dir/" 2> /dev/null && return 0
-  [ -f "$game_dir/$1" ] || { echo "rediz.sh: cannot put $1 in $game_dir" >&2; exit 1; }
-  echo "rediz.sh: cannot update $1 in $game_dir: the one there is used" >&2
-}
-install_file rediz.cg2
-install_file rediz.map
-# The scenario is the author's to change (with the editor), so an existing one is kept.
-[ -f "$game_dir/REDIZ.INI" ] || install_file REDIZ.INI
-[ -w "$game_dir" ] || echo "rediz.sh: $game_dir cannot be written: the game will not be able to save" >&2
+# The game folder ($REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz) is
+# made and filled by the program itself from the build's data (--data): the pictures and
+# battlefields refreshed when they differ, the scenario only when missing, each through the
+# programs' safe writer, and a folder that cannot be written still starts when current.
 
 # The programs run in the game folder; a file named relative to the folder the player is in,
 # and found there, is given by its full path so that it is the one opened.
@@ -102,9 +93,4 @@ for arg in "$@"; do
   if [[ "$arg" != -* && "$arg" != /* && -f "$arg" ]]; then arg="$PWD/$arg"; fi
   args+=("$arg")
 done
-case "${args[*]:-}" in
-  -h) usage; exit 0 ;;
-  --help) usage; echo ;;
-esac
-cd "$game_dir"
-exec "$build/$program" "${args[@]}"
+exec "$build/$program" --data="$build/data" "${args[@]}"

@@ -1,6 +1,7 @@
 // The battlefield file (its bytes checked and taken, the file read by a thin layer above) and
 // the placing of both armies on the map in use.
 #include <cstdio>
+#include <cstring>
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
@@ -12,6 +13,8 @@
 namespace {
 
 unsigned char file_bytes[BATTLEFIELD_FILE_SIZE + 1];  // one more, to see a file that is too long
+unsigned char kept_bytes[BATTLEFIELD_FILE_SIZE];       // the file as start-up checked it
+bool bytes_kept = false;
 
 // Squares an army may be placed on; the keep is kept for the defender's commander.
 bool deployable(int code) {
@@ -219,14 +222,21 @@ void set_battle_maps(const unsigned char* bytes) {
             for (int x = 0; x < MAP_W; ++x) battle_grid[m][x][y] = static_cast<int8_t>(*p++);
 }
 
+int16_t keep_battlefield_file(char* msg, int cap) {
+    bytes_kept = check_battlefield_file(msg, cap) == 1;
+    if (bytes_kept) std::memcpy(kept_bytes, file_bytes, sizeof kept_bytes);
+    return bytes_kept ? 1 : 0;
+}
+
 void load_battle_maps() {
-    // The file was checked at start-up; it is read and checked again because it may have
-    // changed since, and a broken map would put units on codes no rule knows.
+    // The file read and checked at start-up is kept, so that a file changed or removed since
+    // cannot end a game halfway. Without it (a battle run on its own) the file is read and
+    // checked now: a broken map would put units on codes no rule knows.
     char msg[160];
-    if (!check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
+    if (!bytes_kept && !check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
     int c = war_sides[1].country;
     if (c < 0 || c >= COUNTRY_COUNT) battlefield_failure(tr(T_MAP_MISSING));
-    set_battle_maps(file_bytes);
+    set_battle_maps(bytes_kept ? kept_bytes : file_bytes);
 }
 
 void deploy_units() {

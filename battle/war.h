@@ -14,6 +14,9 @@ int16_t run_battle();
 void apply_war_result();
 // 1 when "rediz.map" is whole and sound; otherwise 0 with the message to show in msg.
 int16_t check_battlefield_file(char* msg, int cap);
+// The same check, keeping the bytes of a sound file for every battle after: read once before
+// a game starts, the battlefields cannot change or go away during it.
+int16_t keep_battlefield_file(char* msg, int cap);
 // The same check of the battlefield file's bytes.
 int16_t check_battlefield_bytes(const unsigned char* bytes, size_t size, char* msg, int cap);
 // Both maps of the defender's country (war_sides[1].country, 0-29) from the bytes of a

@@ -7,6 +7,7 @@
 #include "editor/lord_check.h"
 #include "editor/text_entry.h"
 #include "files/safe_read.h"
+#include "files/stale_temporaries.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
@@ -20,12 +21,14 @@ const char blank_line[] = "                                                     
 }  // namespace
 
 int editor_load(const char* path) {
+    remove_stale_temporaries(path);  // left by a save that was killed
     int16_t result = READ_OK;
     if (!read_tables(path, countries, bushos, &result)) {
         char shown[512];
         path_for_screen(path, shown, sizeof shown);
         con_printf(tr(T_EDIT_CANNOT_READ), shown);
         if (*refused_kind_words(result)) con_printf(tr(T_EDIT_NOT_A_FILE), refused_kind_words(result));
+        if (result == READ_TOO_LARGE) con_printf("%s\n", scenario_size_refusal(~size_t{0}));
         return 0;
     }
     // The list ends before the first free slot; a file without one is taken as a list of

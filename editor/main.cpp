@@ -1,5 +1,8 @@
 // The scenario editor: rediz_edit [options] [initial-values file]
+#include <cstdlib>
+
 #include "editor/key_loop.h"
+#include "files/game_folder.h"
 #include "game/scenario_file.h"
 #include "host/host.h"
 #include "ui/console.h"
@@ -25,6 +28,7 @@ const char usage[] =
 int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage);
+    if (!enter_game_folder(options.data_dir, first < argc, argv[0])) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
     host_open(options);
     end_program(editor_main(path));

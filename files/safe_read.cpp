@@ -34,7 +34,7 @@ int16_t look_at_file(const char* path, FileStamp* stamp) {
     return kind;
 }
 
-int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got, FileStamp* stamp) {
+int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got, FileStamp* stamp, size_t limit) {
     *got = 0;
     // Looked at before it is opened, so that no device or FIFO is ever opened; opened without
     // waiting, in case another kind of file took the name in between, and looked at again.
@@ -44,6 +44,7 @@ int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got,
     if (fd < 0) return READ_CANNOT_OPEN;
     struct stat st;
     kind = fstat(fd, &st) == 0 ? kind_of(st) : READ_CANNOT_OPEN;
+    if (kind == READ_OK && static_cast<unsigned long long>(st.st_size) > limit) kind = READ_TOO_LARGE;
     size_t total = 0;
     while (kind == READ_OK && total < cap) {
         ssize_t n = read(fd, static_cast<char*>(buffer) + total, cap - total);
@@ -53,6 +54,7 @@ int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got,
         total += static_cast<size_t>(n);
     }
     close(fd);
+    if (kind == READ_OK && total > limit) kind = READ_TOO_LARGE;
     if (kind != READ_OK) return kind;
     stamp_of(st, stamp);
     *got = total;
@@ -65,6 +67,16 @@ const char* refused_kind_words(int16_t result) {
     case READ_FIFO: return tr(T_KIND_FIFO);
     case READ_DEVICE: return tr(T_KIND_DEVICE);
     case READ_SOCKET: return tr(T_KIND_SOCKET);
+    default: return "";
+    }
+}
+
+const char* refused_kind_name(int16_t result) {
+    switch (result) {
+    case READ_DIRECTORY: return "a directory";
+    case READ_FIFO: return "a FIFO";
+    case READ_DEVICE: return "a device";
+    case READ_SOCKET: return "a socket";
     default: return "";
     }
 }

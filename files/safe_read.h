@@ -14,6 +14,7 @@ constexpr int16_t READ_DIRECTORY = -1;
 constexpr int16_t READ_FIFO = -2;
 constexpr int16_t READ_DEVICE = -3;
 constexpr int16_t READ_SOCKET = -4;
+constexpr int16_t READ_TOO_LARGE = -5;  // a regular file larger than its reader's limit
 
 // What tells one state of a file from another: a file replaced, rewritten or touched differs.
 struct FileStamp {
@@ -29,9 +30,14 @@ int16_t look_at_file(const char* path, FileStamp* stamp = nullptr);
 
 // Reads up to cap bytes from the start of the regular file at path into buffer; *got receives
 // how many were read (fewer than cap when the file is shorter). READ_OK, or why nothing was
-// read. stamp, when given, receives the stamp of the file that was read.
-int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got, FileStamp* stamp = nullptr);
+// read. stamp, when given, receives the stamp of the file that was read. A file larger than
+// limit bytes, or one that grew past it while it was read, is READ_TOO_LARGE: nothing of it
+// counts as read.
+int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got, FileStamp* stamp = nullptr,
+                        size_t limit = static_cast<size_t>(-1));
 
 // The kind of a refused file in the programs' words (Shift-JIS), e.g. for "... がファイルでは
 // ありません (ディレクトリ)"; "" for READ_OK and READ_CANNOT_OPEN.
 const char* refused_kind_words(int16_t result);
+// The same in English, for the messages of the options that name files ("FIFO").
+const char* refused_kind_name(int16_t result);

@@ -38,14 +38,15 @@ void sync_folder_of(const char* path) {
     close(fd);
 }
 
-// In a folder where everyone may create names but only owners remove them (sticky and
-// writable by all), a link is followed only when its owner is the writer or the folder's
-// owner: otherwise anyone could lead the writer's file onto a file of the writer's elsewhere.
+// In a folder where others may create names (anyone, or the members of its group; sticky or
+// not), a link is followed only when its owner is the writer or the folder's owner: otherwise
+// anyone who may add a name there could lead the writer's file onto a file of the writer's
+// elsewhere.
 bool link_may_be_followed(const char* link, const struct stat& st) {
     char folder[PATH_MAX];
     struct stat fs;
     if (!folder_of(link, folder, sizeof folder) || stat(folder, &fs) != 0) return true;
-    bool shared = (fs.st_mode & S_ISVTX) && (fs.st_mode & S_IWOTH);
+    bool shared = (fs.st_mode & (S_IWOTH | S_IWGRP)) != 0;
     return !shared || st.st_uid == geteuid() || st.st_uid == fs.st_uid;
 }
 
@@ -85,7 +86,23 @@ bool follow_links(const char* path, char* out, size_t cap, int* error) {
     return false;
 }
 
-// Six letters that another program saving at the same moment will not draw as well.
+const char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+int suffix_letter_index(char c) {
+    const char* at = c ? std::strchr(suffix_letters, c) : nullptr;
+    return at ? static_cast<int>(at - suffix_letters) : -1;
+}
+
+// The sixth letter of a temporary's name: a check of the first five, each weighted by its
+// place, so that a name of the pattern that the writer did not draw is told from its own.
+char suffix_check(const char* five) {
+    int sum = 0;
+    for (int i = 0; i < 5; ++i) sum += (i + 1) * suffix_letter_index(five[i]);
+    return suffix_letters[sum % 62];
+}
+
+// Six letters that another program saving at the same moment will not draw as well: five
+// drawn, then their check.
 void random_suffix(char* out) {
     static unsigned long long state = 0;
     static unsigned counter = 0;
@@ -98,8 +115,8 @@ void random_suffix(char* out) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < 6; ++i, z /= 62) out[i] = letters[z % 62];
+    for (int i = 0; i < 5; ++i, z /= 62) out[i] = suffix_letters[z % 62];
+    out[5] = suffix_check(out);
     out[6] = 0;
 }
 
@@ -155,6 +172,13 @@ int16_t refuse(bool* not_opened, bool nothing_started, int* error, int why) {
 }  // namespace
 
 FileWriteFn file_write = stdio_write;
+
+bool is_temporary_suffix(const char* s) {
+    if (std::strlen(s) != 6) return false;
+    for (int i = 0; i < 6; ++i)
+        if (suffix_letter_index(s[i]) < 0) return false;
+    return suffix_check(s) == s[5];
+}
 
 int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened, int* error) {
     int why = 0;

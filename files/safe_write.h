@@ -15,7 +15,8 @@ struct WriteChunk {
 // disk and then renamed over the target, so a failure leaves the old file whole and a success
 // leaves the new one whole. The file keeps its permission bits (a new one gets 0644 less the
 // umask). A path that is a symbolic link is written through it: the file it leads to is
-// replaced and the link stays. A file without write permission is refused and left alone.
+// replaced and the link stays (in a folder others may write to, only a link of the writer's or
+// of the folder owner's is followed). A file without write permission is refused and left alone.
 // 1 on success, 0 on any failure. On a failure *not_opened, when given, tells whether the name
 // could not be written at all (nothing was started: a missing or read-only folder, a
 // read-only file), and *error, when given, the system's error number of the failing step.
@@ -34,6 +35,10 @@ int16_t write_new_file(const char* path, const WriteChunk* chunks, int count, in
 // NEW_FILE_NAME_TAKEN when every name of the range is taken.
 int16_t write_numbered_file(const char* format, int first, int last, const WriteChunk* chunks,
                             int count, char* name, int cap, int* error = nullptr);
+
+// Whether s is a suffix the writer draws for its temporaries (NAME.XXXXXX): six letters or
+// digits, the last a check of the others, so that a name like "rediz.sav.backup" is not one.
+bool is_temporary_suffix(const char* s);
 
 // Every write of the writers above goes through this hook (fwrite-like: returns the bytes
 // written); a test points it at a function that fails, to see the old file survive.

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/plain_output.h"
+#include "files/safe_read.h"
 #include "game/autoplay.h"
 #include "game/scenario_file.h"
 #include "frame/sjis.h"
@@ -252,9 +254,10 @@ void play_all(const char* scenario_path, const HostOptions& options, int first_s
 // better said at once than after the games.
 std::FILE* open_output(const char* path) {
     if (!path) return nullptr;
-    std::FILE* f = std::fopen(path, "w");
+    int16_t kind = READ_OK;
+    std::FILE* f = open_plain_output(path, false, &kind);
     if (!f) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "cannot write %s: %s\n", path, *refused_kind_name(kind) ? refused_kind_name(kind) : std::strerror(errno));
         std::exit(1);
     }
     return f;

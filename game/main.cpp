@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/game_folder.h"
 #include "game/autoplay.h"
 #include "game/balance_report.h"
 #include "game/scenario_file.h"
@@ -63,6 +64,7 @@ int extra_option(const char* arg) {
 int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
+    if (!enter_game_folder(options.data_dir, first < argc, argv[0])) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
     if (balance_runs) {
         if (!autoplay_years) {

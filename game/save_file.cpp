@@ -90,7 +90,11 @@ void saved_game_bytes(uint8_t* out) {
 int16_t load_saved_game() {
     last_error[0] = 0;
     size_t got = 0;
-    int16_t result = read_file_bytes(SAVE_FILE, scratch, sizeof scratch, &got);
+    int16_t result = read_file_bytes(SAVE_FILE, scratch, sizeof scratch, &got, nullptr, SAVE_FILE_LIMIT);
+    if (result == READ_TOO_LARGE) {
+        std::snprintf(last_error, sizeof last_error, "%s", saved_game_size_refusal(~size_t{0}));
+        return refuse();
+    }
     if (result != READ_OK) {
         if (!*refused_kind_words(result)) return 0;  // no saved game to speak of
         std::snprintf(last_error, sizeof last_error, tr(T_SAVE_NOT_A_FILE),
@@ -102,6 +106,10 @@ int16_t load_saved_game() {
 
 int16_t saved_game_bytes_fit(const void* bytes, size_t size) {
     last_error[0] = 0;
+    if (*saved_game_size_refusal(size)) {
+        std::snprintf(last_error, sizeof last_error, "%s", saved_game_size_refusal(size));
+        return 0;
+    }
     size_t got = size < sizeof scratch ? size : sizeof scratch;
     if (bytes != scratch) std::memcpy(scratch, bytes, got);
     // A file that ends inside its tables would leave them half from the file: refused.
@@ -136,3 +144,10 @@ int16_t saved_game_from_bytes(const void* bytes, size_t size) {
 }
 
 const char* saved_game_error() { return last_error; }
+
+const char* saved_game_size_refusal(size_t size) {
+    static char text[80];
+    if (size <= static_cast<size_t>(SAVE_FILE_LIMIT)) return "";
+    std::snprintf(text, sizeof text, tr(T_SAVE_TOO_LARGE), SAVE_FILE_LIMIT);
+    return text;
+}

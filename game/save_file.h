@@ -5,6 +5,9 @@
 
 constexpr const char* SAVE_FILE = "rediz.sav";
 constexpr int SAVE_FILE_SIZE = 9940;
+// The largest saved game taken: the fields and room for bytes a tool may have put after them
+// (never looked at). A larger file is refused unread.
+constexpr int SAVE_FILE_LIMIT = 64 * 1024;
 
 // Writes the saved game (atomically: the previous one survives any failure), reports the
 // result on the screen, pauses, and clears save_pending.
@@ -21,3 +24,5 @@ void saved_game_bytes(uint8_t* out);
 // Why the last load_saved_game refused the file ("" when it was missing or read): also when
 // it is not a file at all (a directory, a FIFO).
 const char* saved_game_error();
+// The refusal of a file of size bytes for its size alone (Shift-JIS): "" within the limit.
+const char* saved_game_size_refusal(size_t size);

@@ -29,7 +29,7 @@ int16_t tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs
 
 int16_t read_tables(const char* path, Country* cs, Busho* bs, int16_t* read_result) {
     size_t got = 0;
-    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got);
+    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got, nullptr, SCENARIO_FILE_LIMIT);
     if (read_result) *read_result = result;
     return result == READ_OK && tables_from_bytes(file_bytes, got, cs, bs);
 }
@@ -103,8 +103,9 @@ int16_t write_tables(const char* path, const Country* cs, const Busho* bs, bool*
 int16_t read_scenario(const char* path) {
     last_error[0] = 0;
     size_t got = 0;
-    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got);
+    int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got, nullptr, SCENARIO_FILE_LIMIT);
     if (result != READ_OK) {
+        if (result == READ_TOO_LARGE) std::snprintf(last_error, sizeof last_error, "%s", scenario_size_refusal(~size_t{0}));
         if (*refused_kind_words(result))
             std::snprintf(last_error, sizeof last_error, tr(T_NOT_A_FILE), refused_kind_words(result));
         return 0;
@@ -138,8 +139,16 @@ const char* scenario_error() { return last_error; }
 const char* scenario_bytes_refusal(const void* bytes, size_t size) {
     static Country cs[COUNTRY_COUNT];
     static Busho bs[BUSHO_SLOTS];
+    if (*scenario_size_refusal(size)) return scenario_size_refusal(size);
     if (scenario_tables_from_bytes(bytes, size, cs, bs)) return "";
     if (!*last_error)
         std::snprintf(last_error, sizeof last_error, tr(T_SCENARIO_SHORT), static_cast<int>(size));
     return last_error;
+}
+
+const char* scenario_size_refusal(size_t size) {
+    static char text[80];
+    if (size <= static_cast<size_t>(SCENARIO_FILE_LIMIT)) return "";
+    std::snprintf(text, sizeof text, tr(T_SCENARIO_TOO_LARGE), SCENARIO_FILE_LIMIT);
+    return text;
 }

@@ -11,6 +11,9 @@ constexpr int SCENARIO_COUNTRIES_BYTES = COUNTRY_COUNT * 76;  // 2280
 constexpr int SCENARIO_BUSHOS_BYTES = BUSHO_SLOTS * 38;       // 7638
 constexpr int SCENARIO_FILE_SIZE = SCENARIO_COUNTRIES_BYTES + SCENARIO_BUSHOS_BYTES;
 constexpr const char* SCENARIO_DEFAULT_FILE = "REDIZ.INI";
+// The largest initial-values file taken: the tables and room for bytes a tool may have put
+// after them (never looked at). A larger file is refused unread.
+constexpr int SCENARIO_FILE_LIMIT = 64 * 1024;
 
 // The country table both programs hold before any file is read.
 extern const Country builtin_countries[COUNTRY_COUNT];
@@ -46,4 +49,6 @@ int16_t scenario_from_bytes(const void* bytes, size_t size);
 int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs);
 // Why those bytes would be refused, read into tables of its own: "" when they are fit.
 const char* scenario_bytes_refusal(const void* bytes, size_t size);
+// The refusal of a file of size bytes for its size alone (Shift-JIS): "" within the limit.
+const char* scenario_size_refusal(size_t size);
 const char* scenario_error();

@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
+#include "files/stale_temporaries.h"
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
@@ -22,6 +23,7 @@ namespace {
     con_printf(tr(T_PICTURES_BROKEN), index);
     const char* kind = refused_kind_words(picture_file_result());
     if (*kind) con_printf(tr(T_NOT_A_FILE_NL), kind);
+    if (picture_file_result() == READ_TOO_LARGE) con_printf(tr(T_PICTURES_TOO_LARGE), PICTURE_FILE_LIMIT);
     show_cursor();
     end_program(0);
 }
@@ -41,10 +43,10 @@ void preload_pictures() {
 }
 
 // A battlefield file that is missing or broken would end the program in the middle of a
-// game, losing what was played; so it is checked before a game starts.
+// game, losing what was played; so it is checked before a game starts, and kept.
 void check_battlefield_file() {
     char msg[160];
-    if (check_battlefield_file(msg, sizeof msg)) return;
+    if (keep_battlefield_file(msg, sizeof msg)) return;
     con_print(msg);
     show_cursor();
     end_program(0);
@@ -154,6 +156,7 @@ int16_t load_game_files(const char* scenario_path) {
 }
 
 int game_main(const char* scenario_path) {
+    remove_stale_temporaries(SAVE_FILE);  // left by a save that was killed
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
     if (!title_screen()) {

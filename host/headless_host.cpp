@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "files/plain_output.h"
+#include "files/safe_read.h"
 #include "host/host.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
@@ -42,12 +44,21 @@ void trace_event(const char* what) {
     std::fflush(trace_file);
 }
 
+// An output file of the options, or null after saying why it cannot be written.
+FILE* open_output(const char* path, bool append, const char* what) {
+    int16_t kind = READ_OK;
+    FILE* f = open_plain_output(path, append, &kind);
+    if (f) return f;
+    if (*refused_kind_name(kind))
+        std::fprintf(stderr, "cannot write the %s file '%s': it is %s\n", what, path, refused_kind_name(kind));
+    else
+        std::fprintf(stderr, "cannot write the %s file '%s'\n", what, path);
+    return nullptr;
+}
+
 void write_plane(const char* path) {
-    FILE* f = std::fopen(path, "w");
-    if (!f) {
-        std::fprintf(stderr, "cannot write the plane file '%s'\n", path);
-        return;
-    }
+    FILE* f = open_output(path, false, "plane");
+    if (!f) return;
     const PlaneRows& plane = screen_plane();
     std::fprintf(f, "P1\n%d %d\n", PLANE_W, PLANE_H);
     for (int y = 0; y < PLANE_H; ++y) {
@@ -73,11 +84,9 @@ void finish(int) {
         std::fflush(stdout);
         write_screen(stdout);
     } else if (!dump_path.empty()) {
-        if (FILE* f = std::fopen(dump_path.c_str(), "w")) {
+        if (FILE* f = open_output(dump_path.c_str(), false, "dump")) {
             write_screen(f);
             std::fclose(f);
-        } else {
-            std::fprintf(stderr, "cannot write the dump file '%s'\n", dump_path.c_str());
         }
     }
     if (!plane_path.empty()) write_plane(plane_path.c_str());
@@ -149,14 +158,30 @@ bool load_script_text(const std::string& text, const char* name) {
     return true;
 }
 
-bool read_all(const char* path, std::string* out) {
-    FILE* f = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    if (f != stdin) std::fclose(f);
-    return true;
+// A million keys under their longest names, with room for comments between them.
+constexpr size_t KEY_SCRIPT_LIMIT = size_t{1} << 24;
+
+// Reads a key script as the data files are read: a regular file only, and no larger than the
+// limit; "-" is standard input, read up to the limit. READ_OK, or why it was not read.
+int16_t read_script_file(const char* path, std::string* out) {
+    if (std::strcmp(path, "-") == 0) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
+            out->append(buf, n);
+            if (out->size() > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
+        }
+        return READ_OK;
+    }
+    FileStamp st;
+    int16_t kind = look_at_file(path, &st);
+    if (kind != READ_OK) return kind;
+    if (static_cast<unsigned long long>(st.size) > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
+    out->resize(static_cast<size_t>(st.size) + 1);  // one more, to see a file that grew
+    size_t got = 0;
+    kind = read_file_bytes(path, out->data(), out->size(), &got, nullptr, KEY_SCRIPT_LIMIT);
+    out->resize(got);
+    return kind;
 }
 
 }  // namespace
@@ -168,25 +193,25 @@ void headless_host_open(const HostOptions& options) {
     key_count = key_pos = 0;
     if (options.keys_path) {
         std::string text;
-        if (!read_all(options.keys_path, &text)) {
-            std::fprintf(stderr, "cannot read the key script '%s'\n", options.keys_path);
+        int16_t read = read_script_file(options.keys_path, &text);
+        if (read != READ_OK) {
+            if (read == READ_TOO_LARGE)
+                std::fprintf(stderr, "the key script '%s' is larger than %zu bytes\n", options.keys_path, KEY_SCRIPT_LIMIT);
+            else if (*refused_kind_name(read))
+                std::fprintf(stderr, "cannot read the key script '%s': it is %s\n", options.keys_path, refused_kind_name(read));
+            else
+                std::fprintf(stderr, "cannot read the key script '%s'\n", options.keys_path);
             std::exit(2);
         }
         if (!load_script_text(text, options.keys_path)) std::exit(2);
     }
     if (options.trace_path) {
-        trace_file = std::fopen(options.trace_path, "w");
-        if (!trace_file) {
-            std::fprintf(stderr, "cannot write the trace file '%s'\n", options.trace_path);
-            std::exit(2);
-        }
+        trace_file = open_output(options.trace_path, false, "trace");
+        if (!trace_file) std::exit(2);
     }
     if (options.beeps_path) {
-        beeps_file = std::fopen(options.beeps_path, "a");
-        if (!beeps_file) {
-            std::fprintf(stderr, "cannot write the beeps file '%s'\n", options.beeps_path);
-            std::exit(2);
-        }
+        beeps_file = open_output(options.beeps_path, true, "beeps");
+        if (!beeps_file) std::exit(2);
     }
     host_register_backend(&backend);
 }

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/plain_output.h"
+#include "files/safe_read.h"
 #include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
 #include "text/text.h"
+#include "generated/rediz_config.h"
 
 namespace {
 
@@ -101,6 +104,10 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         if (std::strcmp(a, "--help") == 0) {
             std::fputs(usage, stdout);
             std::exit(0);
+        } else if (std::strcmp(a, "--version") == 0) {
+            const char* slash = std::strrchr(program, '/');
+            std::printf("%s %s\n", slash ? slash + 1 : program, REDIZ_VERSION);
+            std::exit(0);
         } else if ((v = value_of(a, "--host"))) {
             if (std::strcmp(v, "window") == 0) out->kind = HOST_WINDOW;
             else if (std::strcmp(v, "tty") == 0) out->kind = HOST_TTY;
@@ -125,6 +132,8 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             out->plane_path = v;
         } else if ((v = value_of(a, "--beeps"))) {
             out->beeps_path = v;
+        } else if ((v = value_of(a, "--data"))) {
+            out->data_dir = v;
         } else {
             int r = extra ? extra(a) : 0;
             if (r == 0) {
@@ -147,9 +156,14 @@ void host_open(const HostOptions& options) {
     screen_reset(options.rows);
     fixed_seed = options.seed;
     if (options.record_path) {
-        record_file = std::fopen(options.record_path, "w");
+        int16_t kind = READ_OK;
+        record_file = open_plain_output(options.record_path, false, &kind);
         if (!record_file) {
-            std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
+            if (*refused_kind_name(kind))
+                std::fprintf(stderr, "cannot write the record file '%s': it is %s\n", options.record_path,
+                             refused_kind_name(kind));
+            else
+                std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
             std::exit(2);
         }
         // Without --seed the byte is known only when the game takes it (host_seed_byte).

@@ -16,6 +16,7 @@ struct HostOptions {
     const char* trace_path = nullptr;
     const char* plane_path = nullptr;
     const char* beeps_path = nullptr;
+    const char* data_dir = nullptr;  // --data: the shipped data to fill the game folder from
 };
 
 // The hosts' options in the programs' --help texts (string pieces to concatenate).
@@ -25,7 +26,10 @@ struct HostOptions {
     "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else ja)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \
-    "  --rows=N                    25-60 text rows (default 25)\n"
+    "  --rows=N                    25-60 text rows (default 25)\n"              \
+    "  --data=DIR                  fill the game folder from the shipped data in DIR, then\n" \
+    "                              run there (an installed program does so from its share\n" \
+    "                              folder when no file is given)\n"
 #define HOST_HEADLESS_USAGE                                                                        \
     "headless host:\n"                                                                              \
     "  --keys=FILE                 the key script ('-' for standard input)\n"                       \
@@ -33,7 +37,8 @@ struct HostOptions {
     "  --trace=FILE                the screen at every key taken and every pause\n"                 \
     "  --plane=FILE                the final graphics plane as a PBM picture\n"                     \
     "  --beeps=FILE                a line for every speaker signal\n"                               \
-    "  --help                      this text\n"
+    "  --help                      this text\n"                                                 \
+    "  --version                   the program's version\n"
 // The keys every host takes for itself, and the window's own, for a program's "keys:" part of
 // its help.
 #define HOST_HISTORY_KEY_USAGE                                                                        \

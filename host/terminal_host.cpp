@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "host/host.h"
+#include "host/key_script.h"
 #include "host/realtime.h"
 #include "host/speaker.h"
 #include "host/terminal_battlefield.h"
@@ -194,7 +195,7 @@ bool enter_raw_mode() {
     raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     raw.c_cflag |= CS8;
 #ifdef _POSIX_VDISABLE
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped game would leave the terminal raw
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // the key comes as a byte, taken in decode_input
 #endif
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
@@ -306,11 +307,23 @@ void handle_signals_seen() {
     }
 }
 
+// The terminal's suspend key (Ctrl-Z unless the user set another), which raw mode hands over
+// as a byte: taken as the terminal itself would take it, the whole job stopped (the stop
+// handler gives the terminal back first). 0 when the terminal has none.
+uint16_t suspend_key() {
+    cc_t c = saved_mode.c_cc[VSUSP];
+    if (c < 1 || c > 26) return 0;
+    return static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>('a' + c - 1)) << 8 | c);
+}
+
 void decode_input(bool final) {
     uint16_t keys[512];
     int count = 0;
     int used = terminal_decode_keys(in_buf, in_len, final, keys, 512, &count);
-    for (int i = 0; i < count; ++i) realtime_push_key(keys[i]);
+    for (int i = 0; i < count; ++i) {
+        if (keys[i] == suspend_key()) kill(0, SIGTSTP);
+        else realtime_push_key(keys[i]);
+    }
     std::memmove(in_buf, in_buf + used, static_cast<size_t>(in_len - used));
     in_len -= used;
 }

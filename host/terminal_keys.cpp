@@ -99,10 +99,14 @@ int terminal_decode_keys(const uint8_t* in, int n, bool final, uint16_t* keys, i
                     i = j + 2;
                     continue;
                 }
+                // No key has a parameter above two digits: a longer one stays above them
+                // all (PARAM_CAP), never growing past an int.
+                constexpr int PARAM_CAP = 1000;
                 int param = -1;
                 bool first = true;
                 while (j < n && in[j] >= 0x20 && in[j] <= 0x3F) {
-                    if (in[j] >= '0' && in[j] <= '9' && first) param = (param < 0 ? 0 : param * 10) + (in[j] - '0');
+                    if (in[j] >= '0' && in[j] <= '9' && first)
+                        param = param >= PARAM_CAP ? PARAM_CAP : (param < 0 ? 0 : param * 10) + (in[j] - '0');
                     else if (in[j] == ';') first = false;
                     ++j;
                 }

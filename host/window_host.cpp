@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/plain_output.h"
+#include "files/safe_read.h"
 #include "files/safe_write.h"
 #include "host/host.h"
 #include "host/realtime.h"
@@ -131,7 +133,8 @@ void redraw(bool force) {
 }
 
 void write_frame_ppm(const char* path) {
-    FILE* f = std::fopen(path, "wb");
+    int16_t kind = READ_OK;
+    FILE* f = open_plain_output(path, false, &kind);
     if (!f) {
         std::fprintf(stderr, "cannot write '%s'\n", path);
         return;
@@ -358,11 +361,9 @@ void window_close(int status) {
 
 void load_scripted_keys(const char* path) {
     static uint16_t keys[4096];
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return;
     static char text[16384];
-    size_t n = std::fread(text, 1, sizeof text, f);
-    std::fclose(f);
+    size_t n = 0;
+    if (read_file_bytes(path, text, sizeof text, &n) != READ_OK) return;
     int bad_line = 0;
     int count = parse_key_script(text, static_cast<int>(n), keys, 4096, &bad_line);
     if (count < 0) {

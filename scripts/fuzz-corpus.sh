@@ -8,4 +8,5 @@ declare -A corpus=(
   [battlefield]="fuzz/corpus/battlefield $dir/data/rediz.map $dir/fuzz-seeds/rediz.map"
   [key_script]="fuzz/corpus/key_script"
   [play]="fuzz/corpus/play"
+  [terminal_keys]="fuzz/corpus/terminal_keys"
 )

@@ -9,7 +9,7 @@
 # see the fault again, fix it, and keep the file under fuzz/corpus/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(scenario save picture battlefield key_script play)
+targets=(scenario save picture battlefield key_script play terminal_keys)
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
 if [ "${BLIND:-0}" = 1 ]; then

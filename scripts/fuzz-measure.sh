@@ -14,7 +14,7 @@ play_seconds=${2:-300}
 jobs=${JOBS:-6}
 dir=build-fuzz-measure
 cov=build-fuzz-coverage
-targets=(scenario save picture battlefield key_script play)
+targets=(scenario save picture battlefield key_script play terminal_keys)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
 cmake --build "$dir" -j"$jobs" --target "${targets[@]/#/fuzz_}" "${targets[@]/#/blind_}" fuzz_seeds game_data
 tmp=/tmp

@@ -16,6 +16,9 @@ if [ "${1:-}" = --dev ]; then
   # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
   # web page.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),
+  # its lint, and the validators of the menu entries, the AppStream data and the manual pages.
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -52,6 +52,7 @@ bool unquote(const std::string& s, std::string& out) {
         switch (s[i]) {
             case 'n': out += '\n'; break;
             case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
             case '"': out += '"'; break;
             case '\\': out += '\\'; break;
             default: return false;

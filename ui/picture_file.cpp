@@ -6,7 +6,6 @@
 
 #include <time.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "files/safe_read.h"
@@ -22,8 +21,8 @@ bool width_ok(int width) { return width >= 1 && width <= PLANE_W; }
 // kept after a read and used again while the file is the same one (device, inode, size and
 // modification time unchanged): a file changed or removed is read again. A file modified in
 // the last seconds is not trusted to that test, as a second change within the clock's step
-// would leave the time alone; it is read again each time until it has aged.
-constexpr long CACHE_CAP = 256 * 1024;
+// would leave the time alone; it is read again each time until it has aged. A file larger
+// than any the game reads is refused without being read.
 constexpr time_t SETTLED_SECONDS = 2;
 
 struct FileCache {
@@ -33,7 +32,7 @@ struct FileCache {
     char path[256];
     FileStamp stamp;
     long size;
-    unsigned char bytes[CACHE_CAP + 1];  // one more, to see a file that grew past the cap
+    unsigned char bytes[PICTURE_FILE_LIMIT + 1];  // one more, to see a file that grew past the limit
 };
 FileCache cache;
 int16_t last_result = READ_OK;
@@ -43,8 +42,7 @@ struct Reader {
     const unsigned char* bytes = nullptr;
     long size = 0;
     long pos = 0;
-    bool kept = false;               // the bytes are the cache's, held for the next call
-    unsigned char* owned = nullptr;  // a file too large to keep, read for this call
+    bool kept = false;  // the bytes are the cache's, held for the next call
 };
 
 bool same_file(const FileStamp& st, const char* path) {
@@ -58,13 +56,12 @@ bool read_into_cache(const char* path, Reader* r) {
     cache.held = false;
     size_t got = 0;
     FileStamp st;
-    last_result = read_file_bytes(path, cache.bytes, sizeof cache.bytes, &got, &st);
+    last_result = read_file_bytes(path, cache.bytes, sizeof cache.bytes, &got, &st, PICTURE_FILE_LIMIT);
     if (last_result != READ_OK) return false;
     r->bytes = cache.bytes;
     r->size = static_cast<long>(got);
-    if (std::strlen(path) >= sizeof cache.path || got > static_cast<size_t>(CACHE_CAP) ||
-        static_cast<off_t>(got) != st.size)
-        return true;  // used this once: too large, or changing while it was read
+    if (std::strlen(path) >= sizeof cache.path || static_cast<off_t>(got) != st.size)
+        return true;  // used this once: a long name, or changing while it was read
     std::strcpy(cache.path, path);
     cache.stamp = st;
     cache.size = static_cast<long>(got);
@@ -74,23 +71,6 @@ bool read_into_cache(const char* path, Reader* r) {
     cache.held = true;
     ++cache.generation;
     r->kept = true;
-    return true;
-}
-
-// A file larger than the cache, read whole for one call.
-bool read_large(const char* path, off_t size, Reader* r) {
-    size_t cap = static_cast<size_t>(size) + 1;
-    r->owned = static_cast<unsigned char*>(std::malloc(cap));
-    if (!r->owned) return false;
-    size_t got = 0;
-    last_result = read_file_bytes(path, r->owned, cap, &got);
-    if (last_result != READ_OK) {
-        std::free(r->owned);
-        r->owned = nullptr;
-        return false;
-    }
-    r->bytes = r->owned;
-    r->size = static_cast<long>(got);
     return true;
 }
 
@@ -104,13 +84,11 @@ bool open_reader(const char* path, Reader* r) {
         r->kept = true;
         return true;
     }
-    if (st.size > CACHE_CAP) return read_large(path, st.size, r);
+    if (st.size > PICTURE_FILE_LIMIT) {
+        last_result = READ_TOO_LARGE;
+        return false;
+    }
     return read_into_cache(path, r);
-}
-
-void close_reader(Reader* r) {
-    std::free(r->owned);
-    r->owned = nullptr;
 }
 
 // Takes n bytes as fread would: all of them, or what is left.
@@ -253,9 +231,7 @@ Reader reader_of(const unsigned char* bytes, long size) {
 int16_t load_picture(const char* path, int n, int16_t* buffer, int cap) {
     Reader r;
     if (!open_reader(path, &r)) return 0;
-    int16_t result = load_from(&r, n, buffer, cap);
-    close_reader(&r);
-    return result;
+    return load_from(&r, n, buffer, cap);
 }
 
 int16_t load_picture_bytes(const unsigned char* bytes, long size, int n, int16_t* buffer, int cap) {
@@ -269,7 +245,6 @@ int16_t draw_picture_file(const char* path, int n, int x, int y) {
     int16_t result;
     if (!r.kept) {  // read for this call alone: drawn straight
         result = draw_onto_plane(&r, n, x, y);
-        close_reader(&r);
         if (result == -1) return 0;
     } else {
         if (!(drawn.held && drawn.generation == cache.generation && drawn.n == n && drawn.x == x && drawn.y == y)) {

@@ -270,6 +270,12 @@ var Rediz = (function () {
         const file = input.files[0];
         input.value = '';
         if (!file) return;
+        // A file larger than the readers take is refused before it is read in at all.
+        const tooLarge = sizeRefusal(input.dataset.upload, file.size);
+        if (tooLarge) {
+          document.getElementById('file-note').textContent = file.name + ': ' + tooLarge;
+          return;
+        }
         const bytes = new Uint8Array(await file.arrayBuffer());
         await upload(input.dataset.upload, bytes, file.name);
       });
@@ -279,7 +285,8 @@ var Rediz = (function () {
   // Puts an uploaded file in the game folder once the programs' readers accept it; a refused
   // file changes nothing. The answer is the readers' message, or '' when the file was put.
   async function upload(name, bytes, shownName) {
-    const message = checkUpload(name, bytes);
+    const message = uploadNames().includes(name) ? checkUpload(name, bytes)
+      : words.UPLOAD_ONLY.replace('%s', uploadNames().join(words.AND));
     const note = document.getElementById('file-note');
     if (message) {
       note.textContent = shownName + ': ' + message;
@@ -296,11 +303,26 @@ var Rediz = (function () {
   // answer is their message, or '' when the file is fit.
   function checkUpload(name, bytes) {
     const kind = name === 'rediz.sav' ? 1 : 0;
+    // The program's memory has no room to spare: a file beyond the readers' limit never goes in.
+    const tooLarge = sizeRefusal(name, bytes.length);
+    if (tooLarge) return tooLarge;
     const at = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, at);
     const answer = UTF8ToString(_web_check_file(kind, at, bytes.length));
     _free(at);
     return answer;
+  }
+
+  // The readers' refusal of a file of that size for its size alone, '' when it is within
+  // their limit (asked of the program without the bytes).
+  function sizeRefusal(name, size) {
+    const kind = name === 'rediz.sav' ? 1 : 0;
+    return UTF8ToString(_web_check_file(kind, 0, Math.min(size, 0x7fffffff)));
+  }
+
+  // The names the page's upload buttons put in the game folder: the only names an upload takes.
+  function uploadNames() {
+    return Array.from(document.querySelectorAll('[data-upload]'), (input) => input.dataset.upload);
   }
 
   // For tests: the screen's text rows as the headless host's dump has them, the plane as a
@@ -335,7 +357,8 @@ var Rediz = (function () {
       waiting() { return waitingForKey && queue.length === 0; },
       readFile(name) { return Array.from(FS.readFile(GAME + '/' + name)); },
       // The upload buttons' path, with the bytes given (an array of numbers): resolves to
-      // the readers' message, '' when the file replaced the folder's copy.
+      // the readers' message, '' when the file replaced the folder's copy. A name that is not
+      // one of the page's buttons' (another name, a path) is refused.
       upload(name, bytes) { return upload(name, new Uint8Array(bytes), name); },
     };
   }

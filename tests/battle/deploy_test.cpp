@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -214,6 +216,48 @@ TEST(BattlefieldFileDeath, AMissingFileEndsTheProgramWithStatusZero) {
             load_battle_maps();
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The battlefields are read and checked once, before a game starts, and kept: a file removed,
+// broken or replaced during play changes no battle and ends no game.
+TEST(BattlefieldFileDeath, AFileChangedAfterTheCheckIsNotReadAgain) {
+    const char* const field[8] = {
+        "1000000000000002", "0000000000000000", "0000000000000000", "0000000000000000",
+        "0000000000000000", "0000000000000000", "0000000000000000", "4000000000000008",
+    };
+    std::string good = battlefield_file(3, field, plain_rows);
+    std::string broken = good;
+    broken[256 * 3 + 5] = 9;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"removed", [] { std::remove("rediz.map"); }},
+        {"broken", [&] { write_file("rediz.map", broken); }},
+        {"cut short", [&] { write_file("rediz.map", good.substr(0, 100)); }},
+        {"other battlefields", [] { write_file("rediz.map", battlefield_file(3, plain_rows, plain_rows)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir("battlefield-changed");
+        write_file(dir + "/rediz.map", good);
+        // Status 42: the battle was set on the battlefield of the checked file.
+        EXPECT_EXIT(
+            {
+                InDir in(dir);
+                char msg[160];
+                if (!keep_battlefield_file(msg, sizeof msg)) std::_Exit(1);
+                c.change();
+                reset_world();
+                open_keys("");
+                war_sides[1].country = 3;
+                load_battle_maps();
+                bool same = battle_grid[0][0][0] == 1 && battle_grid[0][15][0] == 2 && battle_grid[0][0][7] == 4 &&
+                            battle_grid[0][15][7] == 8 && battle_grid[1][0][0] == 0;
+                std::_Exit(same ? 42 : 2);
+            },
+            ::testing::ExitedWithCode(42), "");
+    }
 }
 
 }  // namespace

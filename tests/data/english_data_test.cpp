@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cctype>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,50 @@ TEST(EnglishNames, TheBuilderRefusesAFaultyOverlayNamingFileLineAndReason) {
         const std::string where = named + ":" + std::to_string(line) + ":";
         EXPECT_NE(r.output.find(where), std::string::npos) << "expected " << where << " in " << r.output;
     }
+}
+
+// The overlay's one shortening rule (its header): a name wider than its columns keeps its
+// first part and gives its last as an initial and a full stop, or as the initials of its
+// two characters' readings where the initial alone would make two names alike; the whole
+// name stands in the comment after it. A name that fits is written whole.
+TEST(EnglishNames, AreShortenedOnlyWhenTooWideAndByTheOneRule) {
+    std::istringstream overlay(source_text("scenario/names_en.txt"));
+    std::string line;
+    int number = 0, shortened = 0;
+    while (std::getline(overlay, line)) {
+        ++number;
+        const std::string::size_type eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+        SCOPED_TRACE("names_en.txt:" + std::to_string(number) + ": " + line);
+        const std::string::size_type hash = line.find('#');
+        auto trimmed = [](std::string t) {
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+            return t;
+        };
+        const std::string japanese = trimmed(line.substr(0, eq));
+        const std::string english = trimmed(line.substr(eq + 1, hash == std::string::npos ? hash : hash - eq - 1));
+        const std::string whole = hash == std::string::npos ? "" : trimmed(line.substr(hash + 1));
+        const bool general = japanese.find(' ') != std::string::npos;
+        const size_t columns = general ? BUSHO_COLUMNS : COUNTRY_COLUMNS;
+        if (whole.empty()) {
+            EXPECT_EQ(english.find('.'), std::string::npos) << "shortened without its whole name";
+            continue;
+        }
+        ++shortened;
+        EXPECT_GT(whole.size(), columns) << "shortened although the whole name fits";
+        const char cut = general ? ' ' : '-';
+        const std::string::size_type at = whole.rfind(cut);
+        ASSERT_NE(at, std::string::npos);
+        const std::string kept = whole.substr(0, at + 1), last = whole.substr(at + 1);
+        ASSERT_EQ(english.substr(0, kept.size()), kept) << "the first part is not kept whole";
+        const std::string initials = english.substr(kept.size());
+        const bool one = initials == last.substr(0, 1) + ".";
+        const bool two = general && initials.size() == 4 && initials[0] == last[0] && initials[1] == '.' &&
+                         std::isupper(static_cast<unsigned char>(initials[2])) && initials[3] == '.';
+        EXPECT_TRUE(one || two) << "'" << initials << "' is not the initial of '" << last << "'";
+    }
+    EXPECT_GT(shortened, 0) << "no shortened name was found: the comments' form has changed";
 }
 
 // The title's subtitle area (picture 16), left, top, right and bottom, the last two

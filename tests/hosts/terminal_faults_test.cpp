@@ -69,8 +69,9 @@ TEST(TerminalFaults, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     ASSERT_EQ(at_title.status, 3) << at_title.err;
 
     // TSTP is seen by the program; STOP is not, and only the continue tells it to take the
-    // terminal again, after the shell has set its own modes and written on its screen.
-    for (const char* sig : {"TSTP", "STOP"}) {
+    // terminal again, after the shell has set its own modes and written on its screen. C-z is
+    // the suspend key typed, which raw mode hands to the program as a byte.
+    for (const char* sig : {"TSTP", "STOP", "C-z"}) {
         SCOPED_TRACE(sig);
         Tmux t(sig);
         ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 100 -y 30 'bash --norc --noprofile -i'")), 0);
@@ -78,9 +79,10 @@ TEST(TerminalFaults, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
         ASSERT_TRUE(t.shows("fast=1")) << t.capture();
         std::string pid = t.program_pid(dir);
         ASSERT_FALSE(pid.empty());
-        ASSERT_EQ(run_shell(std::string("kill -") + sig + " " + pid), 0);
+        if (std::string(sig) == "C-z") t.keys("C-z");
+        else ASSERT_EQ(run_shell(std::string("kill -") + sig + " " + pid), 0);
         ASSERT_TRUE(t.shows("Stopped")) << t.capture();
-        if (std::string(sig) == "TSTP") {
+        if (std::string(sig) != "STOP") {
             // Given back: the shell's own screen, and a shell that echoes what is typed.
             EXPECT_EQ(t.capture().find("fast=1"), std::string::npos) << t.capture();
             t.keys("'echo typed' Enter");

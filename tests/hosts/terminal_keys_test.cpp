@@ -35,6 +35,9 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminals) {
         {"\x1b[200~", {}},                                        // not a key: dropped whole
         {"\x1bx", {0x011B, 0x2D78}},                              // Alt+x: Esc, then x
         {"\x1b\x1b[A", {0x011B, 0x4800}},
+        // A parameter of many digits is no key, whatever it would wrap to in an int.
+        {"\x1b[4294967301~\x1b[99999999999999999999~", {}},
+        {"\x1b[0000000000000005~", {0x4900}},
     };
     for (const Case& c : cases) {
         int used = 0;

@@ -3,8 +3,11 @@
 // is, and two programs saving in one folder at once each learn what really happened.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +192,154 @@ TEST(FileSafety, TwoProgramsSavingAtOnceAreBothToldTheTruth) {
     std::string found = read_file(dir + "/" + SAVE_FILE);
     EXPECT_TRUE(found == game[0] || found == game[1]);
     EXPECT_EQ(names_in(dir), std::vector<std::string>{SAVE_FILE});
+}
+
+// Runs f in a child as the user uid (group uid too, and the shared group), as root may; the
+// child's status: f's, or 99 when the system would not let the child become that user.
+constexpr uid_t PLAYER = 4301, OTHER = 4302;
+constexpr gid_t SHARED_GROUP = 4303;
+int as_user(uid_t uid, const std::function<int()>& f) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        gid_t groups[] = {SHARED_GROUP};
+        if (setgroups(1, groups) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(99);
+        _exit(f());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// A link planted at the save's name by another user leads the save onto the player's own file
+// elsewhere unless the folder's openness is looked at: in a folder others may write to
+// (anyone, or a group; sticky or not) only a link of the writer or of the folder's owner is
+// followed. Elsewhere a link is followed as before.
+TEST(FileSafety, AnotherUsersLinkInAFolderOthersMayWriteToIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two users of its own making";
+    if (as_user(PLAYER, [] { return 0; }) == 99) GTEST_SKIP() << "this system will not switch users";
+    struct Case {
+        const char* name;
+        uid_t folder_owner;
+        gid_t folder_group;
+        mode_t folder_mode;
+        uid_t link_owner;
+        bool followed;
+    } cases[] = {
+        {"open to all, not sticky", PLAYER, PLAYER, 0777, OTHER, false},
+        {"open to all and sticky", 0, 0, 01777, OTHER, false},
+        {"open to a group and sticky", 0, SHARED_GROUP, 01770, OTHER, false},
+        {"open to a group", PLAYER, SHARED_GROUP, 0775, OTHER, false},
+        {"open to all, the player's own link", 0, 0, 0777, PLAYER, true},
+        {"open to all, the folder owner's link", OTHER, OTHER, 0777, OTHER, true},
+        {"open to the player alone, another's link", PLAYER, PLAYER, 0755, OTHER, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir("open-folder"), home = fresh_dir("player-home");
+        std::string victim = home + "/victim", link = dir + "/" + SAVE_FILE;
+        write_file(victim, "the player's own file");
+        ASSERT_EQ(chown(home.c_str(), PLAYER, PLAYER), 0);
+        ASSERT_EQ(chown(victim.c_str(), PLAYER, PLAYER), 0);
+        ASSERT_EQ(chown(dir.c_str(), c.folder_owner, c.folder_group), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
+        bool may_plant = (c.folder_mode & 0002) || (c.folder_mode & 0020) || c.folder_owner == c.link_owner;
+        if (may_plant) {
+            ASSERT_EQ(as_user(c.link_owner, [&] { return symlink(victim.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+        } else {  // left there by someone the folder let in once
+            ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+            ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+        }
+        int saved = as_user(PLAYER, [&] { return write_bytes(link, "a saved game") == 1 ? 0 : 1; });
+        EXPECT_EQ(saved, c.followed ? 0 : 1);
+        EXPECT_EQ(read_file(victim), c.followed ? "a saved game" : "the player's own file");
+        EXPECT_TRUE(is_link(link));
+    }
+}
+
+// The temporary a save killed halfway leaves beside target in dir: its name.
+std::string temporary_of_a_killed_save(const std::string& dir, const std::string& target) {
+    std::vector<std::string> before = names_in(dir);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(1);
+        file_write = [](const void*, size_t, FILE*) -> size_t { _exit(0); };  // killed in the write
+        write_bytes(target, "half a save");
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const std::string& name : names_in(dir))
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+    ADD_FAILURE() << "the killed save left no temporary";
+    return "";
+}
+
+// The temporaries that killed saves leave beside their file are removed when the program
+// starts next: only the user's own regular files of the writer's drawing, beside the file
+// the program saves, and only once no save could still be writing them.
+TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
+    struct Program {
+        const char* bin;
+        const char* target;  // the file the program saves
+    } programs[] = {{REDIZ_BIN, SAVE_FILE}, {REDIZ_EDIT_BIN, "REDIZ.INI"}};
+    struct Case {
+        const char* name;
+        bool old, removed;
+        std::function<void(const std::string& path)> change;  // on a killed save's temporary
+        const char* other_name;  // instead: a file of this name (NAME: the target's)
+    } cases[] = {
+        {"a killed save's, an hour old", true, true, nullptr, nullptr},
+        {"a killed save's, just written (a save may be going on)", false, false, nullptr, nullptr},
+        {"a link in its place", true, false, [](const std::string& p) {
+             unlink(p.c_str());
+             symlink("nowhere", p.c_str());
+         }, nullptr},
+        {"a folder in its place", true, false, [](const std::string& p) {
+             unlink(p.c_str());
+             mkdir(p.c_str(), 0755);
+         }, nullptr},
+        {"another user's", true, false, [](const std::string& p) {
+             if (geteuid() == 0 && chown(p.c_str(), 4302, 4302) != 0) ADD_FAILURE() << "cannot give it away";
+         }, nullptr},
+        {"six letters not of the writer's drawing", true, false, nullptr, "NAME.backup"},
+        {"six digits not of the writer's drawing", true, false, nullptr, "NAME.copy01"},
+        {"a killed save's of another file", true, false, nullptr, "other.sav"},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.bin);
+        std::string dir = fresh_dir("stale-temporaries");
+        write_fixture_data(dir);
+        std::vector<std::string> made;
+        for (const Case& c : cases) {
+            std::string name;
+            std::string other = c.other_name ? c.other_name : "";
+            if (other.rfind("NAME", 0) == 0) {
+                name = p.target + other.substr(4);
+                write_file(dir + "/" + name, "the player's own copy");
+            } else {
+                name = temporary_of_a_killed_save(dir, other.empty() ? p.target : other);
+            }
+            if (c.change) c.change(dir + "/" + name);
+            if (c.old) {
+                struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+                EXPECT_EQ(utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+            }
+            made.push_back(name);
+        }
+        HeadlessRun run;
+        run.program = p.bin;
+        run.dir = dir;
+        run.options = {"--seed=5"};
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 3) << r.screen << r.err;
+        for (size_t i = 0; i < made.size(); ++i) {
+            if (geteuid() != 0 && std::string(cases[i].name) == "another user's") continue;
+            struct stat st;
+            EXPECT_EQ(lstat((dir + "/" + made[i]).c_str(), &st) != 0, cases[i].removed)
+                << cases[i].name << ": " << made[i];
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every kind of broken input the game can be handed, run headless: the message it shows and
 // the status it ends with. None may crash it or be taken for a sound file.
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "ui/picture_file.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -254,6 +256,91 @@ TEST(MalformedInputs, OddButAcceptedFilesStillPlay) {
             EXPECT_EQ(r.screen.find(c.not_shown), std::string::npos) << r.screen;
         }
         EXPECT_NE(r.screen.find(c.shown_too), std::string::npos) << r.screen;
+    }
+}
+
+// A file far larger than any its reader takes (sparse: it costs no disk) is refused at once,
+// unread, with the file and the limit named; a picture file of just the limit still plays.
+TEST(MalformedInputs, AHugeFileIsRefusedUnreadNamingTheLimit) {
+    constexpr off_t HUGE_SIZE = off_t{16} << 30;
+    struct Case {
+        const char* file;
+        off_t size;
+        bool editor;
+        const char* keys;
+        int status;
+        std::vector<std::string> shown;  // UTF-8: on the final screen or in the trace
+    } cases[] = {
+        {"rediz.cg2", HUGE_SIZE, false, "", 0, {u8"REDIZ.CG2 にエラーがあります。0", u8"大きすぎます (上限 583236 バイト)"}},
+        {"rediz.cg2", PICTURE_FILE_LIMIT + 1, false, "", 0, {u8"大きすぎます (上限 583236 バイト)"}},
+        {"rediz.cg2", PICTURE_FILE_LIMIT, false, "", 3, {u8"メッセージ速度は(fast=1/slow=2)"}},
+        {"REDIZ.INI", HUGE_SIZE, false, "", 1,
+         {u8"初期値ファイルを読めません (REDIZ.INI)", u8"初期値ファイルが大きすぎます (上限 65536 バイト)"}},
+        {"REDIZ.INI", HUGE_SIZE, true, "", 1, {u8"ファイルを読めません", u8"初期値ファイルが大きすぎます (上限 65536 バイト)"}},
+        {"rediz.sav", HUGE_SIZE, false, LOAD_GAME, 3, {u8"セーブデータが大きすぎます (上限 65536 バイト)", u8"何国にしますか"}},
+        {"rediz.map", HUGE_SIZE, false, "", 0, {u8"REDIZ.MAP が壊れています。(大きさが 7680 バイトではありません)"}},
+    };
+    std::string base = fresh_dir("huge-base");
+    write_fixture_data(base);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes" + (c.editor ? ", editor" : ""));
+        std::string dir = fresh_dir("huge");
+        write_fixture_data(dir);
+        write_file(dir + "/rediz.sav", saved_game(read_file(base + "/REDIZ.INI")));
+        // The file's own bytes first, then zeros to the size (never read by a sound reader).
+        ASSERT_EQ(truncate((dir + "/" + c.file).c_str(), c.size), 0) << std::strerror(errno);
+        HeadlessRun run;
+        if (c.editor) run.program = REDIZ_EDIT_BIN;
+        run.dir = dir;
+        run.keys = c.keys;
+        run.options = {"--seed=5"};
+        run.trace = true;
+        run.guard_seconds = 30;  // far beyond any start-up: only a reader of the whole file reaches it
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, c.status) << r.screen << r.err;
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(r.screen.find(text) != std::string::npos || r.trace.find(text) != std::string::npos)
+                << text << "\n" << r.screen;
+    }
+}
+
+// The test options' files follow the data files' rules: a key script is read only from a
+// regular file and up to its limit, and a record, trace or dump is written only to a regular
+// file. Each refusal comes at once (a FIFO would hold the program, /dev/zero never ends).
+TEST(MalformedInputs, TheOptionsFilesAreOnlyRegularFilesOfBoundedSize) {
+    struct Case {
+        const char* option;  // "NAME" in it stands for the odd file made in the folder
+        const char* make;    // "fifo", "huge" or "" (the option names a file of the system)
+        const char* said;
+    } cases[] = {
+        {"--keys=/dev/zero", "", "cannot read the key script '/dev/zero': it is a device"},
+        {"--keys=NAME", "fifo", "it is a FIFO"},
+        {"--keys=NAME", "huge", "is larger than 16777216 bytes"},
+        {"--record=NAME", "fifo", "cannot write the record file"},
+        {"--trace=NAME", "fifo", "cannot write the trace file"},
+        {"--beeps=NAME", "fifo", "cannot write the beeps file"},
+        {"--record=/dev/null", "", "cannot write the record file '/dev/null': it is a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + std::string(" ") + c.make);
+        std::string dir = fresh_dir("odd-option");
+        write_fixture_data(dir);
+        std::string path = dir + "/odd", option = c.option;
+        if (std::string(c.make) == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
+        if (std::string(c.make) == "huge") {
+            write_file(path, "1121");
+            ASSERT_EQ(truncate(path.c_str(), off_t{16} << 30), 0);
+        }
+        if (option.find("NAME") != std::string::npos) option.replace(option.find("NAME"), 4, path);
+        HeadlessRun run;
+        run.dir = dir;
+        run.options = {"--seed=5", option};
+        run.guard_seconds = 30;
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
 }
 

@@ -522,6 +522,54 @@ def english_cases(site, native):
         browser.close()
 
 
+BIG_UPLOAD = 30 * 1024 * 1024
+
+
+def upload_cases(site):
+    """A file far larger than the readers take, through each page's upload button and through
+    the test interface: refused with a message on the page, before it is read into the program,
+    which goes on; the test interface takes only the names of the page's buttons."""
+    folder = tempfile.mkdtemp(prefix="rediz-upload-")
+    browser = cdp.Browser()
+    try:
+        for page_name, names, key, answer in (("index.html?seed=%d" % SEED, ("rediz.sav", "REDIZ.INI"), "1", "保守的=1"),
+                                              ("edit.html", ("REDIZ.INI",), "<down>", None)):
+            page = Page(browser)
+            page.open(site.url(page_name))
+            files = page.files()
+            before = page.screen()
+            for name in names:
+                path = os.path.join(folder, name)
+                with open(path, "wb") as f:
+                    f.truncate(BIG_UPLOAD)  # sparse: no disk is spent on it
+                root = browser.send("DOM.getDocument")["root"]["nodeId"]
+                node = browser.send("DOM.querySelector", {"nodeId": root, "selector": "[data-upload='%s']" % name})["nodeId"]
+                browser.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
+                shown = browser.wait_for("document.getElementById('file-note').textContent.includes('大きすぎます')")
+                note = browser.evaluate("document.getElementById('file-note').textContent")
+                check("%s: a %d MB %s through its button is refused on the page" % (page_name, BIG_UPLOAD >> 20, name),
+                      shown and name in note, repr(note))
+                message = browser.evaluate("rediz.upload(%s, new Uint8Array(%d))" % (cdp.json.dumps(name), BIG_UPLOAD),
+                                           await_promise=True)
+                check("%s: and through upload(name, bytes)" % page_name, "大きすぎます" in (message or ""), repr(message))
+            for name in ("../rediz.sav", "/game/REDIZ.INI", "sub/REDIZ.INI", "rediz.cg2", "rediz.map", ""):
+                message = browser.evaluate("rediz.upload(%s, [1, 2, 3])" % cdp.json.dumps(name), await_promise=True)
+                check("%s: upload(%r) is refused" % (page_name, name), bool(message), repr(message))
+            check("%s: the refusals changed no file" % page_name, page.files() == files, repr(page.files()))
+            check("%s: the program did not end" % page_name, not browser.evaluate("rediz.ended()")
+                  and not any("Aborted" in line for line in browser.console()), repr(browser.console()[-3:]))
+            page.type(key)
+            after = page.screen()
+            check("%s: and still takes keys" % page_name, after != before and (answer is None or answer in after),
+                  after[:300])
+    finally:
+        if failed:
+            for line in browser.console()[-10:]:
+                print("  page: " + line)
+        browser.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 3:
         print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
@@ -533,7 +581,7 @@ def main():
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
                     lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site),
-                    lambda: english_cases(site, native)):
+                    lambda: upload_cases(site), lambda: english_cases(site, native)):
             try:
                 run()
             except Exception:

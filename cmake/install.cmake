@@ -1,0 +1,83 @@
+# cmake --install in the usual layout, and cpack's Debian package of the player's programs:
+#   bin/rediz, bin/rediz_edit
+#   share/rediz/             the shipped scenario, pictures and battlefields (a language's own
+#                            data would go in a subfolder, share/rediz/<language>/)
+#   share/man/man6/          rediz.6.gz, rediz_edit.6.gz
+#   share/applications/      a menu entry for each program
+#   share/icons/hicolor/     the icon drawn from the title picture
+#   share/metainfo/          the AppStream description, with screenshots
+#   share/doc/rediz/         copyright and changelog
+
+# The date of the version in project(), for the manual pages, the changelog and AppStream.
+set(REDIZ_RELEASE_DATE 2026-12-26)
+set(REDIZ_RELEASE_DATE_RFC "Sat, 26 Dec 2026 00:00:00 +0000")
+# Until the project has an address of its own these are placeholders of the reserved
+# example.org domain; a release sets them.
+set(REDIZ_HOMEPAGE "https://rediz.example.org" CACHE STRING "The project's web address (AppStream, package)")
+set(REDIZ_APP_ID "org.example.rediz" CACHE STRING "The reverse-domain name of the menu entries and AppStream")
+set(REDIZ_MAINTAINER_MAIL "rediz@example.org" CACHE STRING "The package maintainer's mail address")
+
+set(INSTALL_SRC ${CMAKE_SOURCE_DIR}/data/install)
+set(INSTALL_OUT ${CMAKE_BINARY_DIR}/install-files)
+
+install(TARGETS rediz rediz_edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${REDIZ_DATA_DIR}/REDIZ.INI ${REDIZ_DATA_DIR}/rediz.cg2 ${REDIZ_DATA_DIR}/rediz.map
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz)
+# The English edition's data (--lang=en), in a folder of its own.
+install(FILES ${REDIZ_DATA_DIR}/en/REDIZ.INI ${REDIZ_DATA_DIR}/en/rediz.cg2 ${REDIZ_DATA_DIR}/en/rediz.map
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz/en)
+
+# The manual pages and the changelog, compressed as the Debian policy asks (no name or time in
+# the gzip header, so that a rebuild gives the same bytes).
+set(compressed)
+foreach(page rediz.6 rediz_edit.6 changelog)
+  configure_file(${INSTALL_SRC}/${page}.in ${INSTALL_OUT}/${page} @ONLY)
+  add_custom_command(
+    OUTPUT ${INSTALL_OUT}/${page}.gz
+    COMMAND gzip -9nf -k ${INSTALL_OUT}/${page}
+    DEPENDS ${INSTALL_OUT}/${page}
+    COMMENT "Compressing ${page}")
+  list(APPEND compressed ${INSTALL_OUT}/${page}.gz)
+endforeach()
+add_custom_target(install_files ALL DEPENDS ${compressed})
+install(FILES ${INSTALL_OUT}/rediz.6.gz ${INSTALL_OUT}/rediz_edit.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${INSTALL_SRC}/copyright ${INSTALL_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+install(FILES ${INSTALL_SRC}/rediz.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${REDIZ_APP_ID}.desktop)
+install(FILES ${INSTALL_SRC}/rediz_edit.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        RENAME ${REDIZ_APP_ID}.edit.desktop)
+foreach(size IN LISTS REDIZ_ICON_SIZES)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/rediz-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME rediz.png)
+endforeach()
+configure_file(${INSTALL_SRC}/rediz.metainfo.xml.in ${INSTALL_OUT}/${REDIZ_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${INSTALL_OUT}/${REDIZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# --- cpack: a .deb of the two programs and their data ---
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rediz)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "rediz developers <${REDIZ_MAINTAINER_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based strategy game of Japan's warring-states period")
+set(CPACK_PACKAGE_DESCRIPTION
+  "You lead one daimyo clan from January 1560: thirty countries of Honshu
+and Shikoku, up to two hundred generals, and a war on a 16 x 8 battlefield
+whenever two neighbours fight. The game runs in a window (SDL2), in a
+terminal or headless; rediz_edit edits its scenario. All text is Japanese.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games_dir.cmake)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${REDIZ_HOMEPAGE})
+# The libraries the programs link come from dpkg-shlibdeps; the window's SDL is opened at run
+# time (host/sdl_library.cpp), so the tools cannot see it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+# Directories as the Debian policy has them, whatever the umask of the one who builds.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+include(CPack)

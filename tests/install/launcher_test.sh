@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# ./rediz.sh from outside, on a copy of it whose set-up steps are stand-ins (nothing is
+# installed or built; the stand-ins note that they were called) and whose build is this one:
+# its help, and the game folder it has the program fill, with the environment a player may
+# have and the links another user may plant.
+#   launcher_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/rediz-launcher.XXXXXX")
+chmod 755 "$work"
+trap 'status=$?; if [ $status -eq 0 ]; then rm -rf "$work"; else echo "kept: $work" >&2; fi' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The copy: rediz.sh itself, stand-ins for the package installer and cmake, this build's
+# programs and data.
+tree=$work/tree
+mkdir -p "$tree/tools" "$tree/build-release" "$work/bin"
+cp "$source_dir/rediz.sh" "$tree/"
+for stand_in in "$tree/tools/install-deps.sh" "$work/bin/cmake"; do
+  printf '#!/bin/sh\necho "$0 $*" >> %s/set-up.log\n' "$work" > "$stand_in"
+  chmod 755 "$stand_in"
+done
+for f in rediz rediz_edit data; do ln -s "$build/$f" "$tree/build-release/$f"; done
+export PATH="$work/bin:$PATH"
+launch() { (cd "$work/run" && "$tree/rediz.sh" "$@"); }
+mkdir "$work/run" && mkdir -m 1777 "$work/out"  # the second user's runs write there too
+headless=(--host=headless --keys=/dev/null "--dump=$work/out/dump")
+
+# --- help, anywhere on the line, before any set-up; the program's own options after it ---
+for line in "--help" "-h" "--seed=3 --help" "edit -h" "web --help" "web --port=9 -h"; do
+  rm -f "$work/set-up.log"
+  # shellcheck disable=SC2086
+  out=$(launch $line 2>&1) || fail "'$line' ended with status $?"
+  [[ "$out" == usage:\ ./rediz.sh* ]] || fail "'$line' did not begin with the usage: $out"
+  [ ! -e "$work/set-up.log" ] || fail "'$line' set up: $(cat "$work/set-up.log")"
+  case "$line" in
+    web*) [[ "$out" != *"usage: rediz"* ]] || fail "'$line' showed a program's options" ;;
+    edit*) [[ "$out" == *"usage: rediz_edit"* ]] || fail "'$line' lacks the editor's options" ;;
+    *) [[ "$out" == *"usage: rediz [options]"* ]] || fail "'$line' lacks the game's options" ;;
+  esac
+done
+mv "$tree/build-release/rediz" "$tree/build-release/rediz.away"
+out=$(launch --help) || fail "--help without a build"
+[[ "$out" == *"'rediz --help' lists its options once it is built"* ]] || fail "--help without a build: $out"
+mv "$tree/build-release/rediz.away" "$tree/build-release/rediz"
+
+# --- the game folder ---
+# play FOLDER_ENV...: runs the game once with that environment; the status in $status, what
+# it said in $said.
+play() {
+  status=0
+  rm -f "$work/out/dump"
+  said=$(cd "$work/run" && env -u REDIZ_HOME -u XDG_DATA_HOME "$@" "$tree/rediz.sh" "${headless[@]}" 2>&1) || status=$?
+}
+filled() {  # filled FOLDER: the shipped files are there and the game ran there
+  for f in REDIZ.INI rediz.cg2 rediz.map; do cmp -s "$build/data/$f" "$1/$f" || return 1; done
+  [ $status -eq 3 ] && grep -q 'メッセージ速度は' "$work/out/dump"
+}
+mkdir "$work/home"
+play HOME="$work/home"
+filled "$work/home/.local/share/rediz" || fail "a fresh home: status $status, $said"
+# A relative XDG_DATA_HOME is ignored (the XDG rule); an absolute one is taken.
+play HOME="$work/home" XDG_DATA_HOME=relative
+[ ! -e "$work/run/relative" ] || fail "a relative XDG_DATA_HOME was taken"
+filled "$work/home/.local/share/rediz" || fail "a relative XDG_DATA_HOME: status $status, $said"
+play HOME="$work/home" XDG_DATA_HOME="$work/xdg"
+filled "$work/xdg/rediz" || fail "an absolute XDG_DATA_HOME: status $status, $said"
+# A REDIZ_HOME that looks like an option is a folder like any other.
+for name in --help -x; do
+  play HOME="$work/home" REDIZ_HOME="$name"
+  filled "$work/run/$name" || fail "REDIZ_HOME=$name: status $status, $said"
+done
+# The player's scenario stays; pictures that differ from the shipped ones are replaced.
+game=$work/home/.local/share/rediz
+printf 'edited' > "$game/REDIZ.INI"
+printf 'x' >> "$game/rediz.cg2"
+play HOME="$work/home"
+[ "$(cat "$game/REDIZ.INI")" = edited ] || fail "the edited scenario was replaced"
+cmp -s "$build/data/rediz.cg2" "$game/rediz.cg2" || fail "stale pictures were kept"
+cp "$build/data/REDIZ.INI" "$game/REDIZ.INI"
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_nobody() { runuser -u nobody -- "$@"; }
+  touch "$work/set-up.log" && chmod 666 "$work/set-up.log"
+  # Without HOME the home comes from the password database (nobody's cannot be made).
+  status=0
+  said=$(cd "$work/run" && as_nobody env -i PATH="$PATH" "$tree/rediz.sh" "${headless[@]}" 2>&1) || status=$?
+  [[ $status -eq 1 && "$said" == *"/nonexistent/.local/share/rediz"* ]] ||
+    fail "HOME unset: status $status, $said"
+  # A folder the player cannot write: current files still start (with a warning), a stale
+  # one is used as it is, and a missing one is an error.
+  for stale in current stale missing; do
+    ro=$work/ro-$stale
+    mkdir "$ro"
+    cp "$build/data/"* "$ro/"
+    [ $stale = stale ] && printf 'x' >> "$ro/rediz.cg2"
+    [ $stale = missing ] && rm "$ro/rediz.map"
+    status=0
+    rm -f "$work/out/dump"
+    said=$(cd "$work/run" && as_nobody env -i PATH="$PATH" HOME="$work/home" REDIZ_HOME="$ro" \
+             "$tree/rediz.sh" "${headless[@]}" 2>&1) || status=$?
+    case $stale in
+      current) [[ $status -eq 3 && "$said" == *"cannot be written"* ]] || fail "a current read-only folder: $status, $said" ;;
+      stale) [[ $status -eq 3 && "$said" == *"cannot update rediz.cg2"*"used"* ]] || fail "a stale read-only folder: $status, $said" ;;
+      missing) [[ $status -eq 1 && "$said" == *"cannot put rediz.map"* ]] || fail "a read-only folder without a file: $status, $said" ;;
+    esac
+  done
+  # A shared game folder (anyone may add names) where another user planted links to the
+  # player's own files: the launcher refreshes nothing through them.
+  shared=$work/shared
+  mkdir -m 1777 "$shared"
+  cp "$build/data/"* "$shared/"
+  for f in rediz.cg2 rediz.map; do
+    printf 'the player %s\n' "$f" > "$work/home/precious-$f"
+    rm "$shared/$f"
+    ln -s "$work/home/precious-$f" "$shared/$f"
+    chown -h nobody "$shared/$f"
+  done
+  play HOME="$work/home" REDIZ_HOME="$shared"
+  for f in rediz.cg2 rediz.map; do
+    [ "$(cat "$work/home/precious-$f")" = "the player $f" ] || fail "the planted link $f was written through"
+    [ -L "$shared/$f" ] || fail "the planted link $f was replaced"
+  done
+  [[ "$said" == *"cannot update rediz.cg2"* ]] || fail "the refused link was not told: $said"
+else
+  echo "not root: the cases of a second user skipped"
+fi
+[ "$failures" -eq 0 ] && echo "launcher: ok"
+exit $((failures > 0))
