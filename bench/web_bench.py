@@ -4,7 +4,9 @@ and the time from navigation to the title's first question, on a first visit (em
 and on a return visit, as medians of several loads in headless Chromium. The site is served
 from this machine; nothing is cached between loads.
 
-    web_bench.py SITE_DIR [LOADS]
+    web_bench.py SITE_DIR [LOADS] [LANG]
+
+LANG en measures the English page (?lang=en).
 """
 import gzip
 import os
@@ -20,7 +22,7 @@ import site_server  # noqa: E402
 # for a key with the title's question on the screen.
 WATCH = """(() => {
   const look = () => {
-    if (window.rediz && rediz.waiting() && rediz.screen().includes('メッセージ速度')) window.titleAt = performance.now();
+    if (window.rediz && rediz.waiting() && /メッセージ速度|Message speed/.test(rediz.screen())) window.titleAt = performance.now();
     else setTimeout(look, 1);
   };
   look();
@@ -31,7 +33,7 @@ def sizes(folder):
     print("| file | bytes | gzip -9 |")
     print("|---|---:|---:|")
     for name in ("rediz.wasm", "rediz.js", "rediz.data", "rediz_edit.wasm", "rediz_edit.js", "rediz_edit.data",
-                 "page.js", "index.html", "edit.html", "page.css"):
+                 "page.js", "page_text.js", "index.html", "edit.html", "page.css"):
         path = os.path.join(folder, name)
         if os.path.exists(path):
             with open(path, "rb") as f:
@@ -58,7 +60,8 @@ def main():
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     sizes(folder)
     site = site_server.Site(folder)
-    url = site.url("index.html?seed=7")
+    lang = sys.argv[3] if len(sys.argv) > 3 else ""
+    url = site.url("index.html?seed=7" + ("&lang=" + lang if lang else ""))
     first, again = [], []
     try:
         for _ in range(loads):

@@ -91,6 +91,33 @@ void epidemic(int i) {
 }
 
 // Appends text right-aligned in width bytes, as printf's %Ns does.
+// The header's pieces between the names, a few bytes each, kept in the current language as
+// copies of a fixed size, so that putting one is a store or two and not a library call.
+struct HeaderPiece {
+    char bytes[16];
+    int len;
+};
+const HeaderPiece* header_pieces() {
+    static HeaderPiece pieces[3];
+    static int made_for = -1;
+    if (made_for != text_language) {
+        const TextId ids[3] = {T_TURN_HEADER_OPEN, T_TURN_HEADER_CLOSE, T_TURN_HEADER_TAIL};
+        for (int i = 0; i < 3; ++i) {
+            size_t n = std::strlen(tr(ids[i]));
+            if (n > sizeof pieces[i].bytes - 1) n = sizeof pieces[i].bytes - 1;
+            std::memset(pieces[i].bytes, 0, sizeof pieces[i].bytes);
+            std::memcpy(pieces[i].bytes, tr(ids[i]), n);
+            pieces[i].len = static_cast<int>(n);
+        }
+        made_for = text_language;
+    }
+    return pieces;
+}
+char* put_piece(char* out, const HeaderPiece& piece) {
+    std::memcpy(out, piece.bytes, sizeof piece.bytes);
+    return out + piece.len;
+}
+
 char* put_right(char* out, const char* text, int width) {
     int n = static_cast<int>(std::strlen(text));
     for (; n < width; --width) *out++ = ' ';
@@ -104,11 +131,12 @@ void print_turn_header(int c) {
     NameText daimyo = busho_name(countries[c].ruler);
     char line[128];
     char* p = put_right(line, country_name(c).s, 10);
-    p = std::strcpy(p, tr(T_TURN_HEADER_OPEN)) + std::strlen(tr(T_TURN_HEADER_OPEN));
+    const HeaderPiece* pieces = header_pieces();
+    p = put_piece(p, pieces[0]);
     p = put_right(p, daimyo.s, 16);
-    p = std::strcpy(p, tr(T_TURN_HEADER_CLOSE)) + std::strlen(tr(T_TURN_HEADER_CLOSE));
+    p = put_piece(p, pieces[1]);
     p = put_right(p, daimyo.s, 16);
-    std::strcpy(p, tr(T_TURN_HEADER_TAIL));
+    put_piece(p, pieces[2]);  // its copy ends in a NUL
     con_print(line);
 }
 
