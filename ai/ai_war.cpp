@@ -132,7 +132,7 @@ void launch_war(int target, int army_soldiers) {
             player_defenders(target, lord);
     }
     fight_war();
-    draw_date_header();
+    if (!game_ended()) draw_date_header();
 }
 
 }  // namespace

@@ -113,11 +113,17 @@ void apply_war_result() {
                 countries[c].is_player = countries[home_of_winner].is_player;
             }
         bushos[destroyed].country = COUNTRY_EXILED;
-        if (loser_was_player == 1) game_over(war_sides[loser].members[0]);
+        if (loser_was_player == 1) {
+            game_over(war_sides[loser].members[0]);
+            return;
+        }
     }
 
     int r = single_ruler();
-    if (r != -1) unification_ending(r);
+    if (r != -1) {
+        unification_ending(r);
+        return;
+    }
 
     // Computer-only play has no player clan to lose.
     if (!computer_only_play) {
@@ -131,7 +137,11 @@ void apply_war_result() {
 void (*unification_report)() = nullptr;
 
 void unification_ending(int b) {
-    if (unification_report) unification_report();
+    game.end = GAME_UNIFIED;
+    if (unification_report) {
+        unification_report();
+        return;
+    }
     clear_plane();
     set_cursor(0, 0);
     con_printf("%d年%d月、\n\n", year, month);
@@ -143,7 +153,6 @@ void unification_ending(int b) {
     }
     show_cursor();
     clear_plane();
-    end_program(0);
 }
 
 void game_over(int b) {
@@ -158,5 +167,5 @@ void game_over(int b) {
     }
     clear_plane();
     show_cursor();
-    end_program(0);
+    game.end = GAME_OVER;
 }

@@ -157,7 +157,7 @@ int16_t war_order() {
     countries[current_country].rice = static_cast<int16_t>(countries[current_country].rice - army.provisions);
     clear_text_area();
     fight_war();
-    draw_date_header();
+    if (!game_ended()) draw_date_header();
     return 0;
 }
 

@@ -2,8 +2,15 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t picker_marks[200];
-extern int16_t picker_list[200];
+// The BUSHO picker's scratch: the generals listed and which of them are marked. The
+// commands and the computer read the last pick from here.
+struct PickerScratch {
+    int16_t marks[200];
+    int16_t list[200];
+};
+extern PickerScratch picker;
+inline int16_t (&picker_marks)[200] = picker.marks;
+inline int16_t (&picker_list)[200] = picker.list;
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;

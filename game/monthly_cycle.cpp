@@ -149,9 +149,11 @@ void play_month() {
         const Country& c = countries[current_country];
         if (c.control == CONTROL_DIRECT && c.is_player != 0) {
             player_country_turn();
+            if (game_ended()) return;
             clear_text_area();
         } else {
             ai_country_turn();
+            if (game_ended()) return;
         }
     }
     grow_action_points();
@@ -161,11 +163,12 @@ void play_month() {
     }
 }
 
-void run_months() {
+int16_t run_months() {
     for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
     clear_plane();
     for (;;) {
         play_month();
-        autoplay_after_month();
+        if (!game_ended()) autoplay_after_month();
+        if (game_ended()) return game.end;
     }
 }

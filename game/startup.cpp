@@ -159,5 +159,6 @@ int game_main(const char* scenario_path) {
         show_cursor();
         return 0;
     }
-    run_months();
+    run_months();  // every ending leaves the program with status 0
+    return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "battle/war.h"
 #include "host/host.h"
+#include "ui/console.h"
 #include "tests/battle/battle_world.h"
 #include "frame/screen.h"
 
@@ -164,6 +165,8 @@ std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
             o.dump_path = nullptr;
             headless_host_open(o);
             apply_war_result();
+            // The ending comes back to the caller with the game over; main then ends.
+            end_program(game_ended() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     return read_file(trace_path);
