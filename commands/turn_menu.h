@@ -17,6 +17,9 @@ constexpr int16_t PICK_CANCELLED = -1;
 constexpr int16_t PICK_NOBODY = -2;
 
 void player_country_turn();
+// Before player p takes the keyboard in a hot-seat game: when someone else had it last, a
+// screen names p and his clan and waits for a key. Nothing with one player.
+void hand_over_to(int p);
 void show_country_status(int c);
 int16_t select_busho(const char* prompt, int country, int min_action, int mode);
 void draw_busho_page(int page_size, int page, int last);

@@ -49,6 +49,12 @@ int16_t find_castle_lord(int c) {
     return -1;
 }
 
+int16_t player_daimyo(int p) {
+    for (const Country& c : countries)
+        if (c.is_player == p) return c.ruler;
+    return -1;
+}
+
 // The classic portable generator: next := next * 1103515245 + 12345, draw := (next / 65536) % 32768.
 
 void game_srand(unsigned seed) { game.rand_next = seed; }

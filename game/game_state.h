@@ -78,6 +78,8 @@ constexpr int16_t GAME_UNIFIED = 2;     // one clan holds the land
 constexpr int16_t GAME_OVER = 3;        // the last player's clan has fallen
 constexpr int16_t GAME_YEARS_OUT = 4;   // computer-only play has played its years
 
+constexpr int PLAYERS_MAX = 8;
+
 // Everything a game changes as it is played, in one record: saving, resetting or copying a
 // game is one assignment. The screen's size, the pictures, the hosts and the programs' modes
 // live elsewhere.
@@ -99,6 +101,10 @@ struct GameState {
     // asked to choose defenders and nobody can lose the game; every country is the computer's.
     bool computer_only_play = false;
     uint32_t rand_next = 1;  // the generator's state
+    // Players taking turns at the keyboard: 1 alone, up to PLAYERS_MAX in a hot-seat game. A
+    // country's is_player holds the number (1..players) of the player whose clan holds it.
+    int16_t players = 1;
+    int16_t at_keyboard = 0;  // the player who had the keyboard last, 0 before anyone
     int16_t end = GAME_GOES_ON;
 };
 
@@ -144,6 +150,8 @@ int16_t is_adjacent(int from, int to);
 int16_t count_busho(int c);
 int16_t total_soldiers(int c);
 int16_t find_castle_lord(int c);
+// The daimyo of player p's clan (the ruler of p's first country), or -1 when p holds none.
+int16_t player_daimyo(int p);
 
 // The single pseudo-random generator: draws 0..32767, seeded with one byte.
 void game_srand(unsigned seed);

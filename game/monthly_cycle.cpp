@@ -145,9 +145,11 @@ void play_month() {
     monthly_events();
     for (int k = 0; k < COUNTRY_COUNT; ++k) {
         current_country = turn_order[k];
-        print_turn_header(current_country);
         const Country& c = countries[current_country];
-        if (c.control == CONTROL_DIRECT && c.is_player != 0) {
+        bool players_turn = c.control == CONTROL_DIRECT && c.is_player != 0;
+        print_turn_header(current_country);
+        if (players_turn) {
+            hand_over_to(c.is_player);
             player_country_turn();
             if (game_ended()) return;
             clear_text_area();
