@@ -4,18 +4,7 @@
 
 #include "game/game_state.h"
 
-WarSide war_sides[2];
-int16_t cur_side;
-int16_t cur_unit;
-int16_t battle_map;
-int8_t battle_grid[2][MAP_W][MAP_H];
-int16_t battle_day;
-int16_t time_of_day;
-int16_t winner = -1;
-int16_t end_state;
-int16_t retreating;
-int16_t retreat_to;
-char side_names[2][20];
+BattleState battle;
 const char time_names[3][5] = {"朝", "昼", "夜"};
 const char terrain_names[9][11] = {"平地", "森林", "低山", "川、海", "町",
                                    "城門", "城壁", "城、本丸", "高山"};

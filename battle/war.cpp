@@ -157,5 +157,6 @@ void fight_war() {
     }
     announce();
     apply_war_result();
+    if (game_ended()) return;
     clear_battle_text();
 }

@@ -3,8 +3,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 
-int16_t picker_marks[200];
-int16_t picker_list[200];
+PickerScratch picker;
 
 namespace {
 

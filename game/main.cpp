@@ -21,6 +21,7 @@ const char usage[] =
     "\n"
     HOST_CHOICE_USAGE
     "  --seed=N                    0-255: fixes the random sequence\n"
+    "  --players=N                 2-8: a new game for N players taking turns at one keyboard\n"
     HOST_RECORD_ROWS_USAGE
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
@@ -48,6 +49,13 @@ int extra_option(const char* arg) {
         long runs = std::strtol(arg + 7, &end, 10);
         if (!arg[7] || *end || runs < 1 || runs > BALANCE_RUNS_MAX) return -1;
         balance_runs = static_cast<int16_t>(runs);
+        return 1;
+    }
+    if (std::strncmp(arg, "--players=", 10) == 0) {
+        char* end = nullptr;
+        long players = std::strtol(arg + 10, &end, 10);
+        if (!arg[10] || *end || players < 1 || players > PLAYERS_MAX) return -1;
+        hot_seat_players = static_cast<int16_t>(players);
         return 1;
     }
     if (std::strncmp(arg, "--csv=", 6) == 0 || std::strncmp(arg, "--plot=", 7) == 0) {

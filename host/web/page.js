@@ -349,6 +349,8 @@ var Rediz = (function () {
     const args = [];
     const seed = new URLSearchParams(location.search).get('seed');
     if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
+    const players = new URLSearchParams(location.search).get('players');
+    if (program === 'rediz' && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);
     window.Module = {
       arguments: args,
       preRun: [openGameFolder],

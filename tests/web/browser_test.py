@@ -63,7 +63,7 @@ class Native:
         self.build = build
         self.data = os.path.join(build, "data")
 
-    def run(self, program, keys, seed=SEED, files=None):
+    def run(self, program, keys, seed=SEED, files=None, options=()):
         """Runs program with keys in a fresh game folder holding the shipped files (and files,
         name -> bytes). Returns (screen, plane, folder: name -> bytes)."""
         folder = tempfile.mkdtemp(prefix="rediz-native-")
@@ -79,6 +79,7 @@ class Native:
                     "--plane=plane", "--beeps=beeps"]
             if seed is not None:
                 args.insert(2, "--seed=%d" % seed)
+            args[2:2] = list(options)
             subprocess.run(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=60)
             with open(os.path.join(folder, "dump"), encoding="utf-8") as f:
@@ -524,6 +525,20 @@ def upload_cases(site):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def hot_seat_cases(site, native):
+    """?players=N gives the game --players=N: the second player is asked for his clan."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d&players=2" % SEED))
+        page.type(NEW_GAME)
+        screen, _, _ = native.run("rediz", NEW_GAME, options=("--players=2",))
+        check("?players=2: the second player chooses", "プレイヤー2" in page.screen(), page.screen()[:400])
+        same_screen("the second player's choice as the native host's", page, screen)
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) < 3:
         print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
@@ -535,7 +550,7 @@ def main():
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
                     lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site),
-                    lambda: upload_cases(site)):
+                    lambda: upload_cases(site), lambda: hot_seat_cases(site, native)):
             try:
                 run()
             except Exception:
