@@ -4,6 +4,7 @@
 #include "battle/war.h"
 #include "files/safe_read.h"
 #include "game/game_state.h"
+#include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
 #include "game/scenario_file.h"
@@ -155,6 +156,7 @@ int16_t load_game_files(const char* scenario_path) {
 int game_main(const char* scenario_path) {
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
+    offer_land_view();
     if (!title_screen()) {
         show_cursor();
         return 0;

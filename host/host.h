@@ -62,6 +62,9 @@ uint16_t host_take_key();        // waits for a key (scan * 256 + char)
 uint16_t host_peek_key();        // the next waiting key, or 0
 void host_flush_keys();          // discards keys typed ahead
 void host_wait_ticks(int n);     // pauses until the tick counter has changed n times
+// Pauses until the player presses a key, which the program never sees (nor the record file):
+// a message that waits to be read. F1 and F2 open their views meanwhile.
+void host_wait_for_any_key();
 uint32_t host_ticks();           // the tick counter, 18.2 Hz
 // The byte the game seeds its random draws with: the --seed byte when one was given (however
 // long the host took to open), otherwise the low byte of the tick counter now. The record
