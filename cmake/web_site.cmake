@@ -45,7 +45,7 @@ set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
-set(page_files page.js page.css)
+set(page_files page.js views.js page.css)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   add_custom_command(OUTPUT ${REDIZ_SITE}/${f}
