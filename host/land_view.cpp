@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "frame/map_numbers.h"
 #include "frame/sjis.h"
@@ -13,8 +14,9 @@
 LandColours land_colours;
 
 const uint32_t LAND_COLOUR_ARGB[LAND_PALETTE] = {
-    0xFF8B2E2Eu, 0xFF2E6B2Eu, 0xFF80702Au, 0xFF2E4A8Bu, 0xFF6B2E7Au, 0xFF2A7070u,
-    0xFFA0522Du, 0xFF4F7A2Au, 0xFF7A2A55u, 0xFF3A5F8Fu, 0xFF8F6A2Au, 0xFF556B6Bu,
+    // red, green, blue, purple, teal, ochre, orange, pink, olive, slate, brown, grey
+    0xFF9B2D2Du, 0xFF2E7D32u, 0xFF2E4A9Bu, 0xFF6A2E8Bu, 0xFF1F7A7Au, 0xFF8A7420u,
+    0xFFB0581Eu, 0xFFA33A78u, 0xFF5A6E1Eu, 0xFF4A5A70u, 0xFF6B4226u, 0xFF606060u,
 };
 
 namespace {
@@ -72,7 +74,7 @@ void put_text(int col, int row, const char* text) {
 
 bool lit(const PlaneRows& plane, int x, int y) { return (plane[y][x >> 3] >> (7 - (x & 7))) & 1; }
 
-// Gives every dark pixel of the region around (x, y) the colour; the map's lines stay as
+// Gives every dark pixel of the region around (x, y) the label; the map's lines stay as
 // they are. A country whose seed is lit (or off the plane) gets no colour.
 void colour_region(const PlaneRows& plane, int x, int y, uint8_t colour) {
     static uint32_t stack[PLANE_W * PLANE_H];
@@ -148,7 +150,58 @@ bool erase_enclosed_marks(PlaneRows& plane) {
     return erased;
 }
 
-uint8_t clan_colour(int k) { return static_cast<uint8_t>(1 + k % LAND_PALETTE); }
+// Each clan's colour (1 + palette index), chosen so that clans whose countries meet differ.
+uint8_t clan_colours[LAND_COUNTRIES_MAX];
+uint8_t clan_colour(int k) { return clan_colours[k]; }
+
+int clan_of_country(int c) {
+    for (int k = 0; k < clan_count; ++k)
+        if (clans[k].id == facts.country[c].clan) return k;
+    return -1;
+}
+
+// The pixels hold country labels (1 + country): the clans whose countries lie within a
+// border's width (or a narrow strait) of each other meet; each clan in turn takes the first colour none of the
+// clans it meets has, and the labels become those colours.
+void colour_clans() {
+    static bool meet[LAND_COUNTRIES_MAX][LAND_COUNTRIES_MAX];
+    std::memset(meet, 0, sizeof meet);
+    for (int y = 0; y < PLANE_H; ++y)
+        for (int x = 0; x < PLANE_W; ++x) {
+            const int a = land_colours.pixel[y][x];
+            if (!a) continue;
+            for (int d = 2; d <= 6; ++d) {
+                const int right = x + d < PLANE_W ? land_colours.pixel[y][x + d] : 0;
+                const int below = y + d < PLANE_H ? land_colours.pixel[y + d][x] : 0;
+                for (int b : {right, below}) {
+                    if (!b || b == a) continue;
+                    const int ka = clan_of_country(a - 1), kb = clan_of_country(b - 1);
+                    if (ka >= 0 && kb >= 0 && ka != kb) meet[ka][kb] = meet[kb][ka] = true;
+                }
+            }
+        }
+    int used[LAND_PALETTE + 1] = {};
+    for (int k = 0; k < clan_count; ++k) {
+        bool taken[LAND_PALETTE + 1] = {};
+        for (int j = 0; j < k; ++j)
+            if (meet[k][j]) taken[clan_colours[j]] = true;
+        // The colour used least so far among those its neighbours do not have: the palette
+        // spreads over the clans instead of a few colours standing for many.
+        int colour = 0;
+        for (int c = 1; c <= LAND_PALETTE; ++c)
+            if (!taken[c] && (colour == 0 || used[c] < used[colour])) colour = c;
+        if (colour == 0) colour = 1 + k % LAND_PALETTE;
+        clan_colours[k] = static_cast<uint8_t>(colour);
+        ++used[colour];
+    }
+    uint8_t of_label[LAND_COUNTRIES_MAX + 1] = {};
+    for (int c = 0; c < facts.count; ++c) {
+        const int k = clan_of_country(c);
+        of_label[c + 1] = k >= 0 ? clan_colours[k] : 0;
+    }
+    for (auto& row : land_colours.pixel)
+        for (uint8_t& p : row) p = of_label[p];
+}
 char clan_letter(int k) { return static_cast<char>(k < 26 ? 'A' + k : 'a' + (k - 26) % 26); }
 
 void gather_clans() {
@@ -276,14 +329,12 @@ bool land_view_claims(uint16_t key, uint16_t (*take_key)()) {
     // A box's number comes out only once the box is gone: a few rounds.
     for (int round = 0; round < 4; ++round) {
         std::memset(land_colours.pixel, 0, sizeof land_colours.pixel);
-        for (int c = 0; c < facts.count; ++c) {
-            int colour = 0;
-            for (int k = 0; k < clan_count; ++k)
-                if (clans[k].id == facts.country[c].clan) colour = clan_colour(k);
-            if (colour) colour_region(plane, facts.country[c].seed_x, facts.country[c].seed_y, static_cast<uint8_t>(colour));
-        }
+        for (int c = 0; c < facts.count; ++c)
+            if (clan_of_country(c) >= 0)
+                colour_region(plane, facts.country[c].seed_x, facts.country[c].seed_y, static_cast<uint8_t>(c + 1));
         if (round == 3 || !erase_enclosed_marks(plane)) break;
     }
+    colour_clans();
     write_numbers(plane);
     for (int row = 0; row < PLANE_ROWS; ++row)
         for (int col = LIST_COLS; col < SCREEN_COLS; ++col)

@@ -462,7 +462,7 @@ TEST(WindowHost, TheStripUnderTheScreenTheLandAndFullScreenTwice) {
     std::string land_size;
     ASSERT_TRUE(window_shot(dir, "112<f2>", "", &land, &land_size)) << read_file(dir + "/window.out");
     int coloured = 0;
-    for (uint32_t rgb : {0x8B2E2Eu, 0x2E6B2Eu, 0x80702Au, 0x2E4A8Bu, 0x6B2E7Au, 0x2A7070u})
+    for (uint32_t rgb : {0x9B2D2Du, 0x2E7D32u, 0x2E4A9Bu, 0x6A2E8Bu, 0x1F7A7Au, 0x8A7420u})
         coloured += count_in(land, rgb, 0, strip_top) > 200;
     EXPECT_EQ(coloured, 6) << "the first clans' colours on the map";
 
