@@ -30,6 +30,7 @@ const char usage[] =
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
+    HOST_LAND_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"

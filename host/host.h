@@ -41,7 +41,11 @@ struct HostOptions {
 #define HOST_WINDOW_KEYS_USAGE                                                                    \
     "  F12                         window: a screenshot, screenshot-001.bmp, -002, ... in the\n" \
     "                              current folder (the game folder when started by rediz.sh)\n"  \
-    "  Alt+Enter                   window: full screen and back\n"
+    "  Alt+Enter                   window: full screen and back\n"                                \
+    "  F3                          window: the message strip under the screen hidden and shown\n"
+#define HOST_LAND_KEY_USAGE                                                                        \
+    "  F2                          the land: every country's clan and the list of clans;\n"       \
+    "                              F2 or ESC closes\n"
 
 // A program's own options beyond the hosts' ones: return 1 when taken, 0 when unknown,
 // -1 when taken but its value is wrong (an error with usage, status 2).

@@ -260,7 +260,7 @@ int terminal_render_log(const Screen& log, TermScreen* shown, int top_row, char*
         o.puts("\x1b[");
         o.number(top_row + row + 1);
         o.puts(";1H\x1b[0m\x1b[2K");
-        o.puts(row == 0 ? "\x1b[7m" : "\x1b[2m");
+        o.puts(row == 0 ? "\x1b[1m" : "\x1b[2m");
         int at_col = -1;  // where the terminal's cursor stands, -1 when unsure
         for (int col = 0; col < SCREEN_COLS; ++col) {
             uint32_t w = want[col];
