@@ -54,6 +54,7 @@ bool drawn_nowhere = false;   // SDL_VIDEODRIVER chose a driver without a displa
 // The window's size and place before full screen, given back when it ends.
 int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
 int fullscreen_toggles_for_test = 0;  // test aid: full screen on and off before the dump
+int strip_toggles_for_test = 0;       // test aid: F3 before the dump
 const char* window_size_file = nullptr;  // test aid: the window's size is written there at the dump
 
 // The live message log in a strip under the screen (F3 hides and shows it).
@@ -423,6 +424,10 @@ void window_pump(int timeout_ms) {
             toggle_fullscreen();
             settle_window_events();
         }
+        for (; strip_toggles_for_test > 0; --strip_toggles_for_test) {
+            toggle_strip();
+            settle_window_events();
+        }
         redraw(true);
         const char* path = dump_path;
         dump_path = nullptr;
@@ -596,6 +601,8 @@ bool window_host_open(const HostOptions& options) {
     frame_dump_run = dump_path != nullptr;
     const char* toggles = std::getenv("REDIZ_WINDOW_FULLSCREEN_TOGGLES");
     if (dump_path && toggles) fullscreen_toggles_for_test = std::atoi(toggles);
+    const char* strip_toggles = std::getenv("REDIZ_WINDOW_STRIP_TOGGLES");
+    if (dump_path && strip_toggles) strip_toggles_for_test = std::atoi(strip_toggles);
     const char* size_file = std::getenv("REDIZ_WINDOW_SIZE_FILE");
     if (dump_path && size_file && *size_file) window_size_file = size_file;
     const char* keys_path = std::getenv("REDIZ_WINDOW_KEYS");

@@ -472,6 +472,19 @@ TEST(WindowHost, TheStripUnderTheScreenTheLandAndFullScreenTwice) {
         << read_file(dir + "/window.out");
     EXPECT_EQ(twice_size, size) << "full screen on and off gives the window its size back";
     EXPECT_TRUE(twice.w == shot.w && twice.h == shot.h && twice.rgb == shot.rgb) << "and the same picture";
+
+    // F3 hides the strip: the window loses the strip's height, the screen keeps its size.
+    Shot hidden;
+    std::string hidden_size;
+    ASSERT_TRUE(window_shot(dir, "112", "REDIZ_WINDOW_STRIP_TOGGLES=1", &hidden, &hidden_size))
+        << read_file(dir + "/window.out");
+    int w = 0, h = 0, hidden_w = 0, hidden_h = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "%d %d", &w, &h), 2);
+    ASSERT_EQ(std::sscanf(hidden_size.c_str(), "%d %d", &hidden_w, &hidden_h), 2);
+    EXPECT_EQ(hidden_w, w);
+    EXPECT_NEAR(hidden_h, h * 25.0 / 32, 1.5) << hidden_size;
+    EXPECT_NEAR(static_cast<double>(hidden.h) / hidden.w, 25 * 8 * 2.4 / 640, 0.01) << "the screen alone";
+    EXPECT_NEAR(hidden.w, shot.w, 2) << "at the size it had over the strip";
 }
 
 }  // namespace
