@@ -33,7 +33,7 @@ rediz_file_buttons(scenario_buttons REDIZ.INI シナリオ)
 
 set(PAGE_TITLE rediz)
 set(PAGE_PROGRAM rediz)
-set(PAGE_HELP "F1 履歴 · F12 画面の保存 · Alt+Enter 全画面 · S 音の入/切 · テンキーで方向 · <a href=\"edit.html\">シナリオエディタ</a>")
+set(PAGE_HELP "F1 履歴 · F2 勢力図 · F12 画面の保存 · Alt+Enter 全画面 · S 音の入/切 · テンキーで方向 · <a href=\"edit.html\">シナリオエディタ</a>")
 set(PAGE_PAD "")
 set(PAGE_FILES "${save_buttons}${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/index.html @ONLY)
@@ -45,7 +45,7 @@ set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
-set(page_files page.js page.css)
+set(page_files page.js views.js page.css)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   add_custom_command(OUTPUT ${REDIZ_SITE}/${f}

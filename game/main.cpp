@@ -28,9 +28,11 @@ const char usage[] =
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
+    "  --message-wait=key          a message waits for a key instead of its fixed time\n"
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
+    HOST_LAND_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
@@ -64,6 +66,11 @@ int extra_option(const char* arg) {
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
         return 1;
     }
+    if (std::strcmp(arg, "--message-wait=key") == 0) {
+        message_waits_for_key = true;
+        return 1;
+    }
+    if (std::strncmp(arg, "--message-wait=", 15) == 0) return -1;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "game/game_state.h"
+#include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
 #include "game/scenario_file.h"
@@ -181,6 +182,7 @@ int game_main(const char* scenario_path) {
     remove_stale_temporaries(SAVE_FILE);  // left by a save that was killed
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
+    offer_land_view();
     if (!title_screen()) {
         show_cursor();
         return 0;

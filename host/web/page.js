@@ -178,7 +178,7 @@ var Rediz = (function () {
   }
 
   const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: '空白',
-                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: 'F1 履歴' };
+                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: 'F1 履歴', F2: 'F2 勢力図' };
 
   function setUpInput() {
     const input = document.getElementById('typing');
@@ -209,7 +209,7 @@ var Rediz = (function () {
     const pad = document.getElementById('pad');
     const blocks = [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
                     ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter'],
-                    ['F1', 'Backspace', 'PageUp', 'PageDown']];
+                    ['F1', 'Backspace', 'PageUp', 'PageDown', 'F2']];
     if (pad.dataset.letters) blocks.push(pad.dataset.letters.split(' '));
     for (const keys of blocks) {
       const block = document.createElement('div');
