@@ -75,23 +75,6 @@ void exchange_ranks() {
     if (commander.rank == RANK_LORD) commander.rank = RANK_GENERAL;
 }
 
-// The player chooses up to four defenders for a country of his; the lord is not offered.
-void player_defenders(int target, int16_t lord) {
-    int16_t home = bushos[lord].country;
-    bushos[lord].country = -1;
-    for (;;) {
-        select_busho(tr(T_WHO_DEFENDS), target, COST_MARCH, 1);
-        int marked = 0;
-        for (int16_t m : picker_marks)
-            if (m == 1) ++marked;
-        if (marked <= ARMY_MAX - 1) break;
-    }
-    bushos[lord].country = home;
-    WarSide& side = war_sides[1];
-    for (int q = 0; q < 200; ++q)
-        if (picker_marks[q] == 1) side.members[++side.last_member] = picker_list[q];
-}
-
 void computer_defenders(int target, int16_t lord) {
     WarSide& side = war_sides[1];
     for (int i = 0; i < BUSHO_MAX && side.last_member < ARMY_MAX - 1; ++i) {
@@ -129,11 +112,13 @@ void launch_war(int target, int army_soldiers) {
         // Computer-only play has no player to ask, whatever a country's rule.
         if ((there.is_player == 0 && there.control == CONTROL_DIRECT) || computer_only_play)
             computer_defenders(target, lord);
-        else
+        else {
+            hand_over_to(there.is_player);
             player_defenders(target, lord);
+        }
     }
     fight_war();
-    draw_date_header();
+    if (!game_ended()) draw_date_header();
 }
 
 }  // namespace

@@ -5,18 +5,7 @@
 #include "game/game_state.h"
 #include "text/text.h"
 
-WarSide war_sides[2];
-int16_t cur_side;
-int16_t cur_unit;
-int16_t battle_map;
-int8_t battle_grid[2][MAP_W][MAP_H];
-int16_t battle_day;
-int16_t time_of_day;
-int16_t winner = -1;
-int16_t end_state;
-int16_t retreating;
-int16_t retreat_to;
-char side_names[2][20];
+BattleState battle;
 const TextId time_names[3] = {T_TIME_MORNING, T_TIME_NOON, T_TIME_NIGHT};
 const TextId terrain_names[9] = {T_TERRAIN_PLAIN, T_TERRAIN_FOREST, T_TERRAIN_HILLS, T_TERRAIN_WATER, T_TERRAIN_TOWN,
                                    T_TERRAIN_GATE, T_TERRAIN_WALL, T_TERRAIN_KEEP, T_TERRAIN_MOUNTAIN};

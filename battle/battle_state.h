@@ -39,24 +39,42 @@ struct WarSide {
     double morale;
 };
 
-extern WarSide war_sides[2];  // 0 the attacker, 1 the defender
-extern int16_t cur_side;
-extern int16_t cur_unit;
-extern int16_t battle_map;
-extern int8_t battle_grid[2][MAP_W][MAP_H];
+// One war as it is fought: the two sides, the battlefield and the day.
+struct BattleState {
+    WarSide war_sides[2];  // 0 the attacker, 1 the defender
+    int16_t cur_side = 0;
+    int16_t cur_unit = 0;
+    int16_t battle_map = 0;
+    int8_t battle_grid[2][MAP_W][MAP_H] = {};
+    int16_t battle_day = 0;
+    int16_t time_of_day = 0;
+    int16_t winner = -1;
+    int16_t end_state = 0;
+    int16_t retreating = 0;
+    int16_t retreat_to = 0;
+    char side_names[2][20] = {};
+};
+
+extern BattleState battle;
+
+inline WarSide (&war_sides)[2] = battle.war_sides;
+inline int16_t& cur_side = battle.cur_side;
+inline int16_t& cur_unit = battle.cur_unit;
+inline int16_t& battle_map = battle.battle_map;
+inline int8_t (&battle_grid)[2][MAP_W][MAP_H] = battle.battle_grid;
+inline int16_t& battle_day = battle.battle_day;
+inline int16_t& time_of_day = battle.time_of_day;
+inline int16_t& winner = battle.winner;
+inline int16_t& end_state = battle.end_state;
+inline int16_t& retreating = battle.retreating;
+inline int16_t& retreat_to = battle.retreat_to;
+inline char (&side_names)[2][20] = battle.side_names;
 
 // The last member slot of a side, kept inside the table however large last_member is.
 inline int last_of(int side) {
     int last = war_sides[side].last_member;
     return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
 }
-extern int16_t battle_day;
-extern int16_t time_of_day;
-extern int16_t winner;
-extern int16_t end_state;
-extern int16_t retreating;
-extern int16_t retreat_to;
-extern char side_names[2][20];
 extern const TextId time_names[3];  // tr() gives the words
 extern const TextId terrain_names[9];
 extern const int16_t dir_dx[10];

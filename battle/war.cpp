@@ -158,5 +158,6 @@ void fight_war() {
     }
     announce();
     apply_war_result();
+    if (game_ended()) return;
     clear_battle_text();
 }

@@ -23,9 +23,10 @@ int16_t check_battlefield_bytes(const unsigned char* bytes, size_t size, char* m
 // battlefield file that passed the check.
 void set_battle_maps(const unsigned char* bytes);
 
-// The two ends of the game; both end the program.
-[[noreturn]] void unification_ending(int b);
+// The two ends of the game: each shows its screen, waits for its key and records the end in
+// the game's state (game_ended()), for the month loop to return.
+void unification_ending(int b);
 // Set by computer-only play, which reports the unification on its output instead of showing
-// the ending screen; it never returns.
+// the ending screen.
 extern void (*unification_report)();
-[[noreturn]] void game_over(int b);
+void game_over(int b);

@@ -46,6 +46,22 @@ int daimyo_behind_commander() {
     return -1;
 }
 
+bool any_player_left() {
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        if (countries[c].is_player != 0) return true;
+    return false;
+}
+
+// One player's fall in a hot-seat game, shown until a key so that everyone sees it.
+void show_fall(int player, int head) {
+    clear_text_area();
+    set_cursor(0, 3);
+    con_printf(tr(T_PLAYER_N_DESTROYED), player, busho_name(head).s);
+    con_print(tr(T_PRESS_ANY_KEY));
+    read_char();
+    clear_text_area();
+}
+
 int single_ruler() {
     int16_t r = countries[0].ruler;
     for (int c = 1; c < COUNTRY_COUNT; ++c)
@@ -64,6 +80,7 @@ void apply_war_result() {
 
     if (retreating == 1) withdraw_loser(loser, home_of_winner);
     int16_t loser_was_player = countries[war_sides[loser].country].is_player;
+    int16_t loser_daimyo = countries[war_sides[loser].country].ruler;
 
     if (w == 0) {
         store_provisions(d);
@@ -114,29 +131,49 @@ void apply_war_result() {
                 countries[c].is_player = countries[home_of_winner].is_player;
             }
         bushos[destroyed].country = COUNTRY_EXILED;
-        if (loser_was_player == 1) game_over(war_sides[loser].members[0]);
+        // The head of the fallen clan is the daimyo, whoever led the army.
+        if (game.players == 1 && loser_was_player == 1) {
+            game_over(destroyed);
+            return;
+        }
+    }
+
+    // A hot-seat player who has lost his last country is out; the others play on.
+    if (game.players > 1 && loser_was_player != 0 && player_daimyo(loser_was_player) == -1) {
+        int head = destroyed != -1 ? destroyed : loser_daimyo;
+        if (!any_player_left()) {
+            game_over(head);
+            return;
+        }
+        show_fall(loser_was_player, head);
     }
 
     int r = single_ruler();
-    if (r != -1) unification_ending(r);
+    if (r != -1) {
+        unification_ending(r);
+        return;
+    }
 
     // Computer-only play has no player clan to lose.
-    if (!computer_only_play) {
-        bool player_left = false;
-        for (int c = 0; c < COUNTRY_COUNT; ++c)
-            if (countries[c].is_player != 0) player_left = true;
-        if (!player_left) game_over(war_sides[loser].members[0]);
-    }
+    if (!computer_only_play && !any_player_left()) game_over(war_sides[loser].members[0]);
 }
 
 void (*unification_report)() = nullptr;
 
 void unification_ending(int b) {
-    if (unification_report) unification_report();
+    game.end = GAME_UNIFIED;
+    if (unification_report) {
+        unification_report();
+        return;
+    }
     clear_plane();
     set_cursor(0, 0);
     con_printf(tr(T_UNITED_DATE), year, month);
-    con_printf(tr(T_UNITED), busho_name(b).s);
+    int16_t uniting_player = countries[0].is_player;
+    if (game.players > 1 && uniting_player != 0)
+        con_printf(tr(T_PLAYER_N_UNITED), uniting_player, busho_name(b).s);
+    else
+        con_printf(tr(T_UNITED), busho_name(b).s);
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
@@ -144,7 +181,6 @@ void unification_ending(int b) {
     }
     show_cursor();
     clear_plane();
-    end_program(0);
 }
 
 void game_over(int b) {
@@ -159,5 +195,5 @@ void game_over(int b) {
     }
     clear_plane();
     show_cursor();
-    end_program(0);
+    game.end = GAME_OVER;
 }

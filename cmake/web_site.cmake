@@ -48,7 +48,7 @@ set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
-set(page_files host/web/page.js host/web/page.css)
+set(page_files host/web/page.js host/web/views.js host/web/page.css)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   get_filename_component(name ${f} NAME)

@@ -4,8 +4,7 @@
 #include "ui/console.h"
 #include "text/text.h"
 
-int16_t picker_marks[200];
-int16_t picker_list[200];
+PickerScratch picker;
 
 namespace {
 

@@ -42,7 +42,9 @@ int16_t show_information() {
     int16_t n = input_number(1, 30);
     if (n == -1) return 1;
     int t = n - 1;
-    if (countries[t].is_player == 0) {
+    // Another player's country is as foreign as the computer's.
+    int16_t own = countries[current_country].is_player;
+    if (countries[t].is_player == 0 || (game.players > 1 && countries[t].is_player != own)) {
         if (select_busho(tr(T_WHO_ORDERS), current_country, COST_LOOK, 0) < 0) return 1;
         int16_t b = picked_busho();
         bushos[b].action = static_cast<int16_t>(bushos[b].action - COST_LOOK);

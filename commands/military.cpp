@@ -152,17 +152,44 @@ int16_t war_order() {
 
     if (!hand_over_castle(army)) return 1;
 
-    if (add_defending_lords(target) == 1) add_defending_generals(target);
+    // Another player's country: its player chooses its defenders, and both play the battle.
+    int16_t defender = game.players > 1 ? countries[target].is_player : 0;
+    if (add_defending_lords(target) == 1) {
+        if (defender != 0) {
+            hand_over_to(defender);
+            player_defenders(target, war_sides[1].members[0]);
+        } else {
+            add_defending_generals(target);
+        }
+    }
     war_sides[1].provisions = countries[target].rice;
     countries[target].rice = 0;
     countries[current_country].rice = static_cast<int16_t>(countries[current_country].rice - army.provisions);
     clear_text_area();
     fight_war();
-    draw_date_header();
+    // Either player may have typed last: whoever plays next is handed the keyboard.
+    if (defender != 0) game.at_keyboard = 0;
+    if (!game_ended()) draw_date_header();
     return 0;
 }
 
 }  // namespace
+
+void player_defenders(int target, int16_t lord) {
+    int16_t home = bushos[lord].country;
+    bushos[lord].country = -1;
+    for (;;) {
+        select_busho(tr(T_WHO_DEFENDS), target, COST_MARCH, 1);
+        int marked = 0;
+        for (int16_t m : picker_marks)
+            if (m == 1) ++marked;
+        if (marked <= ARMY_MAX - 1) break;
+    }
+    bushos[lord].country = home;
+    WarSide& side = war_sides[1];
+    for (int q = 0; q < 200; ++q)
+        if (picker_marks[q] == 1) side.members[++side.last_member] = picker_list[q];
+}
 
 void begin_war_sides(int attacker, int target) {
     war_sides[0].country = static_cast<int16_t>(attacker);

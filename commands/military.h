@@ -11,3 +11,6 @@ int16_t add_defending_lords(int target);
 // Appends the target's generals that have soldiers and at least 30 action points, in index
 // order, until the defending side has five members.
 void add_defending_generals(int target);
+// The player chooses up to four defenders for a country of his, besides its lord (the side's
+// member 0, who is not offered).
+void player_defenders(int target, int16_t lord);

@@ -17,7 +17,8 @@ int16_t system_menu() {
         if (input_choice(1, 2) == 1) {
             show_cursor();
             clear_plane();
-            end_program(0);
+            game.end = GAME_QUIT;
+            return 0;
         }
     } else if (choice == 2) {
         con_print(tr(T_SAVE_ASK));

@@ -34,6 +34,6 @@ void player_country_turn() {
         while ((choice = input_choice(1, 8)) == -1) {
         }
         clear_text_area();
-        if (dispatch(choice) == 0) return;
+        if (dispatch(choice) == 0 || game_ended()) return;
     }
 }

@@ -2,14 +2,24 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t picker_marks[200];
-extern int16_t picker_list[200];
+// The BUSHO picker's scratch: the generals listed and which of them are marked. The
+// commands and the computer read the last pick from here.
+struct PickerScratch {
+    int16_t marks[200];
+    int16_t list[200];
+};
+extern PickerScratch picker;
+inline int16_t (&picker_marks)[200] = picker.marks;
+inline int16_t (&picker_list)[200] = picker.list;
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;
 constexpr int16_t PICK_NOBODY = -2;
 
 void player_country_turn();
+// Before player p takes the keyboard in a hot-seat game: when someone else had it last, a
+// screen names p and his clan and waits for a key. Nothing with one player.
+void hand_over_to(int p);
 void show_country_status(int c);
 int16_t select_busho(const char* prompt, int country, int min_action, int mode);
 void draw_busho_page(int page_size, int page, int last);

@@ -13,6 +13,7 @@ KeptLine lines[HISTORY_LINES];
 TextCell shown_line[SCREEN_COLS];
 int newest = -1;  // slot of the newest line
 int kept = 0;
+uint32_t added = 0;
 
 bool readable(const TextCell* r, int col) {
     const TextCell& c = r[col];
@@ -55,6 +56,7 @@ void history_note_rows(int row1, int row2, int col1, int col2) {
         if (col > col2) continue;
         newest = (newest + 1) % HISTORY_LINES;
         if (kept < HISTORY_LINES) ++kept;
+        ++added;
         KeptLine& kept_line = lines[newest];
         kept_line.first = static_cast<uint8_t>(col1);
         kept_line.last = static_cast<uint8_t>(col2);
@@ -79,4 +81,7 @@ const TextCell* history_line(int i) {
 void history_forget() {
     newest = -1;
     kept = 0;
+    ++added;
 }
+
+uint32_t history_added() { return added; }

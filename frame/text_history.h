@@ -15,3 +15,6 @@ void history_note_rows(int row1, int row2, int col1, int col2);
 int history_count();
 const TextCell* history_line(int i);
 void history_forget();
+// How many lines have ever been kept (the oldest given way counted too): a host that shows the
+// newest lines as they come redraws them when it moved.
+uint32_t history_added();

@@ -1,8 +1,9 @@
 // The game played from fuzzed keys on the small test scenario; the input's first byte is the
 // seed, and at most MAX_KEYS keys follow. The game ends its process when its keys run out, so
 // each input runs either in a forked child (the replay-and-mutate driver) or, under a
-// coverage-guided engine (REDIZ_FUZZ_IN_PROCESS), in this process: the end of the program
-// then jumps back here and the game's tables are put back as they were before the first game.
+// coverage-guided engine (REDIZ_FUZZ_IN_PROCESS), in this process: the game's endings come
+// back to game_main, the host's own exits (the keys ran out, the time is up) jump back here,
+// and the game's records are put back as they were before the first game.
 // A fault is a run that dies of a signal or of a sanitizer report, or that ends with a status
 // the game never uses.
 //
@@ -29,13 +30,9 @@
 
 #if REDIZ_FUZZ_IN_PROCESS
 #include <csetjmp>
-#include <cstring>
-#include <vector>
 
-#include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
-#include "frame/text_pixels.h"
 #endif
 
 namespace {
@@ -131,30 +128,20 @@ int game_status = 0;
     std::longjmp(game_over, 1);
 }
 
-// Everything a game changes that the next game does not set before it reads it, as it was
-// before the first game.
-struct KeptTable {
-    void* at;
-    size_t size;
-    std::vector<unsigned char> start;
-};
-#define KEPT(table) KeptTable{&(table), sizeof(table), {}}
-KeptTable kept[] = {
-    KEPT(countries), KEPT(bushos), KEPT(turn_order), KEPT(current_country), KEPT(entry_side),
-    KEPT(rice_rate), KEPT(soldier_rate), KEPT(save_pending), KEPT(sound_on), KEPT(ai_temper),
-    KEPT(message_delay), KEPT(year), KEPT(month), KEPT(screen_rows), KEPT(war_sides), KEPT(battle_grid),
-    KEPT(side_names), KEPT(retreat_to), KEPT(retreating), KEPT(cur_side), KEPT(cur_unit), KEPT(end_state),
-    KEPT(battle_day), KEPT(battle_map), KEPT(time_of_day), KEPT(winner), KEPT(terrain_pics), KEPT(unit_pics),
-    KEPT(picker_list), KEPT(picker_marks), KEPT(turn_survey), KEPT(text_pixels_stale), KEPT(end_program_hook),
-};
-#undef KEPT
-
+// Each game starts from the game's records as they stood before the first game.
 void keep_or_restore_tables() {
     static bool kept_once = false;
-    for (KeptTable& t : kept) {
-        unsigned char* bytes = static_cast<unsigned char*>(t.at);
-        if (kept_once) std::memcpy(bytes, t.start.data(), t.size);
-        else t.start.assign(bytes, bytes + t.size);
+    static GameState game_start;
+    static BattleState battle_start;
+    static PickerScratch picker_start;
+    if (kept_once) {
+        game = game_start;
+        battle = battle_start;
+        picker = picker_start;
+    } else {
+        game_start = game;
+        battle_start = battle;
+        picker_start = picker;
     }
     kept_once = true;
 }

@@ -92,6 +92,7 @@ void run_autoplay(const char* scenario_path) {
     }
     first_year = year;
     run_months();
+    end_program(0);
 }
 
 void autoplay_after_month() {
@@ -105,7 +106,8 @@ void autoplay_after_month() {
     if (year - first_year >= autoplay_years) {
         std::printf("undecided after %d years\n", autoplay_years);
         std::fflush(stdout);
-        end_program(0);
+        game.end = GAME_YEARS_OUT;
+        return;
     }
     std::fflush(stdout);
 }
@@ -115,5 +117,4 @@ void autoplay_unified() {
     print_name_utf8(countries[0].ruler);
     std::printf("\n");
     std::fflush(stdout);
-    end_program(0);
 }

@@ -7,13 +7,13 @@ extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of ye
 // that check the game state month by month.
 extern void (*autoplay_month_hook)();
 
-// Runs the autoplay game on the scenario: never returns.
+// Runs the autoplay game on the scenario and ends the program (status 0) when it is over.
 [[noreturn]] void run_autoplay(const char* scenario_path);
-// Called by the monthly cycle after the calendar moved on; ends the program when the years
-// are over (printing the final line) and prints one line at each new year.
+// Called by the monthly cycle after the calendar moved on; ends the game (GAME_YEARS_OUT) when
+// the years are over (printing the final line) and prints one line at each new year.
 void autoplay_after_month();
 // Called by the unification ending instead of its screen when autoplay is on.
-[[noreturn]] void autoplay_unified();
+void autoplay_unified();
 
 // The clans as they stand: how many, and the largest with its number of countries.
 struct AutoplayCensus {

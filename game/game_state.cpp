@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-Country countries[COUNTRY_COUNT];
-Busho bushos[BUSHO_SLOTS];
+GameState game;
 
 // Seed point of each country's region on the strategic-map picture, relative to its corner.
 const Point16 country_pos[COUNTRY_COUNT] = {
@@ -13,18 +12,6 @@ const Point16 country_pos[COUNTRY_COUNT] = {
     {65, 48},  {59, 50},  {73, 91},  {67, 104}, {49, 97},  {14, 71},
 };
 
-int16_t year = 1560;
-int16_t month = 1;
-int16_t turn_order[COUNTRY_COUNT];
-int16_t current_country = 0;
-double rice_rate = 0.0;
-double soldier_rate = 0.0;
-int16_t ai_temper = 0;
-int16_t message_delay = 10;
-int16_t save_pending = 0;
-int16_t sound_on = 0;
-bool computer_only_play = false;
-char entry_side = 0;
 int16_t screen_rows = 24;
 
 int16_t is_adjacent(int from, int to) {
@@ -62,14 +49,19 @@ int16_t find_castle_lord(int c) {
     return -1;
 }
 
-// The classic portable generator: next := next * 1103515245 + 12345, draw := (next / 65536) % 32768.
-static uint32_t rand_next = 1;
+int16_t player_daimyo(int p) {
+    for (const Country& c : countries)
+        if (c.is_player == p) return c.ruler;
+    return -1;
+}
 
-void game_srand(unsigned seed) { rand_next = seed; }
+// The classic portable generator: next := next * 1103515245 + 12345, draw := (next / 65536) % 32768.
+
+void game_srand(unsigned seed) { game.rand_next = seed; }
 
 int16_t game_rand() {
-    rand_next = rand_next * 1103515245u + 12345u;
-    return static_cast<int16_t>((rand_next / 65536u) % 32768u);
+    game.rand_next = game.rand_next * 1103515245u + 12345u;
+    return static_cast<int16_t>((game.rand_next / 65536u) % 32768u);
 }
 
 namespace {
@@ -98,12 +90,12 @@ constexpr Jumps jumps = make_jumps();
 void game_rand_fill(int16_t* out, int count) {
     while (count > 0) {
         int run = count < JUMPS ? count : JUMPS;
-        uint32_t from = rand_next;
+        uint32_t from = game.rand_next;
         for (int k = 0; k < run; ++k) {
             uint32_t next = jumps.mul[k + 1] * from + jumps.add[k + 1];
             out[k] = static_cast<int16_t>((next / 65536u) % 32768u);
         }
-        rand_next = jumps.mul[run] * from + jumps.add[run];
+        game.rand_next = jumps.mul[run] * from + jumps.add[run];
         out += run;
         count -= run;
     }
@@ -112,7 +104,7 @@ void game_rand_fill(int16_t* out, int count) {
 void game_rand_skip(int count) {
     for (; count > 0; count -= JUMPS) {
         int run = count < JUMPS ? count : JUMPS;
-        rand_next = jumps.mul[run] * rand_next + jumps.add[run];
+        game.rand_next = jumps.mul[run] * game.rand_next + jumps.add[run];
     }
 }
 

@@ -69,25 +69,69 @@ static_assert(offsetof(Busho, rank) == 32);
 static_assert(offsetof(Busho, action) == 34);
 static_assert(offsetof(Busho, unit_type) == 36);
 
-extern Country countries[COUNTRY_COUNT];
-extern Busho bushos[BUSHO_SLOTS];
 extern const Point16 country_pos[COUNTRY_COUNT];
 
-extern int16_t year;
-extern int16_t month;
-extern int16_t turn_order[COUNTRY_COUNT];
-extern int16_t current_country;
-extern double rice_rate;
-extern double soldier_rate;
-extern int16_t ai_temper;
-extern int16_t message_delay;
-extern int16_t save_pending;
-extern int16_t sound_on;
-extern char entry_side;
+// How a game ended, for the month loop and main; GAME_GOES_ON while it is played.
+constexpr int16_t GAME_GOES_ON = 0;
+constexpr int16_t GAME_QUIT = 1;        // the system menu's quit
+constexpr int16_t GAME_UNIFIED = 2;     // one clan holds the land
+constexpr int16_t GAME_OVER = 3;        // the last player's clan has fallen
+constexpr int16_t GAME_YEARS_OUT = 4;   // computer-only play has played its years
+
+constexpr int PLAYERS_MAX = 8;
+
+// Everything a game changes as it is played, in one record: saving, resetting or copying a
+// game is one assignment. The screen's size, the pictures, the hosts and the programs' modes
+// live elsewhere.
+struct GameState {
+    Country countries[COUNTRY_COUNT];
+    Busho bushos[BUSHO_SLOTS];
+    int16_t year = 1560;
+    int16_t month = 1;
+    int16_t turn_order[COUNTRY_COUNT];
+    int16_t current_country = 0;
+    double rice_rate = 0.0;
+    double soldier_rate = 0.0;
+    int16_t ai_temper = 0;
+    int16_t message_delay = 10;
+    int16_t save_pending = 0;
+    int16_t sound_on = 0;
+    char entry_side = 0;
+    // Computer-only play (autoplay and the balance report): no clan is the player's, so nobody is
+    // asked to choose defenders and nobody can lose the game; every country is the computer's.
+    bool computer_only_play = false;
+    uint32_t rand_next = 1;  // the generator's state
+    // Players taking turns at the keyboard: 1 alone, up to PLAYERS_MAX in a hot-seat game. A
+    // country's is_player holds the number (1..players) of the player whose clan holds it.
+    int16_t players = 1;
+    int16_t at_keyboard = 0;  // the player who had the keyboard last, 0 before anyone
+    int16_t end = GAME_GOES_ON;
+};
+
+extern GameState game;
+
+// The tables under the names the rules use.
+inline Country (&countries)[COUNTRY_COUNT] = game.countries;
+inline Busho (&bushos)[BUSHO_SLOTS] = game.bushos;
+inline int16_t& year = game.year;
+inline int16_t& month = game.month;
+inline int16_t (&turn_order)[COUNTRY_COUNT] = game.turn_order;
+inline int16_t& current_country = game.current_country;
+inline double& rice_rate = game.rice_rate;
+inline double& soldier_rate = game.soldier_rate;
+inline int16_t& ai_temper = game.ai_temper;
+inline int16_t& message_delay = game.message_delay;
+inline int16_t& save_pending = game.save_pending;
+inline int16_t& sound_on = game.sound_on;
+inline char& entry_side = game.entry_side;
+inline bool& computer_only_play = game.computer_only_play;
+
+// Index of the last text row of the screen: the screen's, read at every start of a game.
 extern int16_t screen_rows;
-// Computer-only play (autoplay and the balance report): no clan is the player's, so nobody is
-// asked to choose defenders and nobody can lose the game; every country is the computer's.
-extern bool computer_only_play;
+
+// True once the game has ended (GameState::end): every loop between the rules and the
+// month loop leaves at once, so the ending's screen is the last one.
+inline bool game_ended() { return game.end != GAME_GOES_ON; }
 
 // Values of Country::control.
 constexpr int16_t CONTROL_DIRECT = 1;     // the player gives the orders (直轄)
@@ -106,6 +150,8 @@ int16_t is_adjacent(int from, int to);
 int16_t count_busho(int c);
 int16_t total_soldiers(int c);
 int16_t find_castle_lord(int c);
+// The daimyo of player p's clan (the ruler of p's first country), or -1 when p holds none.
+int16_t player_daimyo(int p);
 
 // The single pseudo-random generator: draws 0..32767, seeded with one byte.
 void game_srand(unsigned seed);

@@ -21,15 +21,18 @@ const char usage[] =
     "\n"
     HOST_CHOICE_USAGE
     "  --seed=N                    0-255: fixes the random sequence\n"
+    "  --players=N                 2-8: a new game for N players taking turns at one keyboard\n"
     HOST_RECORD_ROWS_USAGE
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
     "                              +1, ... (past 255 back to 0), and a report of each clan\n"
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
+    "  --message-wait=key          a message waits for a key instead of its fixed time\n"
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
+    HOST_LAND_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
@@ -50,12 +53,24 @@ int extra_option(const char* arg) {
         balance_runs = static_cast<int16_t>(runs);
         return 1;
     }
+    if (std::strncmp(arg, "--players=", 10) == 0) {
+        char* end = nullptr;
+        long players = std::strtol(arg + 10, &end, 10);
+        if (!arg[10] || *end || players < 1 || players > PLAYERS_MAX) return -1;
+        hot_seat_players = static_cast<int16_t>(players);
+        return 1;
+    }
     if (std::strncmp(arg, "--csv=", 6) == 0 || std::strncmp(arg, "--plot=", 7) == 0) {
         const char* path = std::strchr(arg, '=') + 1;
         if (!*path) return -1;
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
         return 1;
     }
+    if (std::strcmp(arg, "--message-wait=key") == 0) {
+        message_waits_for_key = true;
+        return 1;
+    }
+    if (std::strncmp(arg, "--message-wait=", 15) == 0) return -1;
     return 0;
 }
 

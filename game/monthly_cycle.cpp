@@ -174,13 +174,17 @@ void play_month() {
     monthly_events();
     for (int k = 0; k < COUNTRY_COUNT; ++k) {
         current_country = turn_order[k];
-        print_turn_header(current_country);
         const Country& c = countries[current_country];
-        if (c.control == CONTROL_DIRECT && c.is_player != 0) {
+        bool players_turn = c.control == CONTROL_DIRECT && c.is_player != 0;
+        print_turn_header(current_country);
+        if (players_turn) {
+            hand_over_to(c.is_player);
             player_country_turn();
+            if (game_ended()) return;
             clear_text_area();
         } else {
             ai_country_turn();
+            if (game_ended()) return;
         }
     }
     grow_action_points();
@@ -190,11 +194,12 @@ void play_month() {
     }
 }
 
-void run_months() {
+int16_t run_months() {
     for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
     clear_plane();
     for (;;) {
         play_month();
-        autoplay_after_month();
+        if (!game_ended()) autoplay_after_month();
+        if (game_ended()) return game.end;
     }
 }

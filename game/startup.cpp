@@ -5,6 +5,7 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "game/game_state.h"
+#include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
 #include "game/scenario_file.h"
@@ -60,7 +61,12 @@ void init_game_values() {
     save_pending = 0;
     sound_on = 0;
     ai_temper = 0;
+    game.players = 1;
+    game.at_keyboard = 0;
+    game.end = GAME_GOES_ON;
 }
+
+int16_t hot_seat_players = 1;
 
 namespace {
 
@@ -74,10 +80,15 @@ int ask_title_question(const char* text) {
     }
 }
 
-void choose_country() {
+// Player p (1 alone, else 1..players in turn) chooses his clan.
+void choose_country(int p) {
     for (;;) {
         clear_text_area();
         draw_date_header();
+        if (game.players > 1) {
+            set_cursor(0, 2);
+            con_printf(tr(T_PLAYER_N), p);
+        }
         set_cursor(0, 3);
         // The line break puts the number prompt on its own row; otherwise its carriage
         // return and blanks would erase half of the question.
@@ -86,7 +97,13 @@ void choose_country() {
         while ((n = input_number(1, 30)) == -1) {
         }
         int c = n - 1;
-        if (countries[c].is_player != 0) continue;
+        if (countries[c].is_player != 0) {
+            if (game.players > 1) {
+                con_printf(tr(T_COUNTRY_OF_PLAYER), countries[c].is_player);
+                wait_message();
+            }
+            continue;
+        }
         int16_t ruler = countries[c].ruler;
         for (int s = 0; s < COUNTRY_COUNT; ++s) {
             int16_t lord = find_castle_lord(s);
@@ -102,10 +119,10 @@ void choose_country() {
         while ((k = input_choice(1, 2)) == -1) {
         }
         if (k == 2) continue;
-        countries[c].is_player = 1;
+        countries[c].is_player = static_cast<int16_t>(p);
         countries[c].control = CONTROL_DIRECT;
         for (int s = 0; s < COUNTRY_COUNT; ++s)
-            if (countries[s].ruler == ruler) countries[s].is_player = 1;
+            if (countries[s].ruler == ruler) countries[s].is_player = static_cast<int16_t>(p);
         return;
     }
 }
@@ -124,13 +141,20 @@ int16_t title_screen() {
     int load = ask_title_question(tr(T_TITLE_LOAD));
     if (!load) return 0;
     if (load == 1) {
-        if (load_saved_game()) return 1;
+        if (load_saved_game()) {
+            // A saved game brings its players: each country names its player's number.
+            for (const Country& c : countries)
+                if (c.is_player > game.players && c.is_player <= PLAYERS_MAX) game.players = c.is_player;
+            return 1;
+        }
         write_at(30, screen_rows - 1, tr(T_CANNOT_LOAD));
         wait_message();
     }
     clear_plane();
     write_at(0, 0, tr(T_TITLE_BANNER));
-    choose_country();
+    game.players = hot_seat_players;
+    for (int p = 1; p <= game.players; ++p) choose_country(p);
+    game.at_keyboard = game.players;  // the last to choose is at the keyboard
     clear_plane();
     return 1;
 }
@@ -159,9 +183,11 @@ int game_main(const char* scenario_path) {
     remove_stale_temporaries(SAVE_FILE);  // left by a save that was killed
     if (!load_game_files(scenario_path)) return 1;
     init_game_values();
+    offer_land_view();
     if (!title_screen()) {
         show_cursor();
         return 0;
     }
-    run_months();
+    run_months();  // every ending leaves the program with status 0
+    return 0;
 }

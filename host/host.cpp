@@ -12,6 +12,7 @@
 #include "files/safe_read.h"
 #include "host/history_overlay.h"
 #include "host/host_internal.h"
+#include "host/land_view.h"
 #include "host/key_script.h"
 #include "frame/screen.h"
 #include "text/text.h"
@@ -208,9 +209,18 @@ uint8_t host_seed_byte() {
     return seed;
 }
 
+namespace {
+
+// The views every host keeps for itself (the history, the land) take their keys.
+bool host_view_claims(uint16_t key) {
+    return history_overlay_claims(key, backend->take_key) || land_view_claims(key, backend->take_key);
+}
+
+}  // namespace
+
 uint16_t host_take_key() {
     uint16_t key = backend->take_key();
-    while (history_overlay_claims(key, backend->take_key)) key = backend->take_key();
+    while (host_view_claims(key)) key = backend->take_key();
     record_key(key);
     return key;
 }
@@ -218,6 +228,11 @@ uint16_t host_take_key() {
 uint16_t host_peek_key() { return backend->peek_key(); }
 void host_flush_keys() { backend->flush_keys(); }
 void host_wait_ticks(int n) { backend->wait_ticks(n); }
+
+void host_wait_for_any_key() {
+    uint16_t key = backend->take_key();
+    while (host_view_claims(key)) key = backend->take_key();
+}
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
 void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }

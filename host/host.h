@@ -47,7 +47,11 @@ struct HostOptions {
 #define HOST_WINDOW_KEYS_USAGE                                                                    \
     "  F12                         window: a screenshot, screenshot-001.bmp, -002, ... in the\n" \
     "                              current folder (the game folder when started by rediz.sh)\n"  \
-    "  Alt+Enter                   window: full screen and back\n"
+    "  Alt+Enter                   window: full screen and back\n"                                \
+    "  F3                          window: the message strip under the screen hidden and shown\n"
+#define HOST_LAND_KEY_USAGE                                                                        \
+    "  F2                          the land: every country's clan and the list of clans;\n"       \
+    "                              F2 or ESC closes\n"
 
 // A program's own options beyond the hosts' ones: return 1 when taken, 0 when unknown,
 // -1 when taken but its value is wrong (an error with usage, status 2).
@@ -68,6 +72,9 @@ uint16_t host_take_key();        // waits for a key (scan * 256 + char)
 uint16_t host_peek_key();        // the next waiting key, or 0
 void host_flush_keys();          // discards keys typed ahead
 void host_wait_ticks(int n);     // pauses until the tick counter has changed n times
+// Pauses until the player presses a key, which the program never sees (nor the record file):
+// a message that waits to be read. F1 and F2 open their views meanwhile.
+void host_wait_for_any_key();
 uint32_t host_ticks();           // the tick counter, 18.2 Hz
 // The byte the game seeds its random draws with: the --seed byte when one was given (however
 // long the host took to open), otherwise the low byte of the tick counter now. The record

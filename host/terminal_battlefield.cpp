@@ -144,13 +144,17 @@ uint8_t terminal_text_style(int col, int row) {
 }
 
 const char* terminal_style_sgr(uint8_t style, bool colour) {
-    constexpr int BASES = 16;
+    constexpr int BASES = 28;
     static const char* const base_colour[BASES] = {
         "",      "32",     "92",     "33",     "36", "35", "93", "37", "1;97", "1;33",  // plain, terrain 0-8
         "1;97;41", "1;97;44", "90", "1;91", "1;94", "1;93",
+        // the land view's clans, in the order of the window's colours
+        "1;97;41", "1;97;42", "1;97;44", "1;97;45", "30;46", "30;43",
+        "30;101", "30;105", "30;102", "30;104", "30;103", "1;97;100",
     };
     static const char* const base_mono[BASES] = {
         "", "", "", "", "", "", "", "", "", "", "1", "1", "", "", "", "1",
+        "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1",
     };
     static char buf[2][BASES][4][24];
     int base = style & 0x1F;

@@ -17,6 +17,7 @@ enum TermStyle : uint8_t {
     TSTYLE_LABEL0 = 13,  // the attacker's name and soldiers over the field
     TSTYLE_LABEL1 = 14,
     TSTYLE_MAP_NUMBER = 15,  // a country's number on the strategic map (reversed: the country is marked)
+    TSTYLE_CLAN = 16,        // + 0-11: a clan's colour in the land view (F2)
     TSTYLE_UNDERLINE = 0x20,  // the commander
     TSTYLE_REVERSE = 0x40,    // the square stands highlighted
 };

@@ -16,11 +16,13 @@
 
 #include "host/host.h"
 #include "host/key_script.h"
+#include "host/message_log.h"
 #include "host/realtime.h"
 #include "host/speaker.h"
 #include "host/terminal_battlefield.h"
 #include "host/terminal_keys.h"
 #include "host/terminal_render.h"
+#include "host/view_texts.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
 #include "frame/text_pixels.h"
@@ -57,6 +59,11 @@ int shown_cursor_col = -1, shown_cursor_row = -1;
 bool shown_cursor_visible = false;
 bool too_small = false;
 char out_buf[1 << 16];
+// The live message log in the terminal's rows below the screen, when it has two or more.
+int log_rows = 0;
+Screen log_screen;
+TermScreen log_shown;
+uint32_t log_version = 0;
 
 uint8_t in_buf[512];
 int in_len = 0;
@@ -251,22 +258,40 @@ void check_size() {
     terminal_size(&cols, &rows);
     bool small = cols < SCREEN_COLS || rows < text_rows;
     if (small) show_too_small(cols, rows);
+    int room = small ? 0 : rows - text_rows;
+    if (room > SCREEN_MAX_ROWS) room = SCREEN_MAX_ROWS;
+    log_rows = room >= 2 ? room : 0;
+    log_shown.valid = false;
     if (small || too_small) shown.valid = false;  // whatever stood there is gone
     too_small = small;
 }
 
+// The log below the screen, redrawn when its lines moved; the cursor is put back after it.
+void draw_log() {
+    if (log_rows == 0 || (log_shown.valid && log_version == message_log_version())) return;
+    log_version = message_log_version();
+    message_log_fill(&log_screen, log_rows, tr(T_LOG_HEADING));
+    int n = terminal_render_log(log_screen, &log_shown, text_rows, out_buf, sizeof out_buf - 32);
+    if (n <= 0) return;
+    if (screen.cursor_visible)
+        n += std::snprintf(out_buf + n, 32, "\x1b[%d;%dH", screen.cursor_row + 1, screen.cursor_col + 1);
+    write_all(out_buf, static_cast<size_t>(n));
+}
+
 void draw(bool force) {
     if (too_small || !raw_active) return;
-    if (!force && shown.valid && screen.version == shown_version && screen.cursor_col == shown_cursor_col &&
+    if (!force && shown.valid && screen.version == shown_version && log_shown.valid == (log_rows > 0) && screen.cursor_col == shown_cursor_col &&
         screen.cursor_row == shown_cursor_row && screen.cursor_visible == shown_cursor_visible)
         return;
     if (force) shown.valid = false;
+    if (!shown.valid) log_shown.valid = false;  // the whole terminal is cleared first
     int n = terminal_render(screen, screen_plane(), &shown, out_buf, sizeof out_buf);
     shown_version = screen.version;
     shown_cursor_col = screen.cursor_col;
     shown_cursor_row = screen.cursor_row;
     shown_cursor_visible = screen.cursor_visible;
     if (n > 0) write_all(out_buf, static_cast<size_t>(n));
+    draw_log();
 }
 
 void hang_up() {

@@ -1,8 +1,10 @@
 #include "host/terminal_render.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/sjis.h"
+#include "host/land_view.h"
 #include "host/terminal_battlefield.h"
 #include "host/terminal_map_numbers.h"
 
@@ -120,6 +122,10 @@ uint32_t terminal_cell_look(const Screen& s, const PlaneRows& pixels, int col, i
     if (terminal_map_number_look(s, pixels, col, row, holds_no_text, &cp, style)) return cp;
     cp = terminal_cell_char(s, pixels, col, row);
     *style = TSTYLE_PLAIN;
+    if (land_colours.shown && land_colours.cell[row][col]) {  // the land view's clan colours
+        *style = static_cast<uint8_t>(TSTYLE_CLAN + land_colours.cell[row][col] - 1);
+        return cp;
+    }
     if (cp == TERM_RIGHT_HALF && col > 0) *style = terminal_text_style(col - 1, row);
     else if (cp != ' ' && (cp < 0x2800 || cp > 0x28FF)) *style = terminal_text_style(col, row);
     return cp;
@@ -236,6 +242,46 @@ int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown,
         o.puts("\x1b[?25l");
     }
     shown->cursor_shown = visible;
+    shown->valid = true;
+    return o.len;
+}
+
+int terminal_render_log(const Screen& log, TermScreen* shown, int top_row, char* out, int cap) {
+    static const PlaneRows no_pixels = {};
+    Out o{out, cap};
+    for (int row = 0; row < log.rows && row < SCREEN_MAX_ROWS; ++row) {
+        uint32_t want[SCREEN_COLS];
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            uint32_t cp = terminal_cell_char(log, no_pixels, col, row);
+            want[col] = (cp >= 0x2800 && cp <= 0x28FF) ? ' ' : cp;
+        }
+        if (shown->valid && std::equal(want, want + SCREEN_COLS, shown->cells[row])) continue;
+        std::copy(want, want + SCREEN_COLS, shown->cells[row]);
+        o.puts("\x1b[");
+        o.number(top_row + row + 1);
+        o.puts(";1H\x1b[0m\x1b[2K");
+        o.puts(row == 0 ? "\x1b[1m" : "\x1b[2m");
+        int at_col = -1;  // where the terminal's cursor stands, -1 when unsure
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            uint32_t w = want[col];
+            if (w == TERM_RIGHT_HALF || w == ' ') continue;
+            // A character other than ASCII gets its own cursor move, so a width the terminal
+            // disagrees about cannot shift the rest of the row.
+            if (col != at_col) {
+                o.puts("\x1b[");
+                o.number(col + 1);
+                o.putc('G');
+            }
+            if (w < 0x80) {
+                o.putc(static_cast<char>(w));
+                at_col = col + 1;
+            } else {
+                o.code_point(w);
+                at_col = -1;
+            }
+        }
+        o.puts("\x1b[0m");
+    }
     shown->valid = true;
     return o.len;
 }

@@ -38,3 +38,9 @@ bool terminal_sure_wide(uint32_t cp);
 // terminal that disagrees about a character's width cannot shift the rest of the row.
 // Returns the number of bytes written (never more than cap).
 int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown, char* out, int cap);
+
+// The live message log in the rows of a taller terminal below the screen: log's rows drawn at
+// terminal rows top_row.. (0-based), plain text in a faint style, a row rewritten whole when it
+// changed since `shown` (every row when shown is not valid). Leaves the cursor's visibility
+// as it was; the caller puts the cursor back. Returns the bytes written (never more than cap).
+int terminal_render_log(const Screen& log, TermScreen* shown, int top_row, char* out, int cap);

@@ -15,6 +15,8 @@
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
+#include "host/land_view.h"
+#include "host/message_log.h"
 #include "host/realtime.h"
 #include "host/window_render.h"
 #include "files/written.h"
@@ -30,6 +32,9 @@ EM_JS(int, js_take_event, (), {
 });
 EM_JS(void, js_present, (const uint32_t* pixels, int width, int height, int first_row, int last_row), {
     Rediz.present(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height, first_row, last_row);
+});
+EM_JS(void, js_log, (const char* text), {
+    RedizViews.log(UTF8ToString(text));
 });
 EM_JS(void, js_tone, (int divisor), {
     Rediz.tone(divisor);
@@ -50,6 +55,20 @@ constexpr int ROWS = 25;
 uint32_t frame_pixels[SCREEN_COLS * 8 * SCALE * ROWS * 16 * SCALE];
 WindowFrame frame;
 uint32_t shown_version = 0;
+bool land_drawn = false;  // the frame shows the land view's colours
+uint32_t log_version = 0;
+bool log_sent = false;
+// The page's message panel: the newest lines of the history.
+constexpr int LOG_LINES = 40;
+char log_text[LOG_LINES * (SCREEN_COLS * 4 + 1) + 1];
+
+void send_log() {
+    if (log_sent && log_version == message_log_version()) return;
+    log_version = message_log_version();
+    log_sent = true;
+    message_log_utf8(LOG_LINES, log_text, sizeof log_text);
+    js_log(log_text);
+}
 
 void take_events() {
     for (int e; (e = js_take_event()) >= 0;) {
@@ -59,9 +78,19 @@ void take_events() {
 }
 
 void present() {
+    send_log();
+    if (land_colours.shown != land_drawn) {  // the colours come or go: every cell again
+        frame.valid = false;
+        land_drawn = land_colours.shown;
+    }
     if (screen.version == shown_version && frame.valid) return;
     int first = -1, last = -1;
     window_render(screen, screen_plane(), &frame, &first, &last);
+    if (land_drawn) {
+        window_paint_land(&frame);
+        first = 0;
+        last = ROWS - 1;
+    }
     shown_version = screen.version;
     if (first >= 0) js_present(frame_pixels, frame.pitch, ROWS * 16 * SCALE, first, last);
 }

@@ -11,10 +11,14 @@
 #include "files/plain_output.h"
 #include "files/safe_read.h"
 #include "files/safe_write.h"
+#include "text/text.h"
 #include "host/host.h"
 #include "host/realtime.h"
 #include "host/key_script.h"
+#include "host/land_view.h"
+#include "host/message_log.h"
 #include "host/speaker.h"
+#include "host/view_texts.h"
 #include "host/window_keys.h"
 #include "host/window_render.h"
 #include "frame/screen.h"
@@ -34,6 +38,7 @@ int text_rows = 25;
 uint32_t shown_version = 0;
 bool need_upload = true;   // the texture lags behind the frame
 bool need_present = true;  // the window lost its picture (expose, resize)
+bool land_drawn = false;   // the frame shows the land view's colours
 bool fullscreen = false;
 // A key handled at its key-down also comes as text input (keypad digits, space): this
 // text is then swallowed once.
@@ -49,12 +54,33 @@ bool waited_for_player = false;
 bool closed_by_player = false;
 bool frame_dump_run = false;  // a test run that dumps the frame never waits for a key
 bool drawn_nowhere = false;   // SDL_VIDEODRIVER chose a driver without a display
+// The window's size and place before full screen, given back when it ends.
+int windowed_x = 0, windowed_y = 0, windowed_w = 0, windowed_h = 0;
+int fullscreen_toggles_for_test = 0;  // test aid: full screen on and off before the dump
+int strip_toggles_for_test = 0;       // test aid: F3 before the dump
+const char* window_size_file = nullptr;  // test aid: the window's size is written there at the dump
 
-// Where the picture goes in the window's drawable, letterboxed.
-SDL_Rect picture_rect() {
+// The live message log in a strip under the screen (F3 hides and shows it).
+constexpr uint32_t STRIP_INK = 0xFFB4B4A8u;
+constexpr uint32_t STRIP_PAPER = 0xFF101418u;
+bool strip_on = true;
+SDL_Texture* strip_texture = nullptr;
+uint32_t* strip_pixels = nullptr;
+WindowFrame strip_frame;
+Screen strip_screen;
+uint32_t strip_version = 0;
+
+int strip_rows() { return strip_on ? MESSAGE_LOG_WINDOW_ROWS : 0; }
+
+// The height of the window's picture for a width of one plane: the screen and the strip.
+double picture_height() { return (text_rows + strip_rows()) * 8 * PIXEL_ASPECT; }
+
+// Where the picture (the screen, and the strip under it) goes in the window's drawable,
+// letterboxed.
+SDL_Rect whole_rect() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    double want_h = text_rows * 8 * PIXEL_ASPECT;
+    double want_h = picture_height();
     double fit = static_cast<double>(ow) / PLANE_W;
     if (want_h * fit > oh) fit = oh / want_h;
     SDL_Rect r;
@@ -65,6 +91,56 @@ SDL_Rect picture_rect() {
     r.x = (ow - r.w) / 2;
     r.y = (oh - r.h) / 2;
     return r;
+}
+
+// The screen's part of it, and the strip's.
+SDL_Rect picture_rect() {
+    SDL_Rect r = whole_rect();
+    if (!strip_on) return r;
+    r.h = static_cast<int>(r.h * static_cast<double>(text_rows) / (text_rows + strip_rows()) + 0.5);
+    return r;
+}
+SDL_Rect strip_rect() {
+    SDL_Rect whole = whole_rect(), top = picture_rect();
+    return SDL_Rect{whole.x, top.y + top.h, whole.w, whole.h - top.h};
+}
+
+// The strip's frame at the screen's scale, brought up to date with the history.
+void draw_strip() {
+    if (!strip_on) return;
+    int k = frame.scale;
+    if (!strip_texture || strip_frame.scale != k) {
+        int w = window_frame_width(k), h = window_frame_height(MESSAGE_LOG_WINDOW_ROWS, k);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        uint32_t* pixels = t ? static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * h)) : nullptr;
+        if (!pixels) {
+            if (t) SDL_DestroyTexture(t);
+            return;  // the old strip, or none
+        }
+        if (strip_texture) SDL_DestroyTexture(strip_texture);
+        std::free(strip_pixels);
+        strip_texture = t;
+        strip_pixels = pixels;
+        strip_frame.pixels = pixels;
+        strip_frame.pitch = w;
+        strip_frame.scale = k;
+        strip_frame.rows = MESSAGE_LOG_WINDOW_ROWS;
+        strip_frame.valid = false;
+    }
+    if (strip_frame.valid && strip_version == message_log_version()) return;
+    strip_version = message_log_version();
+    message_log_fill(&strip_screen, MESSAGE_LOG_WINDOW_ROWS, tr(T_LOG_HEADING_WINDOW));
+    window_render_text(strip_screen, &strip_frame, STRIP_INK, STRIP_PAPER);
+    SDL_UpdateTexture(strip_texture, nullptr, strip_pixels, strip_frame.pitch * static_cast<int>(sizeof(uint32_t)));
+    need_present = true;
+}
+
+void copy_strip() {
+    if (!strip_on || !strip_texture) return;
+    SDL_Rect dst = strip_rect();
+    SDL_RenderCopy(renderer, strip_texture, nullptr, &dst);
+    SDL_SetRenderDrawColor(renderer, 0x60, 0x60, 0x58, 255);
+    SDL_RenderDrawLine(renderer, dst.x, dst.y, dst.x + dst.w - 1, dst.y);
 }
 
 // The integer scale of the frame for the window's present size: the frame is drawn at the
@@ -112,22 +188,34 @@ void upload(int first_row, int last_row) {
 void redraw(bool force) {
     if (!renderer) return;
     make_frame(scale_for_window());
+    if (land_colours.shown != land_drawn) {  // the colours come or go: every cell again
+        frame.valid = false;
+        need_upload = true;
+        land_drawn = land_colours.shown;
+    }
     bool changed = screen.version != shown_version || !frame.valid;
     if (changed || force) {
         int lo = -1, hi = -1;
         window_render(screen, screen_plane(), &frame, &lo, &hi);
+        if (land_drawn) {
+            window_paint_land(&frame);
+            need_upload = true;
+        }
         shown_version = screen.version;
         if (need_upload) upload(0, text_rows - 1);
         else if (lo >= 0) upload(lo, hi);
         need_upload = false;
+        draw_strip();
         if (lo < 0 && !need_present && !force) return;
-    } else if (!need_present) {
-        return;
+    } else {
+        draw_strip();
+        if (!need_present) return;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect dst = picture_rect();
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
+    copy_strip();
     SDL_RenderPresent(renderer);
     need_present = false;
 }
@@ -152,14 +240,17 @@ void write_frame_ppm(const char* path) {
 
 // What the window shows, in a new surface (the caller frees it); nullptr when it could not
 // be read.
-SDL_Surface* capture_window() {
+// with_strip: the strip under the screen too.
+SDL_Surface* capture_window(bool with_strip = false) {
     SDL_Rect dst = picture_rect();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect area = with_strip ? whole_rect() : dst;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return nullptr;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    bool ok = SDL_RenderReadPixels(renderer, &dst, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    copy_strip();
+    bool ok = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     SDL_RenderPresent(renderer);
     if (ok) return shot;
     SDL_FreeSurface(shot);
@@ -168,7 +259,7 @@ SDL_Surface* capture_window() {
 
 // Saves what the window shows as a BMP file; returns false when it could not.
 bool save_window_picture(const char* path) {
-    SDL_Surface* shot = capture_window();
+    SDL_Surface* shot = capture_window(true);
     if (!shot) return false;
     bool ok = SDL_SaveBMP(shot, path) == 0;
     SDL_FreeSurface(shot);
@@ -216,6 +307,37 @@ void take_screenshot() {
     else std::fprintf(stderr, "cannot save a screenshot: screenshot-001.bmp to -999.bmp all exist\n");
 }
 
+// Full screen on and off; off gives the window back its size and place from before.
+void toggle_fullscreen() {
+    fullscreen = !fullscreen;
+    if (fullscreen) {
+        SDL_GetWindowPosition(window, &windowed_x, &windowed_y);
+        SDL_GetWindowSize(window, &windowed_w, &windowed_h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        if (windowed_w > 0 && windowed_h > 0) {
+            SDL_SetWindowSize(window, windowed_w, windowed_h);
+            SDL_SetWindowPosition(window, windowed_x, windowed_y);
+        }
+    }
+    need_present = true;
+}
+
+// The strip shown or hidden; a window of its own size grows or shrinks by it, so that the
+// screen keeps its size.
+void toggle_strip() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    double before = picture_height();
+    strip_on = !strip_on;
+    strip_frame.valid = false;
+    bool sized_by_player = (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+    if (!sized_by_player && h > 0) SDL_SetWindowSize(window, w, static_cast<int>(h * picture_height() / before + 0.5));
+    need_present = true;
+    redraw(true);
+}
+
 void key_down(const SDL_KeyboardEvent& e) {
     WindowKey k = window_key_for(e.keysym.sym, e.keysym.mod);
     swallow_text = k.swallow_text;
@@ -223,9 +345,11 @@ void key_down(const SDL_KeyboardEvent& e) {
     case WKEY_PUSH: realtime_push_key(k.key); break;
     case WKEY_FULLSCREEN:
         if (e.repeat) break;
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        need_present = true;
+        toggle_fullscreen();
+        break;
+    case WKEY_MESSAGE_STRIP:
+        if (e.repeat) break;
+        toggle_strip();
         break;
     case WKEY_SCREENSHOT:
         if (!e.repeat) take_screenshot();
@@ -280,6 +404,17 @@ void handle(const SDL_Event& e) {
     }
 }
 
+// Handles what the window system has sent until it has been quiet for a moment (a test's
+// full-screen change is answered by a few events).
+void settle_window_events() {
+    SDL_Event e;
+    for (int quiet = 0; quiet < 5; ++quiet)
+        while (SDL_WaitEventTimeout(&e, 20)) {
+            handle(e);
+            quiet = 0;
+        }
+}
+
 void window_pump(int timeout_ms) {
     if (timeout_ms < 0) waited_for_player = true;
     if (timeout_ms < 0 && scripted_next < scripted_count) {
@@ -289,9 +424,25 @@ void window_pump(int timeout_ms) {
     }
     if (dump_path && timeout_ms < 0) {
         // The program waits for the player: its screen is complete.
+        for (; fullscreen_toggles_for_test > 0; --fullscreen_toggles_for_test) {
+            toggle_fullscreen();
+            settle_window_events();
+        }
+        for (; strip_toggles_for_test > 0; --strip_toggles_for_test) {
+            toggle_strip();
+            settle_window_events();
+        }
         redraw(true);
         const char* path = dump_path;
         dump_path = nullptr;
+        if (window_size_file) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if (FILE* f = std::fopen(window_size_file, "w")) {
+                std::fprintf(f, "%d %d\n", w, h);
+                std::fclose(f);
+            }
+        }
         size_t n = std::strlen(path);
         if (n > 4 && std::strcmp(path + n - 4, ".bmp") == 0) save_window_picture(path);
         else write_frame_ppm(path);
@@ -344,6 +495,10 @@ void wait_for_key_or_close() {
 void release_window() {
     speaker_close();
     if (texture) SDL_DestroyTexture(texture);
+    if (strip_texture) SDL_DestroyTexture(strip_texture);
+    strip_texture = nullptr;
+    std::free(strip_pixels);
+    strip_pixels = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     texture = nullptr;
@@ -379,7 +534,7 @@ const RealtimeDevice window_device = {window_pump, window_present, window_tone, 
 // The first window size: the largest whole multiple of 640 x (rows x 19.2) that fits the
 // desktop; where not even twice that fits, the biggest picture of those proportions that does.
 void initial_size(int* w, int* h) {
-    double base_h = text_rows * 8 * PIXEL_ASPECT;
+    double base_h = picture_height();
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1280, 960};
     double room_w = usable.w * 0.9, room_h = usable.h * 0.9;
@@ -446,6 +601,12 @@ bool window_host_open(const HostOptions& options) {
     const char* dump = std::getenv("REDIZ_WINDOW_DUMP");
     if (dump && *dump) dump_path = dump;
     frame_dump_run = dump_path != nullptr;
+    const char* toggles = std::getenv("REDIZ_WINDOW_FULLSCREEN_TOGGLES");
+    if (dump_path && toggles) fullscreen_toggles_for_test = std::atoi(toggles);
+    const char* strip_toggles = std::getenv("REDIZ_WINDOW_STRIP_TOGGLES");
+    if (dump_path && strip_toggles) strip_toggles_for_test = std::atoi(strip_toggles);
+    const char* size_file = std::getenv("REDIZ_WINDOW_SIZE_FILE");
+    if (dump_path && size_file && *size_file) window_size_file = size_file;
     const char* keys_path = std::getenv("REDIZ_WINDOW_KEYS");
     if (dump_path && keys_path && *keys_path) load_scripted_keys(keys_path);
     SDL_StartTextInput();

@@ -54,6 +54,10 @@ WindowKey window_key_for(int32_t sym, uint16_t mod) {
         none.action = WKEY_SCREENSHOT;
         return none;
     }
+    if (sym == SDLK_F3) {  // the message strip under the screen, hidden and shown
+        none.action = WKEY_MESSAGE_STRIP;
+        return none;
+    }
     // Keypad digits are digits whatever Num Lock says; with it on they also come as text.
     if (char d = keypad_digit(sym)) return push(char_key(static_cast<uint8_t>(d)), d);
     if (int scan = extended_scan(sym)) return push(static_cast<uint16_t>(scan << 8));

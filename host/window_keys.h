@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-enum WindowKeyAction { WKEY_NONE = 0, WKEY_PUSH, WKEY_FULLSCREEN, WKEY_SCREENSHOT };
+enum WindowKeyAction { WKEY_NONE = 0, WKEY_PUSH, WKEY_FULLSCREEN, WKEY_SCREENSHOT, WKEY_MESSAGE_STRIP };
 
 struct WindowKey {
     WindowKeyAction action = WKEY_NONE;

@@ -26,6 +26,7 @@ struct WindowCellLook {
     uint8_t half;     // 0, or 1 for the right half of a double-byte character
     uint8_t cursor;   // 1 when the cursor block stands there
     uint8_t tint[8];  // for each pixel row: 0 plain, 1 + side of the unit on the field's square there
+    uint8_t unit[8];  // for each pixel row: 0, or the unit there (1 + kind, + 4 commander, + 8 defender)
 };
 
 struct WindowFrame {
@@ -45,7 +46,20 @@ WindowCellLook window_cell_look(const Screen& s, const PlaneRows& pixels, int co
 // the whole cell.
 void window_cell_rows(const WindowCellLook& look, uint8_t out[16]);
 
+// The marks that tell the units apart on the field: the kind's character in a corner of the
+// square, and a frame round the commander's.
+constexpr uint32_t WINDOW_UNIT_BADGE_INK = 0xFFFFFFFFu;
+constexpr uint32_t WINDOW_COMMANDER_FRAME = 0xFFFFD040u;
+
 // Redraws the cells of s whose look changed since the last call (all of them when the frame
 // is not valid). Returns the number of cells drawn; first_row/last_row (when not null) get
 // the range of text rows touched (-1 when none).
 int window_render(const Screen& s, const PlaneRows& pixels, WindowFrame* frame, int* first_row, int* last_row);
+
+// Gives the land view's clan colours (host/land_view.h) to the dark pixels of the frame's
+// rows on the plane, and to the cells the view colours; nothing while the view is closed.
+void window_paint_land(WindowFrame* frame);
+
+// Draws a screen's text alone (no plane, no side colours, no cursor) into a frame of s.rows
+// rows, every cell, in the given colours: the window's message strip.
+void window_render_text(const Screen& s, WindowFrame* frame, uint32_t ink, uint32_t paper);

@@ -329,7 +329,13 @@ void wait_ticks(int n) {
     host_wait_ticks(n);
 }
 
-void wait_message() { wait_ticks(message_delay); }
+bool message_waits_for_key = false;
+
+void wait_message() {
+    // Computer-only play has nobody to press a key.
+    if (message_waits_for_key && !computer_only_play) host_wait_for_any_key();
+    else wait_ticks(message_delay);
+}
 
 void beep(int divisor, int ticks) { host_beep(divisor, ticks < 1 ? 1 : ticks); }
 

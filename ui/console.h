@@ -32,6 +32,8 @@ void scroll_rows_down(int last);
 
 void wait_ticks(int n);
 void wait_message();
+// --message-wait=key: a message waits for a key instead of its fixed time.
+extern bool message_waits_for_key;
 void beep(int divisor, int ticks);
 uint32_t tick_count();
 

@@ -94,6 +94,15 @@ void mark_country(int x, int y) {
     if (changed) screen_touch();
 }
 
+int16_t draw_bare_map() { return draw_picture_file(PICTURE_FILE, 0, MAP_X, MAP_Y); }
+
+void map_number_place(int c, int* col, int* row, int* seed_x, int* seed_y) {
+    *col = number_cells[c].col;
+    *row = number_cells[c].row;
+    *seed_x = MAP_X + country_pos[c].x;
+    *seed_y = MAP_Y + country_pos[c].y;
+}
+
 void draw_date_header() {
     clear_side_panel();
     if (draw_picture_file(PICTURE_FILE, 0, MAP_X, MAP_Y) == 1)

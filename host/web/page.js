@@ -22,6 +22,7 @@ var Rediz = (function () {
   function showWords() {
     document.documentElement.lang = LANG;
     for (const e of document.querySelectorAll('[data-text]')) e.textContent = words[e.dataset.text];
+    for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', words[e.dataset.label]);
     // The links keep the language; the switch goes to the other one, on the same page.
     const other = new URLSearchParams(location.search);
     if (LANG !== 'ja') other.delete('lang');
@@ -199,7 +200,7 @@ var Rediz = (function () {
   }
 
   const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: words.PAD_SPACE,
-                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: words.PAD_HISTORY };
+                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: words.PAD_HISTORY, F2: words.PAD_LAND_MAP };
 
   function setUpInput() {
     const input = document.getElementById('typing');
@@ -230,7 +231,7 @@ var Rediz = (function () {
     const pad = document.getElementById('pad');
     const blocks = [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
                     ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter'],
-                    ['F1', 'Backspace', 'PageUp', 'PageDown']];
+                    ['F1', 'Backspace', 'PageUp', 'PageDown', 'F2']];
     if (pad.dataset.letters) blocks.push(pad.dataset.letters.split(' '));
     for (const keys of blocks) {
       const block = document.createElement('div');
@@ -372,6 +373,8 @@ var Rediz = (function () {
     if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
     if (LANG !== 'ja') args.push('--lang=' + LANG);
     showWords();
+    const players = new URLSearchParams(location.search).get('players');
+    if (program === 'rediz' && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);
     window.Module = {
       arguments: args,
       preRun: [openGameFolder],

@@ -34,6 +34,9 @@ void reset_world() {
         b.unit_type = UNIT_FOOT;
     }
     countries[29].is_player = 1;
+    game.players = 1;
+    game.at_keyboard = 0;
+    game.end = GAME_GOES_ON;
     std::memset(war_sides, 0, sizeof war_sides);
     std::memset(battle_grid, 0, sizeof battle_grid);
     battle_map = 0;

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "battle/war.h"
 #include "host/host.h"
+#include "ui/console.h"
 #include "tests/battle/battle_world.h"
 #include "frame/screen.h"
 #include "text/text.h"
@@ -166,6 +168,8 @@ std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
             o.dump_path = nullptr;
             headless_host_open(o);
             apply_war_result();
+            // The ending comes back to the caller with the game over; main then ends.
+            end_program(game_ended() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     return read_file(trace_path);
@@ -204,6 +208,88 @@ TEST(EndingsDeath, TheLastConquestUnitesTheLandAndEndsAfterSpace) {
     EXPECT_NE(trace.find(u8"家01 殿は、天下を統一した！"), std::string::npos);
     EXPECT_NE(trace.find(u8"== Ｇａｍｅ　Ｅｎｄ =="), std::string::npos);
     EXPECT_NE(trace.find("== key 3: <space>"), std::string::npos);
+}
+
+// The ends of a clan that a player leads, alone or in a hot-seat game: who is named, whether
+// the game goes on, and who holds the fallen clan's countries. Clan 0 (countries 0 and 3)
+// fights clan 1 (countries 1 and 4) over country 1; clan 2 holds country 2.
+struct FallCase {
+    const char* name;
+    int players;
+    int owner[3];  // is_player of clans 0, 1 and 2
+    bool daimyo_under_general;  // clan 0's daimyo marches behind a general and the army falls
+    std::vector<const char*> shown;
+    std::vector<const char*> not_shown;
+    int16_t end;
+};
+
+TEST(PlayersFall, TheFallenClanIsNamedByItsHeadAndTheOthersPlayOn) {
+    const FallCase cases[] = {
+        // The head of the fallen clan is its daimyo, not the general who led the army.
+        {"one player, his army with the daimyo falls", 1, {1, 0, 0}, true,
+         {u8"家01 殿らは滅亡した！", u8"1560年　家01 殿 一族は 滅亡した！！", u8"Ｇａｍｅ　Ｏｖｅｒ"},
+         {u8"将"}, GAME_OVER},
+        {"three players, player 2's seat is taken", 3, {1, 2, 3}, false,
+         {u8"家02 殿らは滅亡した！", u8"プレイヤー2の家02 殿 一族は滅亡した！！"},
+         {u8"Ｇａｍｅ　Ｏｖｅｒ"}, GAME_GOES_ON},
+        {"two players, the last one standing falls", 2, {1, 0, 0}, true,
+         {u8"家01 殿らは滅亡した！", u8"1560年　家01 殿 一族は 滅亡した！！", u8"Ｇａｍｅ　Ｏｖｅｒ"},
+         {u8"プレイヤー1の"}, GAME_OVER},
+    };
+    for (const FallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Armies w = clans_at_war();
+        countries[29].is_player = 0;
+        game.players = static_cast<int16_t>(c.players);
+        for (int clan = 0; clan < 3; ++clan)
+            for (Country& k : countries)
+                if (k.ruler == clan) k.is_player = static_cast<int16_t>(c.owner[clan]);
+        if (c.daimyo_under_general) {
+            set_side(0, 0, 300, {w.a0, 0, w.a1});  // beaten by the defender
+            winner = 1;
+        } else {
+            bushos[1].country = 1;
+            set_side(1, 1, 100, {1, w.d0});  // clan 1's daimyo loses his seat
+            winner = 0;
+        }
+        open_keys_traced("x<enter>");
+        apply_war_result();
+        std::string trace = traced_screens();
+        for (const char* s : c.shown) EXPECT_NE(trace.find(s), std::string::npos) << s << "\n" << trace;
+        for (const char* s : c.not_shown) EXPECT_EQ(trace.find(s), std::string::npos) << s << "\n" << trace;
+        EXPECT_EQ(game.end, c.end);
+        int fallen = c.daimyo_under_general ? 0 : 1, winner_clan = 1 - fallen;
+        for (int k : {fallen == 0 ? 0 : 1, fallen == 0 ? 3 : 4})
+            EXPECT_EQ(countries[k].is_player, c.owner[winner_clan]) << "country " << k + 1;
+    }
+}
+
+TEST(PlayersFall, TheUnificationNamesThePlayerWhoUnitedTheLand) {
+    const struct {
+        int players, owner;
+        const char* shown;
+    } cases[] = {
+        {2, 2, u8"プレイヤー2の家01 殿は、天下を統一した！"},
+        {2, 0, u8"\n家01 殿は、天下を統一した！"},  // the computer's daimyo
+        {1, 1, u8"\n家01 殿は、天下を統一した！"},
+    };
+    for (const auto& c : cases) {
+        clans_at_war();
+        countries[29].is_player = 0;
+        game.players = static_cast<int16_t>(c.players);
+        for (Country& k : countries) k.ruler = 0;
+        countries[1].ruler = 1;
+        bushos[1].country = 4;
+        countries[4].ruler = 0;
+        for (Country& k : countries) k.is_player = static_cast<int16_t>(c.owner);
+        countries[1].is_player = 0;
+        winner = 0;
+        open_keys_traced("<space>");
+        apply_war_result();
+        std::string trace = traced_screens();
+        EXPECT_NE(trace.find(c.shown), std::string::npos) << trace;
+        EXPECT_EQ(game.end, GAME_UNIFIED);
+    }
 }
 
 // The endings in English, on names of letters: no byte of a Japanese character on any screen.

@@ -342,6 +342,152 @@ TEST(WindowHost, DrawsThePlaneLikeTheHeadlessHost) {
     EXPECT_LE(cells_differing, 1);
 }
 
+
+// A taller terminal keeps the newest lines of the history below the screen, and F2 shows
+// the land; the screen's own rows stay those of the headless host.
+TEST(TerminalHost, TheLogBelowTheScreenAndTheLandOnF2) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_views");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    HeadlessRun run;
+    run.dir = dir;
+    run.options = {"--seed=5"};
+    run.keys = "112";
+    RunResult answered = run_headless(run);
+    run.keys = "112<f1>";
+    RunResult history = run_headless(run);
+    ASSERT_EQ(answered.status, 3) << answered.err;
+    std::vector<std::string> kept = lines_of(history.screen);
+    while (!kept.empty() && trimmed(kept.back()).empty()) kept.pop_back();
+    ASSERT_GT(kept.size(), 1u) << history.screen;
+    const std::string newest = trimmed(kept.back());
+
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --seed=5 2> err.txt; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 34 \"" + script + "\"")), 0);
+    for (const char* key : {"1", "1", "2"}) run_shell(t.cmd(std::string("send-keys -t game ") + key));
+    ASSERT_TRUE(pane_reaches(t, answered.screen));
+    std::vector<std::string> rows;
+    EXPECT_TRUE(wait_for([&] {
+        rows = lines_of(t.capture());
+        return rows.size() == 34 && rows[25].find(u8"メッセージ") != std::string::npos && trimmed(rows[33]) == newest;
+    })) << "the log under the screen should end with '" << newest << "':\n" << t.capture();
+
+    run_shell(t.cmd("send-keys -t game F2"));
+    EXPECT_TRUE(wait_for([&] {
+        std::string pane = t.capture();
+        return pane.find(u8"勢力図") != std::string::npos && pane.find(u8"織田 信長     15尾張") != std::string::npos;
+    })) << t.capture();
+    run_shell(t.cmd("send-keys -t game Escape"));
+    EXPECT_TRUE(pane_reaches(t, answered.screen)) << "the screen given back";
+}
+
+// SDL's BMP of 32-bit pixels: the colours, top row first.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * w + x]; }
+};
+bool read_bmp(const std::string& d, Shot* s) {
+    if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return false;
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(d[at]) | static_cast<uint8_t>(d[at + 1]) << 8 |
+                                     static_cast<uint8_t>(d[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24);
+    };
+    const size_t offset = u32(10);
+    const int32_t h = static_cast<int32_t>(u32(22));
+    s->w = static_cast<int>(u32(18));
+    s->h = h < 0 ? -h : h;
+    const int bytes = (static_cast<uint8_t>(d[28]) | static_cast<uint8_t>(d[29]) << 8) / 8;
+    if (bytes < 3 || s->w <= 0) return false;
+    const size_t stride = (static_cast<size_t>(s->w) * bytes + 3) & ~static_cast<size_t>(3);
+    if (d.size() < offset + stride * s->h) return false;
+    s->rgb.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const size_t row = offset + stride * (h < 0 ? y : s->h - 1 - y);
+        for (int x = 0; x < s->w; ++x) {
+            const size_t p = row + static_cast<size_t>(x) * bytes;
+            s->rgb[static_cast<size_t>(y) * s->w + x] = static_cast<uint32_t>(
+                static_cast<uint8_t>(d[p + 2]) << 16 | static_cast<uint8_t>(d[p + 1]) << 8 | static_cast<uint8_t>(d[p]));
+        }
+    }
+    return true;
+}
+
+// The window at the screen the keys lead to, as the window shows it (the strip included),
+// and the window's size then.
+bool window_shot(const std::string& dir, const std::string& keys, const std::string& env, Shot* shot, std::string* size) {
+    write_file(dir + "/shot.keys", keys);
+    std::string cmd = "cd '" + dir + "' && rm -f shot.bmp size.txt && REDIZ_WINDOW_DUMP='" + dir + "/shot.bmp' REDIZ_WINDOW_KEYS='" +
+                      dir + "/shot.keys' REDIZ_WINDOW_SIZE_FILE='" + dir + "/size.txt' " + env +
+                      " SDL_VIDEODRIVER=x11 timeout 60 xvfb-run -a -s '-screen 0 1280x1000x24' '" + std::string(REDIZ_BIN) +
+                      "' --host=window --seed=5 > window.out 2>&1";
+    if (run_shell(cmd) != 0) return false;
+    *size = read_file(dir + "/size.txt");
+    return read_bmp(read_file(dir + "/shot.bmp"), shot);
+}
+
+TEST(WindowHost, TheStripUnderTheScreenTheLandAndFullScreenTwice) {
+    if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = fresh_dir("window_views");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    Shot shot;
+    std::string size;
+    ASSERT_TRUE(window_shot(dir, "112", "", &shot, &size)) << read_file(dir + "/window.out");
+    // The screen's 25 rows and the strip's 7, each row 8 x 2.4 pixels a plane pixel wide.
+    EXPECT_NEAR(static_cast<double>(shot.h) / shot.w, (25 + 7) * 8 * 2.4 / 640, 0.01) << shot.w << " x " << shot.h;
+    const int strip_top = shot.h * 25 / 32;
+    // The window stretches the frame to the monitor's proportions, blending the rows it
+    // stretches: a colour counts within a few steps.
+    auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift <= 16; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 6) return false;
+        return true;
+    };
+    auto count_in = [&](const Shot& in, uint32_t colour, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < in.w; ++x) n += near(in.at(x, y), colour);
+        return n;
+    };
+    auto count = [&](uint32_t colour, int y0, int y1) { return count_in(shot, colour, y0, y1); };
+    const int strip_area = (shot.h - strip_top - 4) * shot.w;
+    EXPECT_GT(count(0x101418, strip_top + 4, shot.h), strip_area / 2) << "the strip's own paper under the screen";
+    EXPECT_LT(count(0x101418, 0, strip_top - 4), shot.w) << "and not on the screen";
+    int text = 0;
+    for (int y = strip_top + 4; y < shot.h; ++y)
+        for (int x = 0; x < shot.w; ++x) text += (shot.at(x, y) >> 8 & 0xFF) > 0x80;
+    EXPECT_GT(text, 500) << "the strip's text";
+
+    Shot land;
+    std::string land_size;
+    ASSERT_TRUE(window_shot(dir, "112<f2>", "", &land, &land_size)) << read_file(dir + "/window.out");
+    int coloured = 0;
+    for (uint32_t rgb : {0x9B2D2Du, 0x2E7D32u, 0x2E4A9Bu, 0x6A2E8Bu, 0x1F7A7Au, 0x8A7420u})
+        coloured += count_in(land, rgb, 0, strip_top) > 200;
+    EXPECT_EQ(coloured, 6) << "the first clans' colours on the map";
+
+    Shot twice;
+    std::string twice_size;
+    ASSERT_TRUE(window_shot(dir, "112", "REDIZ_WINDOW_FULLSCREEN_TOGGLES=2", &twice, &twice_size))
+        << read_file(dir + "/window.out");
+    EXPECT_EQ(twice_size, size) << "full screen on and off gives the window its size back";
+    EXPECT_TRUE(twice.w == shot.w && twice.h == shot.h && twice.rgb == shot.rgb) << "and the same picture";
+
+    // F3 hides the strip: the window loses the strip's height, the screen keeps its size.
+    Shot hidden;
+    std::string hidden_size;
+    ASSERT_TRUE(window_shot(dir, "112", "REDIZ_WINDOW_STRIP_TOGGLES=1", &hidden, &hidden_size))
+        << read_file(dir + "/window.out");
+    int w = 0, h = 0, hidden_w = 0, hidden_h = 0;
+    ASSERT_EQ(std::sscanf(size.c_str(), "%d %d", &w, &h), 2);
+    ASSERT_EQ(std::sscanf(hidden_size.c_str(), "%d %d", &hidden_w, &hidden_h), 2);
+    EXPECT_EQ(hidden_w, w);
+    EXPECT_NEAR(hidden_h, h * 25.0 / 32, 1.5) << hidden_size;
+    EXPECT_NEAR(static_cast<double>(hidden.h) / hidden.w, 25 * 8 * 2.4 / 640, 0.01) << "the screen alone";
+    EXPECT_NEAR(hidden.w, shot.w, 2) << "at the size it had over the strip";
+}
+
 // The English game folder's files, as the build makes them for it.
 bool copy_english_data(const std::string& dir) {
     for (const char* name : {"REDIZ.INI", "rediz.cg2", "rediz.map"}) {

@@ -49,9 +49,10 @@ done
 # game starts in it (the title's first question); a second start finds it current.
 home=$work/home
 mkdir "$home"
+: > "$work/none.keys"  # an empty key script: the game ends at its first question
 for round in 1 2; do
   out=$(cd / && env -u REDIZ_HOME -u XDG_DATA_HOME HOME="$home" "$root/bin/rediz" --host=headless \
-          --keys=/dev/null --dump="$work/dump" 2>&1) && status=0 || status=$?
+          --keys="$work/none.keys" --dump="$work/dump" 2>&1) && status=0 || status=$?
   [ $status -eq 3 ] || fail "the installed game ended with status $status: $out"
   [ -z "$out" ] || fail "round $round said: $out"
   grep -q 'メッセージ速度は' "$work/dump" || fail "the title screen is not shown"
@@ -61,8 +62,8 @@ for round in 1 2; do
 done
 # With a file named the game runs where it was started and fills nothing.
 rm -rf "$home/.local"
-mkdir "$work/here" && cp "$root/share/rediz/"* "$work/here/"
-(cd "$work/here" && HOME="$home" "$root/bin/rediz_edit" --host=headless --keys=/dev/null \
+mkdir "$work/here" && cp "$root/share/rediz/"{REDIZ.INI,rediz.cg2,rediz.map} "$work/here/"
+(cd "$work/here" && HOME="$home" "$root/bin/rediz_edit" --host=headless --keys="$work/none.keys" \
    --dump="$work/dump" REDIZ.INI > /dev/null 2>&1) || [ $? -eq 3 ] || fail "the editor on a named file"
 [ ! -e "$home/.local" ] || fail "a named file still filled the game folder"
 echo "install layout: ok"

@@ -26,7 +26,8 @@ for f in rediz rediz_edit data; do ln -s "$build/$f" "$tree/build-release/$f"; d
 export PATH="$work/bin:$PATH"
 launch() { (cd "$work/run" && "$tree/rediz.sh" "$@"); }
 mkdir "$work/run" && mkdir -m 1777 "$work/out"  # the second user's runs write there too
-headless=(--host=headless --keys=/dev/null "--dump=$work/out/dump")
+: > "$work/out/none.keys"; chmod 644 "$work/out/none.keys"  # an empty key script
+headless=(--host=headless "--keys=$work/out/none.keys" "--dump=$work/out/dump")
 
 # --- help, anywhere on the line, before any set-up; the program's own options after it ---
 for line in "--help" "-h" "--seed=3 --help" "edit -h" "web --help" "web --port=9 -h"; do
@@ -94,7 +95,7 @@ if [ "$(id -u)" -eq 0 ]; then
   for stale in current stale missing; do
     ro=$work/ro-$stale
     mkdir "$ro"
-    cp "$build/data/"* "$ro/"
+    cp "$build/data/"{REDIZ.INI,rediz.cg2,rediz.map} "$ro/"
     [ $stale = stale ] && printf 'x' >> "$ro/rediz.cg2"
     [ $stale = missing ] && rm "$ro/rediz.map"
     status=0
@@ -109,21 +110,24 @@ if [ "$(id -u)" -eq 0 ]; then
   done
   # A shared game folder (anyone may add names) where another user planted links to the
   # player's own files: the launcher refreshes nothing through them.
-  shared=$work/shared
-  mkdir -m 1777 "$shared"
-  cp "$build/data/"* "$shared/"
-  for f in rediz.cg2 rediz.map; do
-    printf 'the player %s\n' "$f" > "$work/home/precious-$f"
-    rm "$shared/$f"
-    ln -s "$work/home/precious-$f" "$shared/$f"
-    chown -h nobody "$shared/$f"
+  # Sticky or not: what counts is that others may write there.
+  for mode in 1777 0777; do
+    shared=$work/shared-$mode
+    mkdir -m $mode "$shared"
+    cp "$build/data/"{REDIZ.INI,rediz.cg2,rediz.map} "$shared/"
+    for f in rediz.cg2 rediz.map; do
+      printf 'the player %s\n' "$f" > "$work/home/precious-$f"
+      rm "$shared/$f"
+      ln -s "$work/home/precious-$f" "$shared/$f"
+      chown -h nobody "$shared/$f"
+    done
+    play HOME="$work/home" REDIZ_HOME="$shared"
+    for f in rediz.cg2 rediz.map; do
+      [ "$(cat "$work/home/precious-$f")" = "the player $f" ] || fail "$mode: the planted link $f was written through"
+      [ -L "$shared/$f" ] || fail "$mode: the planted link $f was replaced"
+    done
+    [[ "$said" == *"cannot update rediz.cg2"* ]] || fail "$mode: the refused link was not told: $said"
   done
-  play HOME="$work/home" REDIZ_HOME="$shared"
-  for f in rediz.cg2 rediz.map; do
-    [ "$(cat "$work/home/precious-$f")" = "the player $f" ] || fail "the planted link $f was written through"
-    [ -L "$shared/$f" ] || fail "the planted link $f was replaced"
-  done
-  [[ "$said" == *"cannot update rediz.cg2"* ]] || fail "the refused link was not told: $said"
 else
   echo "not root: the cases of a second user skipped"
 fi

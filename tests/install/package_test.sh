@@ -55,11 +55,11 @@ for program in rediz rediz_edit; do
   as_user sh -c "cd && $program --version" | grep -qx "$program [0-9.]*" || fail "$program --version"
 done
 status=0
-as_user sh -c 'cd && rediz --host=headless --keys=/dev/null --dump="$HOME/game.txt"' || status=$?
+as_user sh -c 'cd && : > none.keys && rediz --host=headless --keys="$HOME/none.keys" --dump="$HOME/game.txt"' || status=$?
 [ $status -eq 3 ] || fail "rediz ended with status $status"
 grep -q 'メッセージ速度は' "$home/game.txt" || fail "rediz did not show its title"
 status=0
-as_user sh -c 'cd && rediz_edit --host=headless --keys=/dev/null --dump="$HOME/edit.txt"' || status=$?
+as_user sh -c 'cd && rediz_edit --host=headless --keys="$HOME/none.keys" --dump="$HOME/edit.txt"' || status=$?
 [ $status -eq 3 ] || fail "rediz_edit ended with status $status"
 grep -q '政治戦闘魅力' "$home/edit.txt" || fail "rediz_edit did not show the generals"
 for f in REDIZ.INI rediz.cg2 rediz.map; do

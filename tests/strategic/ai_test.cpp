@@ -72,13 +72,17 @@ TEST(ComputerForce, NeededArmyByTemperClanAndSeat) {
         {1, true, true, 151}, {1, true, false, 121}, {1, false, true, 202}, {1, false, false, 151},
         {0, true, true, 202}, {0, true, false, 151}, {0, false, true, 202}, {0, false, false, 202},
     };
-    for (const Case& c : cases) {
-        reset_world();
-        ai_temper = static_cast<int16_t>(c.temper);
-        countries[7].is_player = c.player ? 1 : 0;
-        if (!c.seat) add_busho(7, RANK_LORD, 10, 10);  // a castle lord beside the daimyo
-        EXPECT_EQ(ai_force_needed(7, 101), c.needed) << c.temper << c.player << c.seat;
-    }
+    // Alone or in a hot-seat game, where every player's clan is a player's clan.
+    for (int players : {1, 3})
+        for (const Case& c : cases) {
+            reset_world();
+            game.players = static_cast<int16_t>(players);
+            ai_temper = static_cast<int16_t>(c.temper);
+            countries[7].is_player = static_cast<int16_t>(c.player ? players : 0);
+            if (!c.seat) add_busho(7, RANK_LORD, 10, 10);  // a castle lord beside the daimyo
+            EXPECT_EQ(ai_force_needed(7, 101), c.needed) << players << c.temper << c.player << c.seat;
+        }
+    game.players = 1;
 }
 
 // Country 1 (index 0) against country 2 (index 1), neighbours of each other only.
@@ -108,6 +112,32 @@ TEST_F(ComputerWar, NoSearchWithoutRiceForEverySoldier) {
     countries[0].rice = 101;
     open_keys("");
     EXPECT_EQ(ai_try_war(), 1);
+}
+
+// In a hot-seat game the computer's attack on player 2's country hands him the keyboard
+// before he chooses his defenders: the first key goes to the hand-over, the second leaves the
+// list with nobody marked.
+TEST_F(ComputerWar, AnAttackOnAPlayersCountryHandsHimTheKeyboard) {
+    for (int players : {1, 2}) {
+        SetUp();
+        game.players = static_cast<int16_t>(players);
+        game.at_keyboard = 1;
+        countries[1].is_player = static_cast<int16_t>(players);
+        bushos[0].soldiers = 50;
+        bushos[0].action = 0;
+        add_busho(0, RANK_GENERAL, 50, 100);
+        bushos[1].soldiers = 1;
+        add_busho(1, RANK_GENERAL, 10, 100);  // offered to the defender
+        countries[0].rice = 101;
+        countries[1].rice = 0;  // no provisions: the war is decided without a battle
+        // The defender's daimyo falls: the keys after them answer his fall or the game over.
+        open_keys("<space><esc><enter><enter>");
+        EXPECT_EQ(ai_try_war(), 1);
+        EXPECT_EQ(war_sides[1].last_member, players == 1 ? 1 : 0) << "one player: the space marked the general";
+        EXPECT_EQ(game.at_keyboard, players == 1 ? 1 : 2);
+    }
+    game.players = 1;
+    game.at_keyboard = 0;
 }
 
 // The turn's survey answers the search; the launch closes it before the war moves anyone, and

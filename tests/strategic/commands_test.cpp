@@ -434,6 +434,13 @@ TEST_F(Commands, LookingAbroadCostsTenAndShowsAGeneral) {
     EXPECT_EQ(show_information(), 1);
     EXPECT_EQ(bushos[general].action, 50);
     EXPECT_EQ(bushos[3].action, 100);
+    // In a hot-seat game another player's country is as foreign as the computer's.
+    game.players = 2;
+    countries[10].is_player = 2;
+    open_keys("11<enter><down><space><space>x<esc>");
+    EXPECT_EQ(show_information(), 1);
+    EXPECT_EQ(bushos[general].action, 40);
+    game.players = 1;
     // Nobody with 10 points to go abroad: refused, and the map stays instead of the panel.
     countries[3].is_player = countries[10].is_player = 0;
     bushos[general].action = bushos[3].action = 9;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "game/game_state.h"
 #include "game/monthly_cycle.h"
+#include "battle/battle_state.h"
+#include "commands/turn_menu.h"
 #include "ui/console.h"
 #include "tests/strategic/strategic_world.h"
 #include "frame/sjis.h"
@@ -267,6 +270,38 @@ TEST(MonthlyCycle, SummerSoldiersCostMore) {
         EXPECT_GE(rice_rate, 0.5);
         EXPECT_LE(rice_rate, 1.5);
     }
+}
+
+// The game's records hold all of a game: put back whole, they play the same months again,
+// wars and the generator's draws included.
+TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
+    reset_world();
+    for (Country& c : countries) c.is_player = 0;
+    computer_only_play = true;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    game_srand(11);
+    open_keys("");
+    for (int m = 0; m < 3; ++m) play_month();
+    const GameState game_then = game;
+    const BattleState battle_then = battle;
+    const PickerScratch picker_then = picker;
+    auto play_on = [] {
+        for (int m = 0; m < 24; ++m) play_month();
+        return game;
+    };
+    const GameState first = play_on();
+    game = game_then;
+    battle = battle_then;
+    picker = picker_then;
+    const GameState second = play_on();
+    computer_only_play = false;
+    EXPECT_EQ(std::memcmp(first.countries, second.countries, sizeof first.countries), 0);
+    EXPECT_EQ(std::memcmp(first.bushos, second.bushos, sizeof first.bushos), 0);
+    EXPECT_EQ(std::memcmp(first.turn_order, second.turn_order, sizeof first.turn_order), 0);
+    EXPECT_EQ(first.rand_next, second.rand_next);
+    EXPECT_EQ(first.year * 12 + first.month, second.year * 12 + second.month);
+    EXPECT_NE(std::memcmp(first.countries, game_then.countries, sizeof first.countries), 0)
+        << "two years of play change the land";
 }
 
 }  // namespace

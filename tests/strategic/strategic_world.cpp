@@ -34,6 +34,7 @@ void reset_world() {
     countries[29].control = 2;
     std::memset(war_sides, 0, sizeof war_sides);
     computer_only_play = false;
+    game.end = GAME_GOES_ON;
     rice_rate = 1.0;
     soldier_rate = 2.0;
     year = 1560;

@@ -58,7 +58,7 @@ TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBa
     for (int i = 0; i < 4; ++i)
         for (char d = '0'; d <= '9'; ++d) keys.push_back(std::string(1, d));
     for (int i = 0; i < 8; ++i) keys.push_back("<enter>");
-    for (const char* k : {"<esc>", " ", "<up>", "<down>", "<left>", "<right>", "<pgup>", "<pgdn>", "S", "<f1>"})
+    for (const char* k : {"<esc>", " ", "<up>", "<down>", "<left>", "<right>", "<pgup>", "<pgdn>", "S", "<f1>", "<f2>"})
         keys.push_back(k);
     // What the scripts must have shown between them: each command's menu, the player's side of
     // a battle, a battle's end, the system menu and the history ("a|b": either; governance
@@ -67,7 +67,7 @@ TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBa
                              "(1)Direct  (2)Delegate|No country to change.|Only the daimyo can do that",
                              "(1)Sell rice", "Can carry to:", "(1)Train", "Can attack:", "Choose the commander",
                              "(1)Move", "Where to?", "army wins!!", "(1)New castle lord", "(1)Quit game",
-                             "Message history"};
+                             "Message history", "-- Land map --"};
     std::vector<int> seen(std::size(reached));
     for (int n = 0; n < SCRIPTS; ++n) {
         std::string dir = fresh_dir("english-game");

@@ -63,7 +63,7 @@ class Native:
         self.build = build
         self.data = os.path.join(build, "data")
 
-    def run(self, program, keys, seed=SEED, files=None, lang=None):
+    def run(self, program, keys, seed=SEED, files=None, options=(), lang=None):
         """Runs program with keys in a fresh game folder holding the shipped files (and files,
         name -> bytes); lang "en": the English edition on the English folder's files. Returns
         (screen, plane, folder: name -> bytes)."""
@@ -80,6 +80,7 @@ class Native:
                     "--plane=plane", "--beeps=beeps"]
             if seed is not None:
                 args.insert(2, "--seed=%d" % seed)
+            args[2:2] = list(options)
             if lang:
                 args.insert(2, "--lang=" + lang)
             subprocess.run(args, cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -460,6 +461,58 @@ def keypad_and_touch_cases(site, native):
         browser.close()
 
 
+# Every pad key inside the page's width and big enough for a finger; the screen at a whole
+# number of device pixels a frame pixel (or exactly half), drawn without smoothing.
+PHONE_LAYOUT = """(() => {
+  const vw = document.documentElement.clientWidth;
+  const keys = [];
+  for (const b of document.querySelectorAll('#pad button')) {
+    const r = b.getBoundingClientRect();
+    keys.push([b.dataset.key, r.left, r.right, r.width, r.height]);
+  }
+  const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+  return { vw, keys, canvas: [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio],
+           rendering: getComputedStyle(c).imageRendering, pad: getComputedStyle(document.getElementById('pad')).display };
+})()"""
+
+
+def phone_cases(site, native):
+    """Phones and a tablet, upright and lying: the touch pad reachable and big enough, the
+    canvas at whole pixels; the message log panel shows the history's newest lines."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        for width, height, ratio in ((360, 780, 3), (412, 915, 2.625), (780, 360, 3), (915, 412, 2.625), (820, 1180, 2)):
+            where = "%d x %d at %g" % (width, height, ratio)
+            browser.open("about:blank")
+            browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                "deviceScaleFactor": ratio, "mobile": True})
+            browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+            page.load(site.url("index.html?seed=%d" % SEED))
+            layout = browser.evaluate(PHONE_LAYOUT)
+            check("%s: the touch pad is shown" % where, layout["pad"] != "none", layout["pad"])
+            outside = [k[0] for k in layout["keys"] if k[1] < 0 or k[2] > layout["vw"] + 0.5]
+            small = [k[0] for k in layout["keys"] if k[3] < 40 or k[4] < 40]
+            check("%s: every pad key within the page's width" % where, layout["keys"] and not outside, repr(outside))
+            check("%s: every pad key at least 40 px" % where, not small, repr(small))
+            cw, ch, shown_w, shown_h = layout["canvas"]
+            # The layout rounds sizes to its own units: within half a device pixel of the whole.
+            factor = 0.5 if shown_w < cw * 0.75 else round(shown_w / cw)
+            whole = factor > 0 and abs(shown_w - cw * factor) < 0.5 and abs(shown_h - ch * factor) < 0.5
+            check("%s: the canvas at whole device pixels (%g)" % (where, factor), whole, repr(layout["canvas"]))
+            check("%s: the canvas drawn without smoothing" % where, layout["rendering"] == "pixelated",
+                  layout["rendering"])
+        # The log panel: the lines that left the screen, as the native history has them.
+        page.type("112")
+        native_history, _, _ = native.run("rediz", "112<f1>")
+        panel = browser.evaluate("document.getElementById('log').textContent")
+        newest = [line.rstrip() for line in native_history.split("\n")[1:] if line.strip()][-1]
+        check("the log panel ends with the history's newest line", panel.rstrip("\n").split("\n")[-1] == newest,
+              "%r against %r" % (panel[-200:], newest))
+    finally:
+        browser.close()
+
+
 def idle_cases(site):
     """In real time: the page runs no script while the program waits for a key."""
     browser = cdp.Browser()
@@ -570,6 +623,20 @@ def upload_cases(site):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def hot_seat_cases(site, native):
+    """?players=N gives the game --players=N: the second player is asked for his clan."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=%d&players=2" % SEED))
+        page.type(NEW_GAME)
+        screen, _, _ = native.run("rediz", NEW_GAME, options=("--players=2",))
+        check("?players=2: the second player chooses", "プレイヤー2" in page.screen(), page.screen()[:400])
+        same_screen("the second player's choice as the native host's", page, screen)
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) < 3:
         print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
@@ -580,8 +647,9 @@ def main():
     site = site_server.Site(site_dir)
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
-                    lambda: keypad_and_touch_cases(site, native), lambda: idle_cases(site),
-                    lambda: upload_cases(site), lambda: english_cases(site, native)):
+                    lambda: keypad_and_touch_cases(site, native), lambda: phone_cases(site, native),
+                    lambda: idle_cases(site), lambda: upload_cases(site),
+                    lambda: hot_seat_cases(site, native), lambda: english_cases(site, native)):
             try:
                 run()
             except Exception:
