@@ -67,7 +67,7 @@ TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBa
                              "(1)Direct  (2)Delegate|No country to change.|Only the daimyo can do that",
                              "(1)Sell rice", "Can carry to:", "(1)Train", "Can attack:", "Choose the commander",
                              "(1)Move", "Where to?", "army wins!!", "(1)New castle lord", "(1)Quit game",
-                             "Message history", "-- Land map --"};
+                             "Message history", "-- Land map --", "your turn"};
     std::vector<int> seen(std::size(reached));
     for (int n = 0; n < SCRIPTS; ++n) {
         std::string dir = fresh_dir("english-game");
@@ -83,6 +83,7 @@ TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBa
         int count = 1000 + static_cast<int>(r() % 3000);
         run.keys = start + random_keys(r, keys, count);
         run.options = {"--lang=en", "--seed=" + std::to_string(n)};
+        if (n % 4 == 3) run.options.push_back("--players=2");  // hot-seat play's hand-overs too
         run.trace = true;
         run.guard_seconds = 60;
         RunResult got = run_headless(run);
