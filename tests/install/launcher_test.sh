@@ -73,6 +73,25 @@ for name in --help -x; do
   play HOME="$work/home" REDIZ_HOME="$name"
   filled "$work/run/$name" || fail "REDIZ_HOME=$name: status $status, $said"
 done
+# The English edition: its own folder en/ in the usual one, filled from the build's data/en,
+# whether asked by --lang=en or by REDIZ_LANG=en; with REDIZ_HOME, that folder itself.
+if [ -d "$build/data/en" ]; then
+  filled_en() {
+    for f in REDIZ.INI rediz.cg2 rediz.map; do cmp -s "$build/data/en/$f" "$1/$f" || return 1; done
+    [ $status -eq 3 ] && grep -q 'Message speed' "$work/out/dump"
+  }
+  headless+=(--lang=en)
+  play HOME="$work/home"
+  filled_en "$work/home/.local/share/rediz/en" || fail "--lang=en: status $status, $said"
+  unset 'headless[-1]'
+  play HOME="$work/home" REDIZ_LANG=en
+  filled_en "$work/home/.local/share/rediz/en" || fail "REDIZ_LANG=en: status $status, $said"
+  play HOME="$work/home" REDIZ_LANG=en REDIZ_HOME="$work/english"
+  filled_en "$work/english" || fail "REDIZ_LANG=en with REDIZ_HOME: status $status, $said"
+  for f in REDIZ.INI rediz.cg2 rediz.map; do
+    cmp -s "$build/data/$f" "$work/home/.local/share/rediz/$f" || fail "the English runs changed the Japanese $f"
+  done
+fi
 # The player's scenario stays; pictures that differ from the shipped ones are replaced.
 game=$work/home/.local/share/rediz
 printf 'edited' > "$game/REDIZ.INI"
