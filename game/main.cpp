@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
     if (playability_years) run_playability_report(path, options);
+    if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1) {
+        std::fprintf(stderr, "%s: --jobs and --strategies need --playability\ntry '%s --help'\n", argv[0], argv[0]);
+        std::exit(2);
+    }
     if (balance_runs) {
         if (!autoplay_years) {
             std::fprintf(stderr, "%s: --runs needs --autoplay=YEARS\ntry '%s --help'\n", argv[0], argv[0]);

@@ -138,12 +138,19 @@ int neighbour_count(const Country& c) { return static_cast<int>(strnlen(c.neighb
 
 // --- the orders, each planned as the keys that give it --------------------------------------
 
+// The soldiers a country's rice feeds: an ordinary September brings twice the yearly income
+// (kokudaka / 2 + loyalty / 4) and takes a unit a soldier; a player keeps a margin for the bad
+// harvests and rests at one and a half times the income.
+int feedable(int c) {
+    const Country& k = countries[c];
+    return (k.kokudaka / 2 + k.loyalty / 4) * 3 / 2 - total_soldiers(c);
+}
+
 // The most a general can conscript: what the gold pays for, up to 100, and no more soldiers
-// than the country's rice income feeds.
+// than the country's rice feeds.
 int conscription_amount(int c, int b) {
     const Country& k = countries[c];
-    int income = k.kokudaka / 2 + k.loyalty / 4;
-    int feedable = income - total_soldiers(c);
+    int feedable = ::feedable(c);
     int amount = static_cast<int>(k.gold / soldier_rate);
     amount = std::min(amount, SOLDIERS_MAX - bushos[b].soldiers);
     return std::min(amount, feedable);
@@ -163,12 +170,17 @@ bool plan_development(int c) {
     }
     if (recruiter != -1) recruits = conscription_amount(c, recruiter);
     if (recruits < 1) recruiter = -1;
-    int reserve = recruiter != -1 ? static_cast<int>(recruits * soldier_rate) + 1 : 0;
+    // Soldiers come first: the gold for as many as the rice income feeds and the generals
+    // have room for is kept for them, whoever will conscript them.
+    int room = 0;
+    for (int i = 0; i < n; ++i) room += SOLDIERS_MAX - std::min<int>(SOLDIERS_MAX, bushos[gens[i]].soldiers);
+    int wanted = std::min(room, feedable(c));
+    int reserve = wanted > 0 ? static_cast<int>(wanted * soldier_rate) + 1 : 0;
 
     // A domestic order by someone else, with the gold the conscription leaves.
     int spare = k.gold - reserve;
     if (spare >= 20) {
-        int field = k.loyalty < 50 ? 3 : k.kokudaka < k.town ? 2 : 1;
+        int field = k.loyalty < 100 ? 3 : k.kokudaka < k.town ? 2 : 1;
         int best = -1;
         for (int i = 0; i < n; ++i) {
             const Busho& b = bushos[gens[i]];
@@ -177,7 +189,10 @@ bool plan_development(int c) {
             int best_merit = best == -1 ? -1 : field == 3 ? bushos[best].charisma : bushos[best].politics;
             if (merit > best_merit) best = gens[i];
         }
-        if (best != -1) {
+        // Building and reclaiming cost the people's loyalty a point for every point of the
+        // square root of the gold, and bring politics / 30 of it: below 30 politics they do
+        // more harm than good.
+        if (best != -1 && (field == 3 || bushos[best].politics >= 30)) {
             push('2', true);
             push(static_cast<uint16_t>('0' + field));
             pick_one(c, COST_DEVELOP, best);
@@ -192,9 +207,9 @@ bool plan_development(int c) {
         push_number(recruits);
         return true;
     }
-    // Rice beyond two years of the soldiers' food, sold.
+    // Rice beyond a year and a half of the soldiers' food, sold.
     int total = total_soldiers(c);
-    int surplus = k.rice - 2 * total - 50;
+    int surplus = k.rice - total * 3 / 2 - 50;
     if (surplus > 20 && k.gold < 900) {
         int most = k.rice;
         if (k.gold + k.rice * rice_rate > 999.0) most = static_cast<int>((999 - k.gold) / rice_rate);
@@ -213,8 +228,136 @@ bool plan_development(int c) {
 
 bool is_seat(int c) { return find_castle_lord(c) == countries[c].ruler; }
 
-// A march on the weakest neighbour the army outnumbers three to two, led by its best fighter;
-// the lord stays home. False when there is none.
+bool has_enemy_neighbour(int c) {
+    const Country& k = countries[c];
+    for (int j = 0; j < neighbour_count(k); ++j) {
+        int t = neighbour_at(k, j);
+        if (t >= 0 && t < COUNTRY_COUNT && countries[t].ruler != k.ruler) return true;
+    }
+    return false;
+}
+
+// The largest army a country could send: its five largest bands, leaving three tenths home.
+int largest_army(int c) {
+    int16_t gens[BUSHO_MAX];
+    int n = generals_of(c, gens);
+    std::sort(gens, gens + n, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+    int army = 0;
+    for (int i = 0; i < n && i < ARMY_MAX; ++i) army += bushos[gens[i]].soldiers;
+    return std::min(army, total_soldiers(c) * 7 / 10);
+}
+
+// Whether `home` soldiers left in c would still keep every enemy neighbour but `except` from
+// attacking, as a player reckons the computer's caution (three to two, two to one at a seat).
+bool home_holds(int c, int home, int except) {
+    const Country& k = countries[c];
+    double needed = home * (is_seat(c) ? 2.0 : 1.5);
+    for (int j = 0; j < neighbour_count(k); ++j) {
+        int t = neighbour_at(k, j);
+        if (t < 0 || t >= COUNTRY_COUNT || t == except || countries[t].ruler == k.ruler) continue;
+        if (largest_army(t) > needed) return false;
+    }
+    return true;
+}
+
+// The country of the clan where the next war is likeliest: the one whose weakest enemy
+// neighbour is weakest beside its own soldiers; -1 when the clan has no border.
+int spearhead(int16_t ruler) {
+    int best = -1;
+    double best_odds = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (countries[c].ruler != ruler) continue;
+        const Country& k = countries[c];
+        for (int j = 0; j < neighbour_count(k); ++j) {
+            int t = neighbour_at(k, j);
+            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == ruler) continue;
+            double odds = (total_soldiers(t) + 1.0) / (total_soldiers(c) + 1.0);
+            if (best == -1 || odds < best_odds) {
+                best = c;
+                best_odds = odds;
+            }
+        }
+    }
+    return best;
+}
+
+// The country of the clan shortest of rice for its soldiers, when one has less than a year's
+// food for them; -1 when none.
+int hungriest(int16_t ruler) {
+    int best = -1;
+    double best_ratio = 1.0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (countries[c].ruler != ruler) continue;
+        double ratio = (countries[c].rice + 1.0) / (total_soldiers(c) + 1.0);
+        if (ratio < best_ratio) {
+            best = c;
+            best_ratio = ratio;
+        }
+    }
+    return best;
+}
+
+// Generals the spearhead can use, sent from a country that keeps enough to hold without them
+// (a country with no enemy beside it keeps only its lord), and rice and gold sent where they
+// are short. False when there is nothing to send.
+bool plan_consolidation(int c) {
+    int16_t ruler = countries[c].ruler;
+    int front = spearhead(ruler);
+    if (front < 0) return false;
+    bool interior = !has_enemy_neighbour(c);
+    if (front != c) {
+        int16_t list[BUSHO_MAX];
+        int n = picker_entries(c, COST_MARCH, -1, list);
+        int16_t movers[BUSHO_MAX];
+        int m = 0, home = total_soldiers(c);
+        for (int q = 0; q < n; ++q) {
+            const Busho& b = bushos[list[q]];
+            if (b.rank != RANK_GENERAL || b.soldiers == 0) continue;
+            if (!interior && !home_holds(c, home - b.soldiers, -1)) continue;
+            movers[m++] = list[q];
+            home -= b.soldiers;
+        }
+        if (m > 0) {
+            push('6', true);
+            push('2');
+            push_number(front + 1);
+            PickerCursor at;
+            at.last = n - 1;
+            for (int q = 0, w = 0; q < n && w < m; ++q)
+                if (list[q] == movers[w]) {
+                    pick_position(at, q);
+                    ++w;
+                }
+            push(KEY_ENTER);
+            return true;
+        }
+    }
+    if (!interior) return false;
+    int dest = hungriest(ruler);
+    if (dest < 0 || dest == c) dest = front;
+    if (dest == c) return false;
+    const Country& k = countries[c];
+    const Country& f = countries[dest];
+    int keep = total_soldiers(c) * 3 / 2 + 20;
+    int rice = std::max(0, k.rice - keep);
+    int gold = k.gold > 60 ? k.gold / 2 : 0;
+    if (f.rice + rice >= 999) rice = std::max(0, 999 - f.rice);
+    if (f.gold + gold >= 999) gold = std::max(0, 999 - f.gold);
+    if (rice < 20 && gold < 20) return false;
+    int carrier = -1;
+    for (int i = 0; i < BUSHO_MAX && carrier < 0; ++i)
+        if (bushos[i].country == c && bushos[i].action >= 20) carrier = i;
+    if (carrier < 0) return false;
+    push('4', true);
+    push_number(dest + 1);
+    push_number(gold);
+    push_number(rice);
+    pick_one(c, 20, carrier);
+    return true;
+}
+
+// A march on the weakest neighbour the army outnumbers, led by its best fighter; the lord
+// stays home, and home must still hold against the other neighbours. False when there is none.
 bool plan_war(int c) {
     const Country& k = countries[c];
     if (k.rice < 2) return false;
@@ -249,7 +392,10 @@ bool plan_war(int c) {
         int t = neighbour_at(k, j);
         if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
         int enemy = total_soldiers(t);
-        if (soldiers <= enemy * 1.5) continue;
+        if (soldiers <= enemy) continue;
+        // Home must hold after the army leaves, unless it could not hold anyway.
+        int home = total_soldiers(c) - soldiers;
+        if (!home_holds(c, home, t) && home_holds(c, total_soldiers(c), t)) continue;
         // The weakest first; a daimyo's seat, whose fall takes his whole clan, before others.
         double odds = (enemy + 1.0) / soldiers * (is_seat(t) ? 0.5 : 1.0);
         if (target == -1 || odds < best) {
@@ -291,7 +437,7 @@ void plan_menu() {
     }
     // A turn that keeps coming back to the menu without ending is ended.
     if (++menus_this_turn <= 40 && strategy != STRATEGY_REST) {
-        if (strategy == STRATEGY_CONQUER && plan_war(c)) return;
+        if (strategy == STRATEGY_CONQUER && (plan_war(c) || plan_consolidation(c))) return;
         if (plan_development(c)) return;
     }
     push('8', true);
