@@ -96,15 +96,15 @@ std::vector<double> quantile(const PlayabilityRecord& r, const std::vector<int16
 
 bool write_playability_csv(std::FILE* out, const PlayabilityRecord& r) {
     std::fputs("game,seed,strategy,clan,year,clans,conquests,strong,player_countries\n", out);
-    int game = 0;
+    int number = 0;
     for (const PlayabilityComputerGame& g : r.computer) {
-        ++game;
+        ++number;
         for (size_t t = 0; t < g.standing.size(); ++t)
-            std::fprintf(out, "%d,%d,computer,,%d,%d,%d,%d,\n", game, g.seed, r.first_year + static_cast<int>(t),
+            std::fprintf(out, "%d,%d,computer,,%d,%d,%d,%d,\n", number, g.seed, r.first_year + static_cast<int>(t),
                          g.standing[t], g.changes[t], g.strong[t]);
     }
     for (const PlayabilityPlayerGame& p : r.players) {
-        std::fprintf(out, "%d,%d,%s,", ++game, p.seed, strategy_names[p.strategy]);
+        std::fprintf(out, "%d,%d,%s,", ++number, p.seed, strategy_names[p.strategy]);
         put_name(out, r.clans[p.clan]);
         std::fprintf(out, ",%d,,,,%d\n", p.game.end_year, p.game.countries);
     }
