@@ -30,7 +30,7 @@ for t in "${targets[@]}"; do
     n=${1:-200000}
     [ "$t" = play ] && n=${2:-5000}
     # shellcheck disable=SC2086
-    ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$t" -runs="$n" -seed="${3:-1}" -crash_dir="$PWD/$dir" \
+    LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp "$dir/fuzz/fuzz_$t" -runs="$n" -seed="${3:-1}" -crash_dir="$PWD/$dir" \
       ${corpus[$t]} > "$dir/fuzz-$t.log" 2>&1 &
   else
     # libFuzzer takes folders as a corpus: the seed files go into the target's own folder.
