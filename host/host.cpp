@@ -22,6 +22,8 @@ bool record_seed_named = false;    // the record's first line names the seed onc
 int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
 void (*exit_hook)(int status) = nullptr;
+void (*taking_key_hook)() = nullptr;
+void (*waiting_hook)(int ticks) = nullptr;
 
 void name_record_seed(unsigned seed) {
     if (!record_file || record_seed_named) return;
@@ -184,6 +186,7 @@ uint8_t host_seed_byte() {
 }
 
 uint16_t host_take_key() {
+    if (taking_key_hook) taking_key_hook();
     uint16_t key = backend->take_key();
     while (history_overlay_claims(key, backend->take_key)) key = backend->take_key();
     record_key(key);
@@ -192,10 +195,18 @@ uint16_t host_take_key() {
 
 uint16_t host_peek_key() { return backend->peek_key(); }
 void host_flush_keys() { backend->flush_keys(); }
-void host_wait_ticks(int n) { backend->wait_ticks(n); }
+void host_wait_ticks(int n) {
+    if (waiting_hook) waiting_hook(n);
+    backend->wait_ticks(n);
+}
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
 void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
+
+void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks)) {
+    taking_key_hook = taking_key;
+    waiting_hook = waiting;
+}
 
 void host_exit(int status) {
     if (exiting) std::_Exit(status);

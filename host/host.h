@@ -74,6 +74,10 @@ void host_present();             // shows the screen if it changed
 // hook, after the same closing steps, instead of ending the process; the hook must not
 // return (it jumps back to where the game was started). nullptr ends the process again.
 void host_set_exit_hook(void (*hook)(int status));
+// Such a program also watches the game's key taking and its waits: taking_key is called at
+// the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
+// may end the game through host_exit's way out. nullptr (the default) for none.
+void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks));
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.

@@ -9,7 +9,6 @@
 # see the fault again, fix it, and keep the file under fuzz/corpus/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(scenario save picture battlefield key_script play)
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
 if [ "${BLIND:-0}" = 1 ]; then
@@ -19,7 +18,7 @@ else
   dir=build-fuzz-long
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
 fi
-cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target fuzz_all
 seeds=$dir/fuzz-seeds
 # shellcheck source=scripts/fuzz-corpus.sh
 . scripts/fuzz-corpus.sh  # (the script runs from the root)
