@@ -161,7 +161,7 @@ bool read_all(const char* path, std::string* out) {
 
 }  // namespace
 
-void headless_host_open(const HostOptions& options) {
+bool headless_host_open(const HostOptions& options) {
     virtual_ticks = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0;
     dump_path = options.dump_path ? options.dump_path : "";
     plane_path = options.plane_path ? options.plane_path : "";
@@ -189,6 +189,7 @@ void headless_host_open(const HostOptions& options) {
         }
     }
     host_register_backend(&backend);
+    return true;
 }
 
 int headless_host_open_script(const char* script, int rows, int seed) {
