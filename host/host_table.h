@@ -21,7 +21,7 @@
     first(PAGE, "page", host_always, web_host_open, "")        \
     next(HEADLESS, "headless", host_always, headless_host_open, "")
 // The rest of the --host line, aligned with the usage's other options.
-#define HOST_CHOICE_HELP "         where to run (default: the page)\n"
+#define HOST_CHOICE_HELP "        where to run (default: the page)\n"
 #else
 #define HOST_TABLE(first, next)                                                              \
     first(WINDOW, "window", host_display_named, window_host_open,                            \
