@@ -37,8 +37,30 @@ std::string make_root() {
     return pattern;
 }
 
+// The programs a test starts keep their runtime files (a sound server's) in the test's
+// folder as well, not in /tmp: it is their XDG_RUNTIME_DIR while the test runs.
+std::string outer_runtime_dir;
+bool outer_runtime_set = false;
+
+void runtime_dir_in(const std::string& root) {
+    static bool saved = false;
+    if (!saved) {
+        const char* outer = std::getenv("XDG_RUNTIME_DIR");
+        outer_runtime_set = outer != nullptr;
+        if (outer) outer_runtime_dir = outer;
+        saved = true;
+    }
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+}
+
+void runtime_dir_back() {
+    if (outer_runtime_set) setenv("XDG_RUNTIME_DIR", outer_runtime_dir.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+}
+
 void finish(std::string& root, bool failed, const std::string& what) {
     if (root.empty() || getpid() != made_by) return;
+    runtime_dir_back();
     if (failed) std::fprintf(stderr, "%s failed: its files are kept in %s\n", what.c_str(), root.c_str());
     else remove_tree(root);
     root.clear();
@@ -67,6 +89,7 @@ std::string test_dir() {
         }
         root = make_root();
         made_by = getpid();
+        runtime_dir_in(root);
     }
     return root;
 }
