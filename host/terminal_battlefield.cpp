@@ -12,7 +12,7 @@ namespace {
 struct TerrainGlyph {
     char top[3], bottom[3];
 };
-const TerrainGlyph terrain_glyphs[9] = {
+const TerrainGlyph terrain_glyphs[TTERRAIN_KINDS] = {
     {". ", " ."},  // plain
     {"T ", " T"},  // forest
     {"^ ", " ^"},  // hill
@@ -24,10 +24,10 @@ const TerrainGlyph terrain_glyphs[9] = {
     {"/\\", "/\\"},  // mountain
 };
 // The kind of unit (cavalry, foot, gun) on the top row, the side on the bottom row.
-const uint32_t unit_glyphs[3] = {0x9A0E /* 騎 */, 0x8DB3 /* 足 */, 0x9244 /* 鉄 */};
+const uint32_t unit_glyphs[TUNIT_KINDS] = {0x9A0E /* 騎 */, 0x8DB3 /* 足 */, 0x9244 /* 鉄 */};
 const uint32_t side_glyphs[2] = {0x653B /* 攻 */, 0x5B88 /* 守 */};
 // Under the field: each terrain glyph and its name.
-const uint32_t legend_names[9] = {0x5E73 /* 平 */, 0x68EE /* 森 */, 0x4E18 /* 丘 */, 0x5DDD /* 川 */,
+const uint32_t legend_names[TTERRAIN_KINDS] = {0x5E73 /* 平 */, 0x68EE /* 森 */, 0x4E18 /* 丘 */, 0x5DDD /* 川 */,
                                   0x753A /* 町 */, 0x9580 /* 門 */, 0x58C1 /* 壁 */, 0x57CE /* 城 */,
                                   0x5C71 /* 山 */};
 constexpr int LEGEND_COLS = 40;
@@ -38,7 +38,7 @@ int field_row0() { return square_marks.top / 8; }
 // The legend's characters and styles, from its first column.
 int legend(uint32_t* cps, uint8_t* styles) {
     int n = 0;
-    for (int t = 0; t < 9; ++t) {
+    for (int t = 0; t < TTERRAIN_KINDS; ++t) {
         if (t > 0) {
             cps[n] = ' ';
             styles[n++] = TSTYLE_PLAIN;
@@ -92,7 +92,7 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
     const SquareMark& m = square_marks.at[y][x];
     const uint8_t flags = m.inverted ? TSTYLE_REVERSE : 0;
     if (m.side == 0 || m.side == 1) {
-        int type = m.unit_type >= 0 && m.unit_type < 3 ? m.unit_type : 1;
+        int type = m.unit_type >= 0 && m.unit_type < TUNIT_KINDS ? m.unit_type : TUNIT_FOOT;
         *style = static_cast<uint8_t>((m.side == 0 ? TSTYLE_SIDE0 : TSTYLE_SIDE1) | flags |
                                       (m.commander && line == 0 ? TSTYLE_UNDERLINE : 0));
         // A wide glyph needs both cells; where the program's text took one, the other is blank.
@@ -104,7 +104,7 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
         }
         return true;
     }
-    if (m.terrain < 0 || m.terrain > 8) {
+    if (m.terrain < 0 || m.terrain >= TTERRAIN_KINDS) {
         *cp = ' ';
         *style = flags;
         return true;

@@ -13,6 +13,9 @@
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
 
+// The map's numbers are kept for the hosts, below this layer, one a country.
+static_assert(MAP_NUMBER_COUNT == COUNTRY_COUNT, "frame/map_numbers.h must keep one number a country");
+
 namespace {
 
 constexpr int MAP_X = 340;  // the map picture's top-left corner on the plane
