@@ -21,7 +21,7 @@ for variant in plain asan clang libfuzzer; do
     clang) flags+=(-DCMAKE_CXX_COMPILER=clang++ -DREDIZ_COMPARE_WITH="$PWD/build-test-plain") ;;
     libfuzzer)
       flags+=(-DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON)
-      targets=(--target fuzz_scenario fuzz_save fuzz_picture fuzz_battlefield fuzz_key_script fuzz_play fuzz_terminal_keys blind_play)
+      targets=(--target fuzz_all)
       tests=(-L libfuzzer) ;;
   esac
   echo "=== $variant build"

@@ -8,6 +8,10 @@
 #include "frame/square_marks.h"
 #include "text/text.h"
 
+// The squares' marks keep the field's size and squares for the hosts, below this layer.
+static_assert(MARK_SQUARES_W == MAP_W && MARK_SQUARES_H == MAP_H && MARK_SQUARE_PIXELS == SQUARE,
+              "frame/square_marks.h must keep the battlefield's size and squares");
+
 namespace {
 
 int square_x(int x) { return FIELD_LEFT + SQUARE * x; }

@@ -36,7 +36,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 
 // Sanitizer settings for every target: stop at the first report with a status of its own,
 // so that a forked child's fault is told apart from the statuses the game itself ends with.
-extern "C" const char* __asan_default_options() { return "exitcode=77:detect_leaks=0:abort_on_error=0"; }
+extern "C" const char* __asan_default_options() { return "exitcode=77:abort_on_error=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:exitcode=77:print_stacktrace=1"; }
 
 namespace {

@@ -203,19 +203,16 @@ int play(const uint8_t* data, size_t size) {
 }  // namespace
 
 #if REDIZ_FUZZ_IN_PROCESS
-// The fuzz build links the game with its key taking and its waits wrapped (ld's --wrap), so
-// that a game which no longer asks for keys is ended after a fixed number of waits, the same
-// on every run of the input.
-extern "C" uint16_t __real__Z13host_take_keyv();
-extern "C" void __real__Z15host_wait_ticksi(int n);
-extern "C" uint16_t __wrap__Z13host_take_keyv() {
-    waits_since_key = 0;
-    return __real__Z13host_take_keyv();
-}
-extern "C" void __wrap__Z15host_wait_ticksi(int n) {
+// The game's key taking and its waits are watched through the host's hooks, so that a game
+// which no longer asks for keys is ended after a fixed number of waits, the same on every run
+// of the input.
+namespace {
+void on_taking_key() { waits_since_key = 0; }
+void on_waiting(int) {
     if (++waits_since_key > WAITS_WITHOUT_KEYS) back_from_game(STATUS_TIME_UP);
-    __real__Z15host_wait_ticksi(n);
 }
+[[maybe_unused]] const bool watching = (host_set_play_hooks(on_taking_key, on_waiting), true);
+}  // namespace
 #endif
 
 #if REDIZ_FUZZ_IN_PROCESS

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
 // A target may name flags of its own that apply unless the command line gives them (play,

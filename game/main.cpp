@@ -6,6 +6,8 @@
 #include "files/game_folder.h"
 #include "game/autoplay.h"
 #include "game/balance_report.h"
+#include "game/playability_report.h"
+#include "game/scripted_player.h"
 #include "game/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
@@ -29,6 +31,12 @@ const char usage[] =
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     "  --message-wait=key          a message waits for a key instead of its fixed time\n"
+    "  --playability[=YEARS]       the playability report: January, computer-only games of YEARS\n"
+    "                              (default 300) and scripted players, on --runs seeds (default\n"
+    "                              256); --csv and --plot as above\n"
+    "  --jobs=N                    with --playability: N games at once (default: every core)\n"
+    "  --strategies=LIST           with --playability: the scripted players, among\n"
+    "                              rest,develop,conquer (default all), or none\n"
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
@@ -37,6 +45,47 @@ const char usage[] =
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
     "  folder of its own (with rediz.sh, REDIZ_HOME=FOLDER ./rediz.sh)\n";
+
+// The playability report's options.
+int playability_option(const char* arg) {
+    char* end = nullptr;
+    if (std::strcmp(arg, "--playability") == 0) {
+        playability_years = 300;
+        return 1;
+    }
+    if (std::strncmp(arg, "--playability=", 14) == 0) {
+        long years = std::strtol(arg + 14, &end, 10);
+        if (!arg[14] || *end || years < 1 || years > 1000) return -1;
+        playability_years = static_cast<int16_t>(years);
+        return 1;
+    }
+    if (std::strncmp(arg, "--jobs=", 7) == 0) {
+        long jobs = std::strtol(arg + 7, &end, 10);
+        if (!arg[7] || *end || jobs < 1 || jobs > 1024) return -1;
+        playability_jobs = static_cast<int16_t>(jobs);
+        return 1;
+    }
+    if (std::strncmp(arg, "--strategies=", 13) == 0) {
+        const char* list = arg + 13;
+        uint8_t chosen = 0;
+        if (std::strcmp(list, "none") != 0) {
+            while (*list) {
+                size_t n = std::strcspn(list, ",");
+                int s = 0;
+                while (s < STRATEGY_COUNT && (std::strlen(strategy_names[s]) != n || std::strncmp(list, strategy_names[s], n) != 0))
+                    ++s;
+                if (s == STRATEGY_COUNT) return -1;
+                chosen = static_cast<uint8_t>(chosen | 1 << s);
+                list += n;
+                if (*list == ',') ++list;
+            }
+            if (!chosen) return -1;
+        }
+        playability_strategies = chosen;
+        return 1;
+    }
+    return 0;
+}
 
 int extra_option(const char* arg) {
     if (std::strncmp(arg, "--autoplay=", 11) == 0) {
@@ -71,7 +120,7 @@ int extra_option(const char* arg) {
         return 1;
     }
     if (std::strncmp(arg, "--message-wait=", 15) == 0) return -1;
-    return 0;
+    return playability_option(arg);
 }
 
 }  // namespace
@@ -81,6 +130,11 @@ int main(int argc, char** argv) {
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
     if (!enter_game_folder(options.data_dir, first < argc, argv[0])) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
+    if (playability_years) run_playability_report(path, options);
+    if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1) {
+        std::fprintf(stderr, "%s: --jobs and --strategies need --playability\ntry '%s --help'\n", argv[0], argv[0]);
+        std::exit(2);
+    }
     if (balance_runs) {
         if (!autoplay_years) {
             std::fprintf(stderr, "%s: --runs needs --autoplay=YEARS\ntry '%s --help'\n", argv[0], argv[0]);

@@ -186,7 +186,7 @@ int16_t read_script_file(const char* path, std::string* out) {
 
 }  // namespace
 
-void headless_host_open(const HostOptions& options) {
+bool headless_host_open(const HostOptions& options) {
     virtual_ticks = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0;
     dump_path = options.dump_path ? options.dump_path : "";
     plane_path = options.plane_path ? options.plane_path : "";
@@ -214,6 +214,7 @@ void headless_host_open(const HostOptions& options) {
         if (!beeps_file) std::exit(2);
     }
     host_register_backend(&backend);
+    return true;
 }
 
 int headless_host_open_script(const char* script, int rows, int seed) {

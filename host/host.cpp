@@ -27,6 +27,8 @@ bool record_seed_named = false;    // the record's first line names the seed onc
 int fixed_seed = -1;               // --seed, or -1
 bool exiting = false;
 void (*exit_hook)(int status) = nullptr;
+void (*taking_key_hook)() = nullptr;
+void (*waiting_hook)(int ticks) = nullptr;
 
 void name_record_seed(unsigned seed) {
     if (!record_file || record_seed_named) return;
@@ -63,10 +65,31 @@ void record_key(uint16_t key) {
 
 const char* usage_text = "";
 
+struct HostRow {
+    HostKind kind;
+    const char* name;
+    bool (*probe)();
+    bool (*open)(const HostOptions& options);
+    const char* refusal;
+};
+#define HOST_ROW(kind, name, probe, open, refusal) {HOST_##kind, name, probe, open, refusal},
+const HostRow hosts[] = {HOST_TABLE(HOST_ROW, HOST_ROW)};
+#undef HOST_ROW
+
 }  // namespace
 
+bool host_display_named() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+}
+
+bool host_on_terminal() { return isatty(0) && isatty(1); }
+
+bool host_always() { return true; }
+
 void host_print_usage_line(const char* program) {
-    std::fprintf(stderr, "usage: %s [--host=window|tty|headless] [--seed=N] [options] [file]\n"
+    std::fprintf(stderr, "usage: %s [--host=" HOST_NAMES "] [--seed=N] [options] [file]\n"
                          "try '%s --help'\n", program, program);
 }
 
@@ -110,10 +133,12 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             std::printf("%s %s\n", slash ? slash + 1 : program, REDIZ_VERSION);
             std::exit(0);
         } else if ((v = value_of(a, "--host"))) {
-            if (std::strcmp(v, "window") == 0) out->kind = HOST_WINDOW;
-            else if (std::strcmp(v, "tty") == 0) out->kind = HOST_TTY;
-            else if (std::strcmp(v, "headless") == 0) out->kind = HOST_HEADLESS;
-            else ok = false;
+            ok = false;
+            for (const HostRow& h : hosts)
+                if (std::strcmp(v, h.name) == 0) {
+                    out->kind = h.kind;
+                    ok = true;
+                }
         } else if ((v = value_of(a, "--lang"))) {
             ok = set_text_language(v);
         } else if ((v = value_of(a, "--seed"))) {
@@ -170,28 +195,18 @@ void host_open(const HostOptions& options) {
         // Without --seed the byte is known only when the game takes it (host_seed_byte).
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
-    HostKind kind = options.kind;
-#ifdef __EMSCRIPTEN__
-    if (kind == HOST_AUTO && web_host_open(options)) return;
-#endif
-    if (kind == HOST_AUTO) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (((display && *display) || (wayland && *wayland)) && window_host_open(options)) return;
-        if (isatty(0) && isatty(1) && terminal_host_open(options)) return;
-        kind = HOST_HEADLESS;
+    if (options.kind == HOST_AUTO) {
+        for (const HostRow& h : hosts)
+            if (h.probe() && h.open(options)) return;
     }
-    if (kind == HOST_WINDOW) {
-        if (window_host_open(options)) return;
-        std::fprintf(stderr, "no window can be opened here (no display?); try --host=tty\n");
-        std::exit(2);
-    }
-    if (kind == HOST_TTY) {
-        if (terminal_host_open(options)) return;
-        std::fprintf(stderr, "no terminal to run in; try --host=headless\n");
-        std::exit(2);
-    }
-    headless_host_open(options);
+    for (const HostRow& h : hosts)
+        if (h.kind == options.kind) {
+            if (h.open(options)) return;
+            std::fputs(h.refusal, stderr);
+            std::exit(2);
+        }
+    std::fputs("no host could be opened here\n", stderr);
+    std::exit(2);
 }
 
 void host_register_backend(const HostBackend* b) { backend = b; }
@@ -219,6 +234,7 @@ bool host_view_claims(uint16_t key) {
 }  // namespace
 
 uint16_t host_take_key() {
+    if (taking_key_hook) taking_key_hook();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
     record_key(key);
@@ -227,15 +243,24 @@ uint16_t host_take_key() {
 
 uint16_t host_peek_key() { return backend->peek_key(); }
 void host_flush_keys() { backend->flush_keys(); }
-void host_wait_ticks(int n) { backend->wait_ticks(n); }
+void host_wait_ticks(int n) {
+    if (waiting_hook) waiting_hook(n);
+    backend->wait_ticks(n);
+}
 
 void host_wait_for_any_key() {
+    if (taking_key_hook) taking_key_hook();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
 }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
 void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
+
+void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks)) {
+    taking_key_hook = taking_key;
+    waiting_hook = waiting;
+}
 
 void host_exit(int status) {
     if (exiting) std::_Exit(status);

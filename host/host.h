@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
-enum HostKind { HOST_AUTO = 0, HOST_WINDOW, HOST_TTY, HOST_HEADLESS };
+#include "host/host_table.h"
+
+#define HOST_KIND(kind, ...) HOST_##kind,
+enum HostKind { HOST_AUTO = 0, HOST_TABLE(HOST_KIND, HOST_KIND) };
+#undef HOST_KIND
 
 struct HostOptions {
     HostKind kind = HOST_AUTO;
@@ -20,9 +24,11 @@ struct HostOptions {
 };
 
 // The hosts' options in the programs' --help texts (string pieces to concatenate).
-#define HOST_CHOICE_USAGE                                                                     \
-    "  --host=window|tty|headless  where to run (default: a window when there is a display,\n" \
-    "                              else the terminal)\n"                                     \
+#define HOST_NAME_FIRST(kind, name, ...) name
+#define HOST_NAME_NEXT(kind, name, ...) "|" name
+#define HOST_NAMES HOST_TABLE(HOST_NAME_FIRST, HOST_NAME_NEXT)  // "window|tty|headless"
+#define HOST_CHOICE_USAGE                                                                \
+    "  --host=" HOST_NAMES HOST_CHOICE_HELP                                               \
     "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else ja)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \
@@ -87,6 +93,10 @@ void host_present();             // shows the screen if it changed
 // hook, after the same closing steps, instead of ending the process; the hook must not
 // return (it jumps back to where the game was started). nullptr ends the process again.
 void host_set_exit_hook(void (*hook)(int status));
+// Such a program also watches the game's key taking and its waits: taking_key is called at
+// the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
+// may end the game through host_exit's way out. nullptr (the default) for none.
+void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks));
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.
@@ -104,11 +114,10 @@ struct HostBackend {
 void host_register_backend(const HostBackend* backend);
 void host_request_quit();  // window closed or terminal hung up
 
-// Backends.
-bool window_host_open(const HostOptions& options);    // false when no display can be had
-bool terminal_host_open(const HostOptions& options);  // false when there is no terminal
-void headless_host_open(const HostOptions& options);
-bool web_host_open(const HostOptions& options);       // the page, in a browser build
+// The hosts' probes and open functions, as the rows of host_table.h name them.
+#define HOST_DECLARE(kind, name, probe, open, ...) bool probe(); bool open(const HostOptions& options);
+HOST_TABLE(HOST_DECLARE, HOST_DECLARE)
+#undef HOST_DECLARE
 // For tests that drive the console in-process: a headless host whose keys come from a
 // script given as text (hosts' key-script notation). Returns 0 when the script does not parse.
 int headless_host_open_script(const char* script, int rows = 25, int seed = 0);

@@ -14,7 +14,7 @@ namespace {
 struct TerrainGlyph {
     char top[3], bottom[3];
 };
-const TerrainGlyph terrain_glyphs[9] = {
+const TerrainGlyph terrain_glyphs[TTERRAIN_KINDS] = {
     {". ", " ."},  // plain
     {"T ", " T"},  // forest
     {"^ ", " ^"},  // hill
@@ -27,10 +27,10 @@ const TerrainGlyph terrain_glyphs[9] = {
 };
 // The kind of unit (cavalry, foot, gun) on the top row, the side on the bottom row: texts of
 // two cells each, one wide character or two narrow ones.
-const TextId unit_marks[3] = {T_MARK_CAVALRY, T_MARK_FOOT, T_MARK_GUNS};
+const TextId unit_marks[TUNIT_KINDS] = {T_MARK_CAVALRY, T_MARK_FOOT, T_MARK_GUNS};
 const TextId side_marks[2] = {T_MARK_ATTACKER, T_MARK_DEFENDER};
 // Under the field: each terrain glyph and its name (two cells too).
-const TextId legend_names[9] = {T_LEGEND_PLAIN, T_LEGEND_FOREST, T_LEGEND_HILL, T_LEGEND_WATER, T_LEGEND_TOWN,
+const TextId legend_names[TTERRAIN_KINDS] = {T_LEGEND_PLAIN, T_LEGEND_FOREST, T_LEGEND_HILL, T_LEGEND_WATER, T_LEGEND_TOWN,
                                 T_LEGEND_GATE,  T_LEGEND_WALL,   T_LEGEND_KEEP, T_LEGEND_MOUNTAIN};
 constexpr int LEGEND_COLS = 40;
 
@@ -52,7 +52,7 @@ int field_row0() { return square_marks.top / 8; }
 // The legend's characters and styles, from its first column.
 int legend(uint32_t* cps, uint8_t* styles) {
     int n = 0;
-    for (int t = 0; t < 9; ++t) {
+    for (int t = 0; t < TTERRAIN_KINDS; ++t) {
         if (t > 0) {
             cps[n] = ' ';
             styles[n++] = TSTYLE_PLAIN;
@@ -108,7 +108,7 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
     const SquareMark& m = square_marks.at[y][x];
     const uint8_t flags = m.inverted ? TSTYLE_REVERSE : 0;
     if (m.side == 0 || m.side == 1) {
-        int type = m.unit_type >= 0 && m.unit_type < 3 ? m.unit_type : 1;
+        int type = m.unit_type >= 0 && m.unit_type < TUNIT_KINDS ? m.unit_type : TUNIT_FOOT;
         *style = static_cast<uint8_t>((m.side == 0 ? TSTYLE_SIDE0 : TSTYLE_SIDE1) | flags |
                                       (m.commander && line == 0 ? TSTYLE_UNDERLINE : 0));
         // A wide glyph needs both cells; where the program's text took one, the other is blank.
@@ -122,7 +122,7 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
         }
         return true;
     }
-    if (m.terrain < 0 || m.terrain > 8) {
+    if (m.terrain < 0 || m.terrain >= TTERRAIN_KINDS) {
         *cp = ' ';
         *style = flags;
         return true;

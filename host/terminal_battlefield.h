@@ -7,6 +7,13 @@
 
 #include "frame/screen.h"
 
+// The terrain codes and kinds of unit the glyphs are drawn for, in the battle's order (the
+// game's tables are above this layer: the tests tie the two).
+constexpr int TTERRAIN_PLAIN = 0, TTERRAIN_FOREST = 1, TTERRAIN_HILL = 2, TTERRAIN_WATER = 3,
+              TTERRAIN_TOWN = 4, TTERRAIN_GATE = 5, TTERRAIN_WALL = 6, TTERRAIN_KEEP = 7,
+              TTERRAIN_MOUNTAIN = 8, TTERRAIN_KINDS = 9;
+constexpr int TUNIT_CAVALRY = 0, TUNIT_FOOT = 1, TUNIT_GUN = 2, TUNIT_KINDS = 3;
+
 // A cell's style: a base look in the low five bits, the flags above.
 enum TermStyle : uint8_t {
     TSTYLE_PLAIN = 0,
@@ -21,6 +28,7 @@ enum TermStyle : uint8_t {
     TSTYLE_UNDERLINE = 0x20,  // the commander
     TSTYLE_REVERSE = 0x40,    // the square stands highlighted
 };
+static_assert(TSTYLE_TERRAIN + TTERRAIN_KINDS <= TSTYLE_SIDE0, "a style for every terrain");
 
 // True when the field is drawn as text at cell (col, row): *cp gets the character (or
 // TERM_RIGHT_HALF) and *style its style. `free_cell(col, row)` says whether a cell holds no

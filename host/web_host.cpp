@@ -153,8 +153,3 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_plane_pixels() {
 }
 
 }  // extern "C"
-
-// The browser has no window or terminal of the machine's: asking for one fails as it does on a
-// machine without them.
-bool window_host_open(const HostOptions&) { return false; }
-bool terminal_host_open(const HostOptions&) { return false; }

@@ -9,7 +9,6 @@
 # see the fault again, fix it, and keep the file under fuzz/corpus/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(scenario save picture battlefield key_script play terminal_keys)
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
 if [ "${BLIND:-0}" = 1 ]; then
@@ -19,7 +18,7 @@ else
   dir=build-fuzz-long
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
 fi
-cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" fuzz_seeds game_data
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" --target fuzz_all
 seeds=$dir/fuzz-seeds
 # shellcheck source=scripts/fuzz-corpus.sh
 . scripts/fuzz-corpus.sh  # (the script runs from the root)
@@ -30,7 +29,7 @@ for t in "${targets[@]}"; do
     n=${1:-200000}
     [ "$t" = play ] && n=${2:-5000}
     # shellcheck disable=SC2086
-    ASAN_OPTIONS=detect_leaks=0 "$dir/fuzz/fuzz_$t" -runs="$n" -seed="${3:-1}" -crash_dir="$PWD/$dir" \
+    LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp "$dir/fuzz/fuzz_$t" -runs="$n" -seed="${3:-1}" -crash_dir="$PWD/$dir" \
       ${corpus[$t]} > "$dir/fuzz-$t.log" 2>&1 &
   else
     # libFuzzer takes folders as a corpus: the seed files go into the target's own folder.

@@ -14,9 +14,8 @@ play_seconds=${2:-300}
 jobs=${JOBS:-6}
 dir=build-fuzz-measure
 cov=build-fuzz-coverage
-targets=(scenario save picture battlefield key_script play terminal_keys)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DREDIZ_FUZZ=ON > /dev/null
-cmake --build "$dir" -j"$jobs" --target "${targets[@]/#/fuzz_}" "${targets[@]/#/blind_}" fuzz_seeds game_data
+cmake --build "$dir" -j"$jobs" --target fuzz_all
 tmp=/tmp
 [ -d /dev/shm ] && tmp=/dev/shm
 export REDIZ_FUZZ_GAME_DATA=$PWD/$dir/fuzz-seeds TMPDIR=$tmp

@@ -14,6 +14,9 @@
 #include "frame/text_pixels.h"
 #include "text/text.h"
 
+// The map's numbers are kept for the hosts, below this layer, one a country.
+static_assert(MAP_NUMBER_COUNT == COUNTRY_COUNT, "frame/map_numbers.h must keep one number a country");
+
 namespace {
 
 constexpr int MAP_X = 340;  // the map picture's top-left corner on the plane

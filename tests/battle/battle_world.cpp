@@ -128,7 +128,7 @@ void put_unit(int side, int j, int x, int y) {
 void open_keys(const char* keys) { ASSERT_TRUE(headless_host_open_script(keys, 25, 0)); }
 
 static std::string trace_path() {
-    return "/tmp/rediz-battle-trace-" + std::to_string(getpid());
+    return test_dir() + "/battle-trace";
 }
 
 void open_keys_traced(const char* keys) {

@@ -20,13 +20,23 @@ TEST(ShippedScenario, PassesTheGamesOwnChecks) {
     EXPECT_EQ(check_tables(cs, bs, msg, sizeof msg), 1) << msg;
 }
 
-TEST(ShippedScenario, CountriesAreTheBuiltInTable) {
+// The scenario's countries are the built-in table's map (names, neighbours, entry sides, rule)
+// with figures of their own: the built-in table is what the editor starts from without a
+// file, and stays as it was.
+TEST(ShippedScenario, CountriesAreTheBuiltInTablesMapWithFiguresOfTheirOwn) {
     static Country cs[COUNTRY_COUNT];
     static Busho bs[BUSHO_SLOTS];
     ASSERT_EQ(read_tables(shipped_ini.c_str(), cs, bs), 1);
-    for (int c = 0; c < COUNTRY_COUNT; ++c)
-        EXPECT_EQ(std::memcmp(&cs[c], &builtin_countries[c], sizeof(Country)), 0)
-            << "country " << c + 1 << " differs from the built-in table";
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        SCOPED_TRACE("country " + std::to_string(c + 1));
+        const Country& b = builtin_countries[c];
+        EXPECT_EQ(std::memcmp(cs[c].name, b.name, sizeof b.name), 0);
+        EXPECT_EQ(std::memcmp(cs[c].neighbors, b.neighbors, sizeof b.neighbors), 0);
+        EXPECT_EQ(std::memcmp(cs[c].entry_sides, b.entry_sides, sizeof b.entry_sides), 0);
+        EXPECT_EQ(std::memcmp(cs[c].reserved, b.reserved, sizeof b.reserved), 0);
+        EXPECT_EQ(cs[c].control, b.control);
+        EXPECT_EQ(cs[c].is_player, b.is_player);
+    }
 }
 
 TEST(ShippedScenario, EveryCountryIsRuledByADaimyoOfItsClan) {

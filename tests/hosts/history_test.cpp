@@ -155,7 +155,10 @@ TEST(History, TheOverlayScrollsAndGivesTheScreenBackAsItWas) {
 TEST(History, InTheGameNothingChangesButTheTrace) {
     std::string dir = fresh_dir("history_game");
     if (!copy_game_data(dir)) GTEST_SKIP() << "the game's data files are not built";
-    const std::string start = "11214<enter>1", rest = "5<esc>2<esc>";
+    // 美濃 rests for 34 months: the first wars of this seed come in the third year, and the
+    // history is to hold their news.
+    const int resting = 34, start_keys = 7 + resting;
+    const std::string start = "11214<enter>1" + std::string(resting, '8'), rest = "5<esc>2<esc>";
     HeadlessRun plain;
     plain.dir = dir;
     plain.trace = true;
@@ -183,9 +186,9 @@ TEST(History, InTheGameNothingChangesButTheTrace) {
     };
     EXPECT_EQ(pauses(with.trace), pauses(without.trace)) << "no time passes for the history";
     // The trace shows the history while it is open: at the key Up, and at the key that closed it.
-    size_t up = with.trace.find("== key 9: <up>");
+    size_t up = with.trace.find("== key " + std::to_string(start_keys + 2) + ": <up>");
     ASSERT_NE(up, std::string::npos) << with.trace;
-    size_t screen_start = with.trace.rfind("== key 8: <f1>", up);
+    size_t screen_start = with.trace.rfind("== key " + std::to_string(start_keys + 1) + ": <f1>", up);
     ASSERT_NE(screen_start, std::string::npos);
     EXPECT_NE(with.trace.substr(screen_start, up - screen_start).find(u8"メッセージ履歴"), std::string::npos);
     EXPECT_NE(with.trace.find(u8"攻め込んだ"), std::string::npos) << "the computer's war news is among the lines";

@@ -53,7 +53,7 @@ TEST(NoDisplay, TheAutomaticChoiceGoesOnToTheTerminal) {
         std::string dir = fresh_dir("no_display_auto");
         write_fixture_data(dir);
         std::string socket = "rediz-nodisplay-" + std::to_string(n++) + "-" + std::to_string(getpid());
-        std::string tmux = "tmux -u -L " + socket + " ";
+        std::string tmux = "TMUX_TMPDIR='" + test_dir() + "' tmux -u -L " + socket + " ";
         std::string script = "cd '" + dir + "' && env -u SDL_VIDEODRIVER " + std::string(e.env) + " '" +
                              std::string(REDIZ_BIN) + "' --seed=5 2> err.txt; echo \\$? > status; sleep 60";
         ASSERT_EQ(run_shell(tmux + "new-session -d -s game -x 100 -y 30 \"" + script + "\""), 0);

@@ -88,9 +88,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 struct Tmux {
     std::string socket = "rediz-hosts-" + std::to_string(getpid());
-    std::string cmd(const std::string& args) const { return "tmux -u -L " + socket + " " + args; }
+    std::string cmd(const std::string& args) const { return "TMUX_TMPDIR='" + test_dir() + "' tmux -u -L " + socket + " " + args; }
     std::string capture() const {
-        std::string path = "/tmp/" + socket + ".pane";
+        std::string path = test_dir() + "/" + socket + ".pane";
         run_shell(cmd("capture-pane -p -t game > " + path));
         return read_file(path);
     }

@@ -27,9 +27,9 @@ namespace {
 struct Tmux {
     std::string socket;
     explicit Tmux(const std::string& name) : socket("rediz-faults-" + name + "-" + std::to_string(getpid())) {}
-    std::string cmd(const std::string& args) const { return "tmux -u -L " + socket + " " + args; }
+    std::string cmd(const std::string& args) const { return "TMUX_TMPDIR='" + test_dir() + "' tmux -u -L " + socket + " " + args; }
     std::string capture() const {
-        std::string path = "/tmp/" + socket + ".pane";
+        std::string path = test_dir() + "/" + socket + ".pane";
         run_shell(cmd("capture-pane -p -t game > " + path));
         return read_file(path);
     }

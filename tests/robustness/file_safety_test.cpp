@@ -217,6 +217,8 @@ int as_user(uid_t uid, const std::function<int()>& f) {
 TEST(FileSafety, AnotherUsersLinkInAFolderOthersMayWriteToIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to act as two users of its own making";
     if (as_user(PLAYER, [] { return 0; }) == 99) GTEST_SKIP() << "this system will not switch users";
+    // The two users must reach the folders made inside this test's own, private folder.
+    ASSERT_EQ(chmod(test_dir().c_str(), 0711), 0);
     struct Case {
         const char* name;
         uid_t folder_owner;

@@ -123,9 +123,14 @@ void print_notes() {
 
 std::string soak_root() {
     struct stat st{};
-    // A memory file system: every month saves twice, and each save syncs to the disk.
-    std::string base = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-    return base + "/rediz-soak-" + std::to_string(getpid());
+    // A memory file system unless the tests are given a TMPDIR: every month saves twice, and
+    // each save syncs to the disk.
+    const char* tmp = std::getenv("TMPDIR");
+    bool memory = !(tmp && *tmp) && stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode);
+    if (memory) setenv("TMPDIR", "/dev/shm", 1);
+    std::string root = fresh_dir("soak");
+    if (memory) unsetenv("TMPDIR");
+    return root;
 }
 
 TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
@@ -133,7 +138,6 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
     const int years = env_number("REDIZ_SOAK_YEARS", 40);
     const int jobs = env_number("REDIZ_SOAK_JOBS", static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
     std::string root = soak_root();
-    ASSERT_EQ(0, mkdir(root.c_str(), 0755)) << root;
     std::vector<std::string> dirs;
     for (int s = 0; s < seeds; ++s) {
         dirs.push_back(root + "/seed" + std::to_string(s));
@@ -188,9 +192,6 @@ TEST(Soak, AutoplayKeepsTheRulesAndItsSavesRoundTripEveryMonth) {
         if (cr != std::string::npos) {
             std::printf("seed %d: %s\n", s, notes.substr(cr + 1).c_str());
         }
-    }
-    if (failures == 0) {
-        EXPECT_EQ(0, std::system(("rm -rf '" + root + "'").c_str()));
     }
 }
 

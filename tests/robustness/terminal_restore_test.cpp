@@ -16,9 +16,9 @@ namespace {
 struct Session {
     std::string socket;
     explicit Session(const std::string& name) : socket("rediz-restore-" + name + "-" + std::to_string(getpid())) {}
-    std::string cmd(const std::string& args) const { return "tmux -u -L " + socket + " " + args; }
+    std::string cmd(const std::string& args) const { return "TMUX_TMPDIR='" + test_dir() + "' tmux -u -L " + socket + " " + args; }
     std::string capture() const {
-        std::string path = "/tmp/" + socket + ".pane";
+        std::string path = test_dir() + "/" + socket + ".pane";
         run_shell(cmd("capture-pane -p -t game > " + path));
         return read_file(path);
     }

@@ -15,17 +15,6 @@
 
 // (No <filesystem> here: its clock types carry characters that have no Shift-JIS form.)
 
-std::string fresh_dir(const std::string& name) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/rediz-tests";
-    mkdir(root.c_str(), 0755);
-    std::string p = root + "/" + name + "-" + std::to_string(getpid());
-    std::string cmd = "rm -rf '" + p + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clear " << p;
-    mkdir(p.c_str(), 0755);
-    return p;
-}
-
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

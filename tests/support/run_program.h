@@ -27,7 +27,10 @@ struct HeadlessRun {
 
 RunResult run_headless(const HeadlessRun& run);
 
-// A fresh empty folder for one test, under the build tree's temporary folder.
+// The running test's own folder, made on first use under $TMPDIR (or /tmp): removed when the
+// test passes, kept with its path printed when it fails.
+std::string test_dir();
+// A fresh empty folder of that name in the running test's folder.
 std::string fresh_dir(const std::string& name);
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);

@@ -80,9 +80,17 @@ TEST(EnglishScreens, RandomGamesShowNoJapaneseCharacterAndReachEveryCommandAndBa
         start += "12"[r() % 2];
         start += "12"[r() % 2];
         start += "2" + std::to_string(1 + r() % 30) + "<enter>1";
-        int count = 1000 + static_cast<int>(r() % 3000);
+        int count = 2000 + static_cast<int>(r() % 4000);
         run.keys = start + random_keys(r, keys, count);
         run.options = {"--lang=en", "--seed=" + std::to_string(n)};
+        if (n == 0) {
+            // The first game goes to war itself, so that the player's side of a battle is seen
+            // whatever the random ones do: Owari, two years of rest, a march on Ise-Shima
+            // with a second general and rice, then random keys through the battle.
+            run.keys = "11215<enter>1" + std::string(24, '8') + "5316<enter>  <enter>100<enter>1 " +
+                       random_keys(r, keys, count);
+            run.options = {"--lang=en", "--seed=3"};
+        }
         if (n % 4 == 3) run.options.push_back("--players=2");  // hot-seat play's hand-overs too
         run.trace = true;
         run.guard_seconds = 60;

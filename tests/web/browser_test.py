@@ -643,6 +643,11 @@ def main():
         return 2
     site_dir, build = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     shot = sys.argv[3] if len(sys.argv) > 3 else None
+    # Everything the run writes, the browsers' profiles and the native runs' game folders
+    # included, goes in one folder of its own: removed when every case passed, kept otherwise.
+    work = tempfile.mkdtemp(prefix="rediz-browser-")
+    tempfile.tempdir = work
+    os.environ["TMPDIR"] = work
     native = Native(build)
     site = site_server.Site(site_dir)
     try:
@@ -658,7 +663,11 @@ def main():
     finally:
         site.close()
     print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed or not passed else 0
+    if failed or not passed:
+        print("the run's files are kept in " + work)
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
 
 
 if __name__ == "__main__":

@@ -24,4 +24,4 @@ if [ -n "$missing" ]; then
     exit 1
 fi
 shift 2
-exec python3 "$here/browser_test.py" "$site" "$native" "$@"
+exec python3 -B "$here/browser_test.py" "$site" "$native" "$@"

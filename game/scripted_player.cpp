@@ -1,0 +1,541 @@
+// The scripted players. Each key the game asks for is decided then, from what the screen shows
+// and what the player can see of the tables (his own countries, his neighbours' soldiers), the
+// way a person who knows the keys would type it: an order is planned at the turn menu as the
+// keys that give it, and the game's own commands carry it out. A plan the game does not follow
+// (a prompt that was not expected) is dropped and the screen is read afresh.
+#include "game/scripted_player.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/battle_state.h"
+#include "commands/effects.h"
+#include "game/game_state.h"
+#include "host/host.h"
+#include "ui/console.h"
+#include "frame/screen.h"
+#include "text/text.h"
+
+const char* const strategy_names[STRATEGY_COUNT] = {"rest", "develop", "conquer"};
+int32_t scripted_player_turns = 0;
+
+namespace {
+
+constexpr int16_t COST_MARCH = 30;
+constexpr int ARMY_MAX = 5;
+constexpr int SOLDIERS_MAX = 100;
+constexpr uint16_t KEY_DOWN_CODE = SCAN_DOWN << 8, KEY_UP_CODE = SCAN_UP << 8, KEY_LEFT_CODE = SCAN_LEFT << 8,
+                   KEY_RIGHT_CODE = SCAN_RIGHT << 8;
+
+int strategy = STRATEGY_REST;
+int chosen_country = 0;
+uint32_t clock_ticks = 0;
+
+// The keys of the plan being typed; at_menu tells the one that answers the turn menu.
+struct Planned {
+    uint16_t key;
+    bool at_menu;
+};
+Planned plan[512];
+int plan_next = 0, plan_end = 0;
+
+// Guards against a screen the script does not understand: the menus of one country's turn,
+// and the unexpected prompts in a row.
+int turn_country = -1, turn_month = -1, turn_year = -1, menus_this_turn = 0;
+int unknown_in_a_row = 0;
+
+void push(uint16_t key, bool at_menu = false) {
+    if (plan_end < static_cast<int>(sizeof plan / sizeof plan[0])) plan[plan_end++] = Planned{key, at_menu};
+}
+
+void push_number(int n) {
+    char digits[16];
+    int len = 0;
+    do {
+        digits[len++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (len > 0) push(static_cast<uint16_t>(digits[--len]));
+    push(KEY_ENTER);
+}
+
+bool screen_shows(const char* text) {
+    char row[SCREEN_COLS + 1];
+    for (int r = 0; r < screen.rows; ++r) {
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            const TextCell& cell = screen.cells[r][c];
+            row[c] = cell.kind == CELL_EMPTY || cell.byte == 0 ? ' ' : static_cast<char>(cell.byte);
+        }
+        row[SCREEN_COLS] = 0;
+        if (std::strstr(row, text)) return true;
+    }
+    return false;
+}
+
+// The picker's list as it shows it: the generals of a country with min_action action points,
+// in slot order; `left_out` is not listed (-1 for nobody).
+int picker_entries(int country, int min_action, int left_out, int16_t* out) {
+    int n = 0;
+    for (int j = 0; j < BUSHO_MAX; ++j)
+        if (j != left_out && bushos[j].country == country && bushos[j].action >= min_action)
+            out[n++] = static_cast<int16_t>(j);
+    return n;
+}
+
+// The cursor of a picker being typed into: its page and row, as the picker moves them.
+struct PickerCursor {
+    int page = 0, row = 0, last = -1;
+};
+
+int page_size() { return screen_rows - 4 < 1 ? 1 : screen_rows - 4; }
+
+// The keys that move the cursor to list position q and mark it.
+void pick_position(PickerCursor& at, int q) {
+    int size = page_size();
+    int page = q / size, row = q % size;
+    while (at.page < page) {
+        push(KEY_RIGHT_CODE);
+        ++at.page;
+        at.row = size - 1;
+        while (at.page * size + at.row > at.last) --at.row;
+    }
+    while (at.page > page) {
+        push(KEY_LEFT_CODE);
+        --at.page;
+    }
+    for (; at.row < row; ++at.row) push(KEY_DOWN_CODE);
+    for (; at.row > row; --at.row) push(KEY_UP_CODE);
+    push(KEY_SPACE);
+}
+
+// Marks the generals `who` in a picker showing `list`.
+void pick_generals(const int16_t* list, int n, const int16_t* who, int count) {
+    PickerCursor at;
+    at.last = n - 1;
+    int positions[BUSHO_MAX];
+    int marked = 0;
+    for (int w = 0; w < count; ++w)
+        for (int q = 0; q < n; ++q)
+            if (list[q] == who[w]) positions[marked++] = q;
+    std::sort(positions, positions + marked);
+    for (int m = 0; m < marked; ++m) pick_position(at, positions[m]);
+}
+
+void pick_one(int country, int min_action, int b) {
+    int16_t list[BUSHO_MAX];
+    int n = picker_entries(country, min_action, -1, list);
+    int16_t who = static_cast<int16_t>(b);
+    pick_generals(list, n, &who, 1);
+}
+
+int generals_of(int c, int16_t* out) { return picker_entries(c, 0, -1, out); }
+
+int neighbour_at(const Country& c, int k) {
+    return (c.neighbors[2 * k] - '0') * 10 + (c.neighbors[2 * k + 1] - '0') - 1;
+}
+
+int neighbour_count(const Country& c) { return static_cast<int>(strnlen(c.neighbors, sizeof c.neighbors)) / 2; }
+
+// --- the orders, each planned as the keys that give it --------------------------------------
+
+// The soldiers a country's rice feeds: an ordinary September brings twice the yearly income
+// (kokudaka / 2 + loyalty / 4) and takes a unit a soldier; a player keeps a margin for the bad
+// harvests and rests at one and a half times the income.
+int feedable(int c) {
+    const Country& k = countries[c];
+    return (k.kokudaka / 2 + k.loyalty / 4) * 3 / 2 - total_soldiers(c);
+}
+
+// The most a general can conscript: what the gold pays for, up to 100, and no more soldiers
+// than the country's rice feeds.
+int conscription_amount(int c, int b) {
+    const Country& k = countries[c];
+    int feedable = ::feedable(c);
+    int amount = static_cast<int>(k.gold / soldier_rate);
+    amount = std::min(amount, SOLDIERS_MAX - bushos[b].soldiers);
+    return std::min(amount, feedable);
+}
+
+// Domestic orders, rice sales and conscription. False when nothing is worth ordering.
+bool plan_development(int c) {
+    const Country& k = countries[c];
+    int16_t gens[BUSHO_MAX];
+    int n = generals_of(c, gens);
+    // The general who conscripts: the best fighter who can and still has room.
+    int recruiter = -1, recruits = 0;
+    for (int i = 0; i < n; ++i) {
+        const Busho& b = bushos[gens[i]];
+        if (b.action < COST_CONSCRIPT || b.soldiers >= SOLDIERS_MAX) continue;
+        if (recruiter == -1 || b.combat > bushos[recruiter].combat) recruiter = gens[i];
+    }
+    if (recruiter != -1) recruits = conscription_amount(c, recruiter);
+    if (recruits < 1) recruiter = -1;
+    // Soldiers come first: the gold for as many as the rice income feeds and the generals
+    // have room for is kept for them, whoever will conscript them.
+    int room = 0;
+    for (int i = 0; i < n; ++i) room += SOLDIERS_MAX - std::min<int>(SOLDIERS_MAX, bushos[gens[i]].soldiers);
+    int wanted = std::min(room, feedable(c));
+    int reserve = wanted > 0 ? static_cast<int>(wanted * soldier_rate) + 1 : 0;
+
+    // A domestic order by someone else, with the gold the conscription leaves.
+    int spare = k.gold - reserve;
+    if (spare >= 20) {
+        int field = k.loyalty < 100 ? 3 : k.kokudaka < k.town ? 2 : 1;
+        int best = -1;
+        for (int i = 0; i < n; ++i) {
+            const Busho& b = bushos[gens[i]];
+            if (gens[i] == recruiter || b.action < COST_DEVELOP) continue;
+            int merit = field == 3 ? b.charisma : b.politics;
+            int best_merit = best == -1 ? -1 : field == 3 ? bushos[best].charisma : bushos[best].politics;
+            if (merit > best_merit) best = gens[i];
+        }
+        // Building and reclaiming cost the people's loyalty a point for every point of the
+        // square root of the gold, and bring politics / 30 of it: below 30 politics they do
+        // more harm than good.
+        if (best != -1 && (field == 3 || bushos[best].politics >= 30)) {
+            push('2', true);
+            push(static_cast<uint16_t>('0' + field));
+            pick_one(c, COST_DEVELOP, best);
+            push_number(std::min(spare, 100));
+            return true;
+        }
+    }
+    if (recruiter != -1) {
+        push('5', true);
+        push('2');
+        pick_one(c, COST_CONSCRIPT, recruiter);
+        push_number(recruits);
+        return true;
+    }
+    // Rice beyond a year and a half of the soldiers' food, sold.
+    int total = total_soldiers(c);
+    int surplus = k.rice - total * 3 / 2 - 50;
+    if (surplus > 20 && k.gold < 900) {
+        int most = k.rice;
+        if (k.gold + k.rice * rice_rate > 999.0) most = static_cast<int>((999 - k.gold) / rice_rate);
+        int amount = std::min(surplus, most);
+        for (int i = 0; i < n && amount > 0; ++i) {
+            if (bushos[gens[i]].action < COST_TRADE) continue;
+            push('3', true);
+            push('1');
+            pick_one(c, COST_TRADE, gens[i]);
+            push_number(amount);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool is_seat(int c) { return find_castle_lord(c) == countries[c].ruler; }
+
+bool has_enemy_neighbour(int c) {
+    const Country& k = countries[c];
+    for (int j = 0; j < neighbour_count(k); ++j) {
+        int t = neighbour_at(k, j);
+        if (t >= 0 && t < COUNTRY_COUNT && countries[t].ruler != k.ruler) return true;
+    }
+    return false;
+}
+
+// The largest army a country could send: its five largest bands, leaving three tenths home.
+int largest_army(int c) {
+    int16_t gens[BUSHO_MAX];
+    int n = generals_of(c, gens);
+    std::sort(gens, gens + n, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+    int army = 0;
+    for (int i = 0; i < n && i < ARMY_MAX; ++i) army += bushos[gens[i]].soldiers;
+    return std::min(army, total_soldiers(c) * 7 / 10);
+}
+
+// Whether `home` soldiers left in c would still keep every enemy neighbour but `except` from
+// attacking, as a player reckons the computer's caution (three to two, two to one at a seat).
+bool home_holds(int c, int home, int except) {
+    const Country& k = countries[c];
+    double needed = home * (is_seat(c) ? 2.0 : 1.5);
+    for (int j = 0; j < neighbour_count(k); ++j) {
+        int t = neighbour_at(k, j);
+        if (t < 0 || t >= COUNTRY_COUNT || t == except || countries[t].ruler == k.ruler) continue;
+        if (largest_army(t) > needed) return false;
+    }
+    return true;
+}
+
+// The country of the clan where the next war is likeliest: the one whose weakest enemy
+// neighbour is weakest beside its own soldiers; -1 when the clan has no border.
+int spearhead(int16_t ruler) {
+    int best = -1;
+    double best_odds = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (countries[c].ruler != ruler) continue;
+        const Country& k = countries[c];
+        for (int j = 0; j < neighbour_count(k); ++j) {
+            int t = neighbour_at(k, j);
+            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == ruler) continue;
+            double odds = (total_soldiers(t) + 1.0) / (total_soldiers(c) + 1.0);
+            if (best == -1 || odds < best_odds) {
+                best = c;
+                best_odds = odds;
+            }
+        }
+    }
+    return best;
+}
+
+// The country of the clan shortest of rice for its soldiers, when one has less than a year's
+// food for them; -1 when none.
+int hungriest(int16_t ruler) {
+    int best = -1;
+    double best_ratio = 1.0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (countries[c].ruler != ruler) continue;
+        double ratio = (countries[c].rice + 1.0) / (total_soldiers(c) + 1.0);
+        if (ratio < best_ratio) {
+            best = c;
+            best_ratio = ratio;
+        }
+    }
+    return best;
+}
+
+// Generals the spearhead can use, sent from a country that keeps enough to hold without them
+// (a country with no enemy beside it keeps only its lord), and rice and gold sent where they
+// are short. False when there is nothing to send.
+bool plan_consolidation(int c) {
+    int16_t ruler = countries[c].ruler;
+    int front = spearhead(ruler);
+    if (front < 0) return false;
+    bool interior = !has_enemy_neighbour(c);
+    if (front != c) {
+        int16_t list[BUSHO_MAX];
+        int n = picker_entries(c, COST_MARCH, -1, list);
+        int16_t movers[BUSHO_MAX];
+        int m = 0, home = total_soldiers(c);
+        for (int q = 0; q < n; ++q) {
+            const Busho& b = bushos[list[q]];
+            if (b.rank != RANK_GENERAL || b.soldiers == 0) continue;
+            if (!interior && !home_holds(c, home - b.soldiers, -1)) continue;
+            movers[m++] = list[q];
+            home -= b.soldiers;
+        }
+        if (m > 0) {
+            push('6', true);
+            push('2');
+            push_number(front + 1);
+            PickerCursor at;
+            at.last = n - 1;
+            for (int q = 0, w = 0; q < n && w < m; ++q)
+                if (list[q] == movers[w]) {
+                    pick_position(at, q);
+                    ++w;
+                }
+            push(KEY_ENTER);
+            return true;
+        }
+    }
+    if (!interior) return false;
+    int dest = hungriest(ruler);
+    if (dest < 0 || dest == c) dest = front;
+    if (dest == c) return false;
+    const Country& k = countries[c];
+    const Country& f = countries[dest];
+    int keep = total_soldiers(c) * 3 / 2 + 20;
+    int rice = std::max(0, k.rice - keep);
+    int gold = k.gold > 60 ? k.gold / 2 : 0;
+    if (f.rice + rice >= 999) rice = std::max(0, 999 - f.rice);
+    if (f.gold + gold >= 999) gold = std::max(0, 999 - f.gold);
+    if (rice < 20 && gold < 20) return false;
+    int carrier = -1;
+    for (int i = 0; i < BUSHO_MAX && carrier < 0; ++i)
+        if (bushos[i].country == c && bushos[i].action >= 20) carrier = i;
+    if (carrier < 0) return false;
+    push('4', true);
+    push_number(dest + 1);
+    push_number(gold);
+    push_number(rice);
+    pick_one(c, 20, carrier);
+    return true;
+}
+
+// A march on the weakest neighbour the army outnumbers, led by its best fighter; the lord
+// stays home, and home must still hold against the other neighbours. False when there is none.
+bool plan_war(int c) {
+    const Country& k = countries[c];
+    if (k.rice < 2) return false;
+    int16_t gens[BUSHO_MAX];
+    int n = generals_of(c, gens);
+    int16_t army[ARMY_MAX];
+    int size = 0;
+    // The generals who can march, most soldiers first.
+    int16_t ready[BUSHO_MAX];
+    int r = 0;
+    for (int i = 0; i < n; ++i) {
+        const Busho& b = bushos[gens[i]];
+        if (b.rank == RANK_GENERAL && b.soldiers > 0 && b.action >= COST_MARCH) ready[r++] = gens[i];
+    }
+    std::stable_sort(ready, ready + r, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+    int soldiers = 0;
+    for (int i = 0; i < r && size < ARMY_MAX; ++i) {
+        army[size++] = ready[i];
+        soldiers += bushos[ready[i]].soldiers;
+    }
+    // The commander must keep action points after the war's cost.
+    int commander = -1;
+    for (int i = 0; i < size; ++i)
+        if (bushos[army[i]].action > COST_MARCH && (commander == -1 || bushos[army[i]].combat > bushos[army[commander]].combat))
+            commander = i;
+    if (commander == -1) return false;
+    std::swap(army[0], army[commander]);
+
+    int target = -1;
+    double best = 0;
+    for (int j = 0; j < neighbour_count(k); ++j) {
+        int t = neighbour_at(k, j);
+        if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
+        int enemy = total_soldiers(t);
+        if (soldiers <= enemy) continue;
+        // Home must hold after the army leaves, unless it could not hold anyway.
+        int home = total_soldiers(c) - soldiers;
+        if (!home_holds(c, home, t) && home_holds(c, total_soldiers(c), t)) continue;
+        // The weakest first; a daimyo's seat, whose fall takes his whole clan, before others.
+        double odds = (enemy + 1.0) / soldiers * (is_seat(t) ? 0.5 : 1.0);
+        if (target == -1 || odds < best) {
+            target = t;
+            best = odds;
+        }
+    }
+    if (target == -1) return false;
+    int provisions = std::min(k.rice * 2 / 3, soldiers);
+    if (provisions < 1) provisions = 1;
+
+    push('5', true);
+    push('3');
+    push_number(target + 1);
+    int16_t list[BUSHO_MAX];
+    int listed = picker_entries(c, COST_MARCH, -1, list);
+    pick_generals(list, listed, &army[0], 1);
+    listed = picker_entries(c, COST_MARCH, army[0], list);
+    if (size > 1) {
+        pick_generals(list, listed, army + 1, size - 1);
+        push(KEY_ENTER);
+    } else if (listed > 0) {
+        push(KEY_ESC);
+    }
+    push_number(provisions);
+    push('1');
+    return true;
+}
+
+// The turn menu: the next order of the strategy, or a rest.
+void plan_menu() {
+    int c = current_country;
+    if (c != turn_country || month != turn_month || year != turn_year) {
+        turn_country = c;
+        turn_month = month;
+        turn_year = year;
+        menus_this_turn = 0;
+        ++scripted_player_turns;
+    }
+    // A turn that keeps coming back to the menu without ending is ended.
+    if (++menus_this_turn <= 40 && strategy != STRATEGY_REST) {
+        if (strategy == STRATEGY_CONQUER && (plan_war(c) || plan_consolidation(c))) return;
+        if (plan_development(c)) return;
+    }
+    push('8', true);
+}
+
+// The defenders of an attacked country: the lord alone, or with the four generals who hold
+// the most soldiers among those the picker offers.
+void plan_defenders() {
+    if (strategy == STRATEGY_REST) {
+        push(KEY_ESC);
+        return;
+    }
+    int16_t list[BUSHO_MAX];
+    int n = picker_entries(war_sides[1].country, COST_MARCH, -1, list);
+    int16_t chosen[BUSHO_MAX];
+    int m = 0;
+    for (int q = 0; q < n; ++q)
+        if (bushos[list[q]].soldiers > 0) chosen[m++] = list[q];
+    std::stable_sort(chosen, chosen + m, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+    m = std::min(m, ARMY_MAX - 1);
+    if (m == 0) {
+        push(KEY_ESC);
+        return;
+    }
+    pick_generals(list, n, chosen, m);
+    push(KEY_ENTER);
+}
+
+void plan_for_screen() {
+    if (screen_shows(tr(T_CUE_TURN_MENU))) {
+        unknown_in_a_row = 0;
+        plan_menu();
+        return;
+    }
+    if (screen_shows(tr(T_CUE_WHO_DEFENDS))) {
+        plan_defenders();
+        return;
+    }
+    if (screen_shows(tr(T_CUE_GAME_OVER))) {
+        push(KEY_ENTER);
+        return;
+    }
+    if (screen_shows(tr(T_CUE_UNITED))) {
+        push(KEY_SPACE);
+        return;
+    }
+    if (screen_shows(tr(T_CUE_CONFIRM_CLAN))) {
+        push('1');
+        return;
+    }
+    if (screen_shows(tr(T_CUE_WHICH_COUNTRY))) {
+        push_number(chosen_country + 1);
+        return;
+    }
+    if (screen_shows(tr(T_CUE_TITLE_LOAD))) {
+        push('2');
+        return;
+    }
+    if (screen_shows(tr(T_CUE_TITLE_TEMPER)) || screen_shows(tr(T_CUE_TITLE_SPEED))) {
+        push('1');
+        return;
+    }
+    // Something not foreseen: ESC leaves nearly every prompt; should it not, the game is
+    // given up rather than typed at for ever.
+    if (++unknown_in_a_row > 1000) std::_Exit(4);
+    push(unknown_in_a_row % 3 == 0 ? KEY_ENTER : KEY_ESC);
+}
+
+uint16_t take_key() {
+    if (plan_next < plan_end) {
+        bool at_menu = screen_shows(tr(T_CUE_TURN_MENU));
+        // The menu came back before the plan was typed (or the plan's first key finds no
+        // menu): the game went another way.
+        if (plan[plan_next].at_menu != at_menu) plan_next = plan_end = 0;
+    }
+    if (plan_next >= plan_end) {
+        plan_next = plan_end = 0;
+        plan_for_screen();
+    }
+    return plan[plan_next++].key;
+}
+
+uint16_t peek_key() { return 0; }  // nothing is typed ahead
+void flush_keys() {}
+void wait_ticks(int n) { clock_ticks += static_cast<uint32_t>(n); }
+uint32_t ticks() { return clock_ticks; }
+void beep(int, int n) { wait_ticks(n); }
+void present() {}
+void close(int) {}
+
+const HostBackend backend = {take_key, peek_key, flush_keys, wait_ticks, ticks, beep, present, close};
+
+}  // namespace
+
+void scripted_player_open(int chosen_strategy, int country) {
+    strategy = chosen_strategy;
+    chosen_country = country;
+    clock_ticks = host_ticks();
+    host_register_backend(&backend);
+}

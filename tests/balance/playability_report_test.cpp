@@ -1,0 +1,204 @@
+// The playability report run as a program: the January table from a scenario's figures, the
+// scripted players' games played through the game's own prompts, and the computer-only
+// figures those of the games the balance report plays on the same seeds.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/scenario_file.h"
+#include "tests/balance/xml_check.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+Country cs[COUNTRY_COUNT];
+Busho bs[BUSHO_SLOTS];
+
+// The test data (three generals a country, politics 50, 30 soldiers each), changed by
+// `change` before it is written back.
+template <typename Change>
+std::string scenario_dir(const std::string& name, Change change) {
+    std::string dir = fresh_dir(name);
+    write_fixture_data(dir);
+    std::string ini = dir + "/REDIZ.INI";
+    EXPECT_TRUE(read_tables(ini.c_str(), cs, bs));
+    change();
+    EXPECT_TRUE(write_tables(ini.c_str(), cs, bs));
+    return dir;
+}
+
+RunResult report(const std::string& dir, std::vector<std::string> options) {
+    HeadlessRun run;
+    run.dir = dir;
+    run.options = std::move(options);
+    run.guard_seconds = 120;
+    return run_headless(run);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The row of a clan in the table that starts with `heading`, found by the daimyo's name at
+// its start; the words after the name.
+std::vector<std::string> row_in(const std::string& out, const std::string& heading, const std::string& daimyo) {
+    bool in = false;
+    for (const std::string& line : lines_of(out)) {
+        if (line.rfind(heading, 0) == 0) in = true;
+        else if (line.empty()) in = false;
+        if (!in || line.rfind(daimyo, 0) != 0) continue;
+        std::vector<std::string> words;
+        std::istringstream w(line.substr(daimyo.size()));
+        for (std::string word; w >> word;) words.push_back(word);
+        return words;
+    }
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+TEST(PlayabilityReport, JanuaryTableTellsTheOrdersTheLordsAndTheMonthsToWait) {
+    std::string dir = scenario_dir("playability_january", [] {
+        bs[1].politics = 80;  // a general of clan 1 who can conscript at once
+        bs[6].politics = 20;  // clan 3's lord: too few points to command a defence
+        bs[7].politics = bs[8].politics = 20;
+    });
+    RunResult r = report(dir, {"--playability=1", "--runs=1", "--strategies=none"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string table = "clan ";
+    // countries, best action, the six orders, lords able, months to a domestic order and to
+    // a conscription.
+    EXPECT_EQ(joined(row_in(r.out, table, u8"氏01 殿")), "1 80 L T M R D C 1 of 1 0 0") << r.out;
+    // Clan 3 at 20: a look and a carry; (20 + 50) / 5 = 14 points a month make 62 in April
+    // (month 3) and 90 in June (month 5).
+    EXPECT_EQ(joined(row_in(r.out, table, u8"氏03 殿")), "1 20 L T . . . . 0 of 1 3 5") << r.out;
+    EXPECT_EQ(joined(row_in(r.out, table, u8"氏06 殿")), "1 50 L T M R . . 1 of 1 1 2") << r.out;
+    // Clan 2 holds 上野 through its castle lord: two countries, two lords.
+    EXPECT_EQ(joined(row_in(r.out, table, u8"氏02 殿")), "2 50 L T M R . . 2 of 2 1 2") << r.out;
+    EXPECT_NE(r.out.find("clans able to give a domestic order in January: 1 of 24"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("daimyo and castle lords able to command a defence in January: 29 of 30"),
+              std::string::npos) << r.out;
+}
+
+// The player's clan holds 29 countries; the last one has one soldier a general and no rice.
+std::string one_clan_of_29(const std::string& name) {
+    return scenario_dir(name, [] {
+        for (int c = 1; c < COUNTRY_COUNT; ++c) {
+            bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
+            cs[c].ruler = 3;
+        }
+        for (int i = 0; i < 3; ++i) bs[i].soldiers = 1;
+        cs[0].rice = 1;
+    });
+}
+
+TEST(PlayabilityReport, ScriptedPlayersPlayThroughTheGamesOwnCommands) {
+    std::string dir = one_clan_of_29("playability_players");
+    RunResult r = report(dir, {"--playability=6", "--runs=3", "--seed=40"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    // turn, 5 years, 20 years, countries held, and for conquer the unifications and their
+    // median year.
+    std::vector<std::string> rest = row_in(r.out, "rest ", u8"氏02 殿");
+    std::vector<std::string> conquer = row_in(r.out, "conquer ", u8"氏02 殿");
+    // Resting, nobody takes the last country and nobody can take his.
+    EXPECT_EQ(joined(rest), "3 3 0 29.0") << r.out;
+    // Marching, he takes it in the first year: the war order, the picker and the rice prompt
+    // answered key by key.
+    ASSERT_EQ(conquer.size(), 6u) << r.out;
+    EXPECT_EQ(conquer[3], "30.0") << r.out;
+    EXPECT_EQ(conquer[4], "3") << r.out;
+    EXPECT_EQ(conquer[5], "1560") << r.out;
+    // The lone country's player is destroyed whatever he does, and never unites.
+    std::vector<std::string> lone = row_in(r.out, "conquer ", u8"氏01 殿");
+    ASSERT_EQ(lone.size(), 6u) << r.out;
+    EXPECT_EQ(lone[1], "0") << r.out;
+    EXPECT_EQ(lone[3], "0.0") << r.out;
+    EXPECT_EQ(lone[5], "-") << r.out;
+}
+
+TEST(PlayabilityReport, ComputerOnlyFiguresAreThoseOfTheBalanceReportsGames) {
+    // The lone country holds out with full armies: some games it falls, some not.
+    std::string dir = scenario_dir("playability_contested", [] {
+        for (int c = 1; c < COUNTRY_COUNT; ++c) {
+            bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
+            cs[c].ruler = 3;
+        }
+        cs[0].gold = 300;
+        cs[0].rice = 999;
+        cs[0].town = cs[0].kokudaka = cs[0].loyalty = 100;
+        for (int i = 0; i < 3; ++i) bs[i].soldiers = 80;
+    });
+    RunResult balance = report(dir, {"--autoplay=30", "--runs=8"});
+    ASSERT_EQ(balance.status, 0) << balance.err;
+    int united = -1, median = 0;
+    for (const std::string& line : lines_of(balance.out))
+        if (line.find(u8"氏02 殿") != std::string::npos) std::sscanf(line.c_str(), "%*d %d %*f%% %d", &united, &median);
+    ASSERT_GT(united, 0) << balance.out;
+    ASSERT_LT(united, 8) << balance.out;
+
+    RunResult r = report(dir, {"--playability=30", "--runs=8", "--strategies=none", "--jobs=3"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string expected = "united: " + std::to_string(united) + " of 8 games (" +
+                           std::to_string(united * 100 / 8) + "." + std::to_string(united * 1000 / 8 % 10) +
+                           "%), median year " + std::to_string(median);
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
+    // Two clans at the start; one or two after a year.
+    EXPECT_NE(r.out.find("Computer-only games: 8 of 8 ran 30 years"), std::string::npos) << r.out;
+}
+
+TEST(PlayabilityReport, CsvAndPlotHoldEveryGame) {
+    std::string dir = fresh_dir("playability_files");
+    write_fixture_data(dir);
+    RunResult r = report(dir, {"--playability=4", "--runs=2", "--strategies=rest", "--csv=games.csv",
+                               "--plot=games.svg"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> csv = lines_of(read_file(dir + "/games.csv"));
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[0], "game,seed,strategy,clan,year,clans,conquests,strong,player_countries");
+    int computer = 0, players = 0;
+    for (size_t i = 1; i < csv.size(); ++i) {
+        if (csv[i].find(",computer,,") != std::string::npos) ++computer;
+        if (csv[i].find(",rest,") != std::string::npos) ++players;
+    }
+    EXPECT_EQ(computer, 2 * 4) << "a row a year of each computer-only game";
+    EXPECT_EQ(players, 24 * 2) << "a row for each scripted game: 24 clans, two seeds";
+    std::vector<XmlElement> svg;
+    ASSERT_EQ(check_xml(read_file(dir + "/games.svg"), &svg), "");
+    int lines = 0;
+    for (const XmlElement& e : svg) lines += e.name == "polyline";
+    EXPECT_EQ(lines, 5) << "clans standing (median, two quartiles), conquests, the resting player";
+}
+
+TEST(PlayabilityReport, RefusesOptionsItCannotUse) {
+    std::string dir = fresh_dir("playability_options");
+    write_fixture_data(dir);
+    struct Case {
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--playability=0"}, 2},
+        {{"--playability=5", "--jobs=0"}, 2},
+        {{"--playability=5", "--strategies="}, 2},
+        {{"--playability=5", "--strategies=rest,sleep"}, 2},
+        {{"--jobs=4"}, 2},  // nothing to run the jobs of
+        {{"--playability=5", "--runs=2", "--csv=no/such/folder/games.csv"}, 1},  // said before playing
+    };
+    for (const Case& c : cases) {
+        RunResult r = report(dir, c.options);
+        EXPECT_EQ(r.status, c.status) << c.options.back() << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
+}  // namespace
