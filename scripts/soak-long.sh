@@ -9,6 +9,6 @@ seeds=${1:-64}
 years=${2:-300}
 dir=build-soak-long
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDIZ_SANITIZE=ON > /dev/null
-cmake --build "$dir" -j"$(nproc)" --target test_robustness game_data
+cmake --build "$dir" -j"$(nproc)" --target test_game game_data
 REDIZ_SOAK_SEEDS=$seeds REDIZ_SOAK_YEARS=$years LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp \
-  "$dir/tests/test_robustness" --gtest_filter='Soak.*'
+  "$dir/tests/test_game" --gtest_filter='Soak.*'

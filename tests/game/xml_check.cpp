@@ -1,4 +1,4 @@
-#include "tests/balance/xml_check.h"
+#include "tests/game/xml_check.h"
 
 #include <cctype>
 #include <cstring>

@@ -9,7 +9,7 @@
 
 #include "game/game_state.h"
 #include "host/host.h"
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"

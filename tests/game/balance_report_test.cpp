@@ -13,7 +13,7 @@
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
-#include "tests/balance/xml_check.h"
+#include "tests/game/xml_check.h"
 #include "tests/support/run_program.h"
 
 namespace {

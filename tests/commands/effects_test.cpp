@@ -4,7 +4,7 @@
 #include "commands/effects.h"
 #include "commands/trade_limits.h"
 #include "game/game_state.h"
-#include "tests/strategic/strategic_world.h"
+#include "tests/support/strategic_world.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"
 #include "frame/screen.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 
 namespace {
 

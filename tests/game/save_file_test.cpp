@@ -11,7 +11,7 @@
 #include "game/save_file.h"
 #include "game/scenario_file.h"
 #include "host/host.h"
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 #include "ui/console.h"
 #include "frame/screen.h"
 

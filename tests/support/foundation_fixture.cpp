@@ -1,4 +1,4 @@
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

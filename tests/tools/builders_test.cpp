@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/data/tool_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 

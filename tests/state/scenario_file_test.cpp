@@ -9,7 +9,7 @@
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
-#include "tests/foundation/foundation_fixture.h"
+#include "tests/support/foundation_fixture.h"
 
 namespace {
 

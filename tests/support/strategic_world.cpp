@@ -1,4 +1,4 @@
-#include "tests/strategic/strategic_world.h"
+#include "tests/support/strategic_world.h"
 
 #include <gtest/gtest.h>
 

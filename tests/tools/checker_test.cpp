@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "tests/data/tool_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 

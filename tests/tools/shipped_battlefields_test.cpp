@@ -11,7 +11,7 @@
 #include "battle/war.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
-#include "tests/data/tool_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "frame/plane.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
-#include "tests/data/tool_run.h"
+#include "tests/tools/tool_run.h"
 #include "ui/picture_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
-#include "tests/strategic/strategic_world.h"
+#include "tests/support/strategic_world.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
-#include "tests/strategic/strategic_world.h"
+#include "tests/support/strategic_world.h"
 #include "ui/console.h"
 
 namespace {
