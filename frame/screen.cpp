@@ -59,3 +59,20 @@ int screen_row_utf8(int row, char* out, int cap) {
     out[last_nonblank] = 0;
     return last_nonblank;
 }
+
+void screen_put_cells(Screen& s, int col, int row, const char* text) {
+    if (row < 0 || row >= SCREEN_MAX_ROWS) return;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    TextCell* r = s.cells[row];
+    while (*p && col < SCREEN_COLS) {
+        if (sjis_is_lead(p[0]) && sjis_is_trail(p[1])) {
+            if (col + 1 >= SCREEN_COLS) break;
+            r[col] = TextCell{p[0], CELL_LEAD};
+            r[col + 1] = TextCell{p[1], CELL_TRAIL};
+            col += 2;
+            p += 2;
+        } else {
+            r[col++] = TextCell{*p++, CELL_SINGLE};
+        }
+    }
+}

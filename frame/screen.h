@@ -54,3 +54,8 @@ uint16_t screen_char_at(int col, int row);
 // Whole text row as UTF-8, one double-byte character once, trailing blanks removed.
 // Returns the length written (at most cap - 1).
 int screen_row_utf8(int row, char* out, int cap);
+
+// Writes text straight into the cells of s from (col,row) on, a double-byte character as a
+// lead and trail pair, stopping at the row's end; lights no pixel, keeps no history and does
+// not bump the version. For the hosts' own views drawn over or beside the program's screen.
+void screen_put_cells(Screen& s, int col, int row, const char* text);

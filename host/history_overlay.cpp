@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "frame/screen.h"
-#include "frame/sjis.h"
 #include "frame/map_numbers.h"
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
@@ -20,21 +19,7 @@ PlaneRows saved_plane;
 SquareMarks saved_marks;
 MapNumbers saved_numbers;
 
-void put_text(int col, int row, const char* text) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    TextCell* r = screen.cells[row];
-    while (*p && col < SCREEN_COLS) {
-        if (sjis_is_lead(p[0]) && sjis_is_trail(p[1])) {
-            if (col + 1 >= SCREEN_COLS) break;
-            r[col] = TextCell{p[0], CELL_LEAD};
-            r[col + 1] = TextCell{p[1], CELL_TRAIL};
-            col += 2;
-            p += 2;
-        } else {
-            r[col++] = TextCell{*p++, CELL_SINGLE};
-        }
-    }
-}
+void put_text(int col, int row, const char* text) { screen_put_cells(screen, col, row, text); }
 
 // One page: a heading, then the lines first .. first + page - 1, the newest at the bottom.
 void draw_page(int first, int page) {

@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "frame/map_numbers.h"
-#include "frame/sjis.h"
 #include "frame/square_marks.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
@@ -57,20 +56,7 @@ constexpr int LIST_COLS = 42;  // the map begins right of this
 int text_width(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 void put_text(int col, int row, const char* text) {
-    if (row < 0 || row >= screen.rows) return;
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    TextCell* r = screen.cells[row];
-    while (*p && col < SCREEN_COLS) {
-        if (sjis_is_lead(p[0]) && sjis_is_trail(p[1])) {
-            if (col + 1 >= SCREEN_COLS) break;
-            r[col] = TextCell{p[0], CELL_LEAD};
-            r[col + 1] = TextCell{p[1], CELL_TRAIL};
-            col += 2;
-            p += 2;
-        } else {
-            r[col++] = TextCell{*p++, CELL_SINGLE};
-        }
-    }
+    if (row < screen.rows) screen_put_cells(screen, col, row, text);
 }
 
 bool lit(const PlaneRows& plane, int x, int y) { return (plane[y][x >> 3] >> (7 - (x & 7))) & 1; }

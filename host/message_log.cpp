@@ -7,22 +7,7 @@
 
 namespace {
 
-void put_text(Screen* s, int col, int row, const char* text) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    TextCell* r = s->cells[row];
-    while (*p && col < SCREEN_COLS) {
-        bool wide = ((p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xFC)) && p[1];
-        if (wide) {
-            if (col + 1 >= SCREEN_COLS) break;
-            r[col] = TextCell{p[0], CELL_LEAD};
-            r[col + 1] = TextCell{p[1], CELL_TRAIL};
-            col += 2;
-            p += 2;
-        } else {
-            r[col++] = TextCell{*p++, CELL_SINGLE};
-        }
-    }
-}
+void put_text(Screen* s, int col, int row, const char* text) { screen_put_cells(*s, col, row, text); }
 
 }  // namespace
 
