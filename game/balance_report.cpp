@@ -8,8 +8,6 @@
 #include "game/balance_report.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +21,7 @@
 #include "files/plain_output.h"
 #include "files/safe_read.h"
 #include "game/autoplay.h"
+#include "game/game_processes.h"
 #include "game/scenario_file.h"
 #include "frame/sjis.h"
 
@@ -121,11 +120,6 @@ bool holds_a_country(const BalanceGame& g, int16_t daimyo) {
     return false;
 }
 
-int cores() {
-    long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n < 1 ? 1 : static_cast<int>(n);
-}
-
 BalanceGame games[BALANCE_RUNS_MAX];
 bool reported[BALANCE_RUNS_MAX];
 BalanceRecord record;
@@ -155,18 +149,11 @@ void add_year(int i, int16_t label, const GameMessage& m, bool keep) {
     if (keep) record.history[i].push_back(y);
 }
 
-struct Running {
-    pid_t pid;
-    int fd;
-    int index;
-    size_t have;  // bytes of `part` filled
-    GameMessage part;
-    bool ended;   // its outcome came
-};
+bool ended[BALANCE_RUNS_MAX];  // by game: its outcome came
 
-void take_message(Running& r, bool keep) {
-    const GameMessage& m = r.part;
-    int i = r.index;
+void take_message(int i, const void* bytes, bool keep) {
+    GameMessage m;
+    std::memcpy(&m, bytes, sizeof m);
     if (m.kind == MESSAGE_YEAR) {
         add_year(i, static_cast<int16_t>(m.year - 1), m, keep);
         return;
@@ -174,80 +161,32 @@ void take_message(Running& r, bool keep) {
     games[i].year = m.year;
     games[i].month = m.month;
     std::memcpy(games[i].rulers, m.rulers, sizeof games[i].rulers);
-    r.ended = true;
+    ended[i] = true;
     // A game that ends when its years run out ends at a January, just after that year's
     // message; one decided earlier ends in the middle of its last year.
     bool years_out = m.month == 1 && m.year - FIRST_YEAR >= autoplay_years;
     if (!years_out) add_year(i, m.year, m, keep);
 }
 
-// Reads what came from game r; false once its pipe is closed.
-bool read_messages(Running& r, bool keep) {
-    char* into = reinterpret_cast<char*>(&r.part);
-    ssize_t got = read(r.fd, into + r.have, sizeof r.part - r.have);
-    if (got < 0 && errno == EINTR) return true;
-    if (got <= 0) return false;
-    r.have += static_cast<size_t>(got);
-    if (r.have == sizeof r.part) {
-        take_message(r, keep);
-        r.have = 0;
-    }
-    return true;
+// What the games' processes need, for the callbacks of run_game_processes.
+struct PlayAll {
+    const char* scenario_path;
+    HostOptions options;
+    int first_seed;
+    bool keep;
+} play;
+
+void start_game(int job, int fd) {
+    play_one_game(play.scenario_path, play.options, (play.first_seed + job) % 256, fd, job == 0);
 }
+void game_message(int job, const void* bytes) { take_message(job, bytes, play.keep); }
+void game_finished(int job, bool ok) { reported[job] = ended[job] && ok; }
 
-Running running[BALANCE_RUNS_MAX];
-
-// Plays games 0..runs-1 with at most `parallel` processes at a time.
+// Plays games 0..runs-1 with at most one process a core at a time.
 void play_all(const char* scenario_path, const HostOptions& options, int first_seed, int runs, bool keep) {
-    int parallel = std::min(cores(), runs);
-    int count = 0, next = 0;
-    while (next < runs || count > 0) {
-        while (next < runs && count < parallel) {
-            int fds[2];
-            std::fflush(stdout);
-            std::fflush(stderr);
-            if (pipe(fds) != 0) break;
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                play_one_game(scenario_path, options, (first_seed + next) % 256, fds[1], next == 0);
-            }
-            close(fds[1]);
-            if (pid < 0) {
-                close(fds[0]);
-                break;
-            }
-            running[count] = Running{};
-            running[count].pid = pid;
-            running[count].fd = fds[0];
-            running[count].index = next++;
-            ++count;
-        }
-        if (count == 0) {
-            // Not a single process could be started: the remaining games are not played.
-            std::fprintf(stderr, "cannot start a game's process\n");
-            return;
-        }
-        pollfd watched[BALANCE_RUNS_MAX];
-        nfds_t watching = 0;
-        for (int k = 0; k < count; ++k) watched[watching++] = pollfd{running[k].fd, POLLIN, 0};
-        if (poll(watched, watching, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        // From the last, so that a finished game's place can take the last one.
-        for (int k = count - 1; k >= 0; --k) {
-            if (watched[k].revents == 0) continue;
-            if (read_messages(running[k], keep)) continue;
-            close(running[k].fd);
-            int status = 0;
-            while (waitpid(running[k].pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            int i = running[k].index;
-            reported[i] = running[k].ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            running[k] = running[--count];
-        }
-    }
+    play = PlayAll{scenario_path, options, first_seed, keep};
+    run_game_processes(runs, std::min(machine_cores(), runs), sizeof(GameMessage), start_game, game_message,
+                       game_finished);
 }
 
 // Opens a file the report is asked to write, before any game is played: a wrong path is
