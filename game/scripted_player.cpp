@@ -1,12 +1,14 @@
 // The scripted players. Each key the game asks for is decided then, from what the screen shows
-// and what the player can see of the tables (his own countries, his neighbours' soldiers), the
-// way a person who knows the keys would type it: an order is planned at the turn menu as the
+// and what the player can see of the tables (his own countries; of his neighbours, what the
+// status panel and the look order show: soldiers, rice, each general's figures), the way a
+// person who knows the keys would type it: an order is planned at the turn menu as the
 // keys that give it, and the game's own commands carry it out. A plan the game does not follow
 // (a prompt that was not expected) is dropped and the screen is read afresh.
 #include "game/scripted_player.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "battle/battle_state.h"
@@ -333,15 +335,17 @@ bool plan_consolidation(int c) {
             return true;
         }
     }
-    if (!interior) return false;
+    // A border country sends only rice, and only to one with less than half a year's food,
+    // which its neighbours would attack with any army and which would starve in a battle.
     int dest = hungriest(ruler);
+    if (!interior && (dest < 0 || dest == c || countries[dest].rice * 2 >= total_soldiers(dest))) return false;
     if (dest < 0 || dest == c) dest = front;
     if (dest == c) return false;
     const Country& k = countries[c];
     const Country& f = countries[dest];
     int keep = total_soldiers(c) * 3 / 2 + 20;
     int rice = std::max(0, k.rice - keep);
-    int gold = k.gold > 60 ? k.gold / 2 : 0;
+    int gold = k.gold > 60 && interior ? k.gold / 2 : 0;
     if (f.rice + rice >= 999) rice = std::max(0, 999 - f.rice);
     if (f.gold + gold >= 999) gold = std::max(0, 999 - f.gold);
     if (rice < 20 && gold < 20) return false;
@@ -357,8 +361,27 @@ bool plan_consolidation(int c) {
     return true;
 }
 
-// A march on the weakest neighbour the army outnumbers, led by its best fighter; the lord
-// stays home, and home must still hold against the other neighbours. False when there is none.
+// A band's weight in battle: its soldiers, each the stronger by the square root of combat
+// times the square root of training (a blow grows with the square root of soldiers × combat ×
+// √training, and a band lasts as long as it has soldiers).
+double band_power(int b) {
+    const Busho& g = bushos[b];
+    return g.soldiers * std::sqrt(g.combat * std::sqrt(static_cast<double>(g.training)));
+}
+
+// Whether the lord who would command a country's defence (its first lord, as the look order
+// lists them) lacks the action points a war costs: such a country falls without a battle.
+bool lord_cannot_command(int t) {
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        if (bushos[i].country == t && (bushos[i].rank == RANK_DAIMYO || bushos[i].rank == RANK_LORD))
+            return bushos[i].action <= COST_MARCH;
+    return false;
+}
+
+// A march on the neighbour whose defence is weakest beside the army, led by its strongest
+// band; the lord stays home, and home must still hold against the other neighbours. The army
+// need not outnumber a garrison whose rice runs out within the month's battle, whose lord
+// cannot command, or whose bands are less drilled. False when there is none.
 bool plan_war(int c) {
     const Country& k = countries[c];
     if (k.rice < 2) return false;
@@ -373,16 +396,17 @@ bool plan_war(int c) {
         const Busho& b = bushos[gens[i]];
         if (b.rank == RANK_GENERAL && b.soldiers > 0 && b.action >= COST_MARCH) ready[r++] = gens[i];
     }
-    std::stable_sort(ready, ready + r, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+    std::stable_sort(ready, ready + r, [](int16_t a, int16_t b) { return band_power(a) > band_power(b); });
     int soldiers = 0;
     for (int i = 0; i < r && size < ARMY_MAX; ++i) {
         army[size++] = ready[i];
         soldiers += bushos[ready[i]].soldiers;
     }
-    // The commander must keep action points after the war's cost.
+    // The commander must keep action points after the war's cost, and the war is lost when
+    // his band falls: the strongest band leads.
     int commander = -1;
     for (int i = 0; i < size; ++i)
-        if (bushos[army[i]].action > COST_MARCH && (commander == -1 || bushos[army[i]].combat > bushos[army[commander]].combat))
+        if (bushos[army[i]].action > COST_MARCH && (commander == -1 || band_power(army[i]) > band_power(army[commander])))
             commander = i;
     if (commander == -1) return false;
     std::swap(army[0], army[commander]);
@@ -393,19 +417,29 @@ bool plan_war(int c) {
         int t = neighbour_at(k, j);
         if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
         int enemy = total_soldiers(t);
-        if (soldiers <= enemy) continue;
+        double mine = 0, theirs = 0;
+        for (int i = 0; i < size; ++i) mine += band_power(army[i]);
+        for (int i = 0; i < BUSHO_MAX; ++i)
+            if (bushos[i].country == t) theirs += band_power(i);
+        // A garrison eats its rice at a thirtieth of its soldiers a day and loses the battle
+        // when it runs out.
+        if (countries[t].rice < enemy) theirs *= std::max(0.2, countries[t].rice / (enemy + 0.5));
+        if (lord_cannot_command(t)) theirs = 0;
+        else if (mine <= theirs * 0.75) continue;
         // Home must hold after the army leaves, unless it could not hold anyway.
         int home = total_soldiers(c) - soldiers;
         if (!home_holds(c, home, t) && home_holds(c, total_soldiers(c), t)) continue;
         // The weakest first; a daimyo's seat, whose fall takes his whole clan, before others.
-        double odds = (enemy + 1.0) / soldiers * (is_seat(t) ? 0.5 : 1.0);
+        double odds = (theirs + 1.0) / (mine + 1.0) * (is_seat(t) ? 0.5 : 1.0);
         if (target == -1 || odds < best) {
             target = t;
             best = odds;
         }
     }
     if (target == -1) return false;
+    // Rice for the whole month's battle where home keeps half a year's food without it.
     int provisions = std::min(k.rice * 2 / 3, soldiers);
+    provisions = std::max(provisions, std::min(soldiers, k.rice - (total_soldiers(c) - soldiers) / 2));
     if (provisions < 1) provisions = 1;
 
     push('5', true);
@@ -426,6 +460,30 @@ bool plan_war(int c) {
     return true;
 }
 
+// Drill for a general who leads soldiers and has action points to spare beyond a war's cost:
+// a band's blows grow with the fourth root of its training, and the computer drills its own
+// every other turn. The one drilled is the one it strengthens most.
+bool plan_training(int c) {
+    int16_t gens[BUSHO_MAX];
+    int n = generals_of(c, gens);
+    int best = -1;
+    double best_gain = 0;
+    for (int i = 0; i < n; ++i) {
+        const Busho& b = bushos[gens[i]];
+        if (b.soldiers == 0 || b.action <= COST_TRAIN + COST_MARCH || b.training >= 999) continue;
+        double gain = b.soldiers * b.combat * (std::sqrt(b.training + 25.0) - std::sqrt(static_cast<double>(b.training)));
+        if (best == -1 || gain > best_gain) {
+            best = gens[i];
+            best_gain = gain;
+        }
+    }
+    if (best == -1) return false;
+    push('5', true);
+    push('1');
+    pick_one(c, COST_TRAIN, best);
+    return true;
+}
+
 // The turn menu: the next order of the strategy, or a rest.
 void plan_menu() {
     int c = current_country;
@@ -440,6 +498,7 @@ void plan_menu() {
     if (++menus_this_turn <= 40 && strategy != STRATEGY_REST) {
         if (strategy == STRATEGY_CONQUER && (plan_war(c) || plan_consolidation(c))) return;
         if (plan_development(c)) return;
+        if (strategy == STRATEGY_CONQUER && plan_training(c)) return;
     }
     push('8', true);
 }

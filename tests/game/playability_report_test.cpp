@@ -126,6 +126,33 @@ TEST(PlayabilityReport, ScriptedPlayersPlayThroughTheGamesOwnCommands) {
     EXPECT_EQ(lone[5], "-") << r.out;
 }
 
+TEST(PlayabilityReport, ConquerMarchesOnAGarrisonWhoseLordCannotCommandThoughItIsLarger) {
+    // The last country holds 100 soldiers, all with its lord, who has 20 action points and
+    // gains 4 a month: a war on it is won before a blow, whatever the armies. Every army the
+    // player can gather (five generals of 15) is smaller, he has no gold to conscript more,
+    // and the lord cannot march on him.
+    std::string dir = scenario_dir("playability_helpless", [] {
+        for (int c = 1; c < COUNTRY_COUNT; ++c) {
+            bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
+            cs[c].ruler = 3;
+            cs[c].gold = 0;  // nor can he conscript more this year
+            cs[c].town = cs[c].loyalty = 1;
+        }
+        for (int i = 3; i < 3 * COUNTRY_COUNT; ++i) bs[i].soldiers = 15;
+        bs[0].politics = 20;
+        bs[0].combat = 1;
+        bs[0].soldiers = 100;
+        bs[1].soldiers = bs[2].soldiers = 0;
+        cs[0].rice = 999;
+    });
+    RunResult r = report(dir, {"--playability=2", "--runs=2", "--strategies=conquer"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> conquer = row_in(r.out, "conquer ", u8"氏02 殿");
+    ASSERT_EQ(conquer.size(), 6u) << r.out;
+    EXPECT_EQ(conquer[4], "2") << r.out;
+    EXPECT_EQ(conquer[5], "1560") << r.out;
+}
+
 TEST(PlayabilityReport, ComputerOnlyFiguresAreThoseOfTheBalanceReportsGames) {
     // The lone country holds out with full armies: some games it falls, some not.
     std::string dir = scenario_dir("playability_contested", [] {
