@@ -9,15 +9,13 @@
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
+#include "host/kept_screen.h"
 #include "text/text.h"
 
 namespace {
 
-// The screen and the field's marks as the program left them (no allocation while playing).
-Screen saved_screen;
-PlaneRows saved_plane;
-SquareMarks saved_marks;
-MapNumbers saved_numbers;
+// The screen as the program left it (no allocation while playing).
+KeptScreen kept;
 
 void put_text(int col, int row, const char* text) { screen_put_cells(screen, col, row, text); }
 
@@ -52,13 +50,9 @@ bool is_scan(uint16_t key, int scan) { return (key & 0xFF) == 0 && (key >> 8) ==
 
 bool history_overlay_claims(uint16_t key, uint16_t (*take_key)()) {
     if (key != HISTORY_KEY) return false;
-    // Taking the plane lights the text still waiting, so the copy is the whole screen.
-    std::memcpy(saved_plane, screen_plane(), sizeof(PlaneRows));
-    saved_screen = screen;
-    saved_marks = square_marks;
+    keep_screen(kept);
     square_marks.shown = false;  // a text host draws no field over the history
     square_marks.label_col[0] = square_marks.label_col[1] = -1;
-    saved_numbers = map_numbers;
     map_numbers.shown = false;  // nor the map's numbers
     const int page = screen.rows - 1;
     const int bottom = history_count() > page ? history_count() - page : 0;
@@ -77,12 +71,7 @@ bool history_overlay_claims(uint16_t key, uint16_t (*take_key)()) {
         if (first < 0) first = 0;
         if (first > bottom) first = bottom;
     }
-    uint32_t version = screen.version;
-    screen = saved_screen;
-    std::memcpy(screen_plane(), saved_plane, sizeof(PlaneRows));
-    square_marks = saved_marks;
-    map_numbers = saved_numbers;
-    screen.version = version + 1;  // every host draws the whole screen again
+    give_back_screen(kept);
     host_present();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "frame/square_marks.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
+#include "host/kept_screen.h"
 #include "text/text.h"
 #include "host/view_texts.h"
 
@@ -25,10 +26,7 @@ LandSource land_source = nullptr;
 LandFacts facts;
 
 // The screen as the program left it (no allocation while playing).
-Screen saved_screen;
-PlaneRows saved_plane;
-SquareMarks saved_marks;
-MapNumbers saved_numbers;
+KeptScreen kept;
 
 // The clans, in the order of the first country each holds.
 struct Clan {
@@ -293,10 +291,7 @@ void land_view_offer(LandSource source) { land_source = source; }
 
 bool land_view_claims(uint16_t key, uint16_t (*take_key)()) {
     if (key != LAND_KEY || !land_source) return false;
-    std::memcpy(saved_plane, screen_plane(), sizeof(PlaneRows));
-    saved_screen = screen;
-    saved_marks = square_marks;
-    saved_numbers = map_numbers;
+    keep_screen(kept);
     square_marks.shown = false;
     square_marks.label_col[0] = square_marks.label_col[1] = -1;
     map_numbers.shown = false;
@@ -344,12 +339,7 @@ bool land_view_claims(uint16_t key, uint16_t (*take_key)()) {
         if (first > bottom) first = bottom;
     }
     land_colours.shown = false;
-    uint32_t version = screen.version;
-    screen = saved_screen;
-    std::memcpy(screen_plane(), saved_plane, sizeof(PlaneRows));
-    square_marks = saved_marks;
-    map_numbers = saved_numbers;
-    screen.version = version + 1;  // every host draws the whole screen again
+    give_back_screen(kept);
     host_present();
     return true;
 }
