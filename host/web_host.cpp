@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/map_numbers.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
@@ -35,6 +36,9 @@ EM_JS(void, js_present, (const uint32_t* pixels, int width, int height, int firs
 });
 EM_JS(void, js_log, (const char* text), {
     RedizViews.log(UTF8ToString(text));
+});
+EM_JS(void, js_map_numbers, (const int8_t* table, int count), {
+    RedizViews.mapNumbers(HEAP8.slice(table, table + count * 3));
 });
 EM_JS(void, js_tone, (int divisor), {
     Rediz.tone(divisor);
@@ -70,6 +74,43 @@ void send_log() {
     js_log(log_text);
 }
 
+// The map's country numbers the page writes over a canvas shown too small for the map's own
+// digits: for each country its first digit's cell and whether it is marked (col -1: not
+// shown). A number stands only where every cell of it holds no text of the program's, as the
+// terminal writes them, and is marked when the fill lit its country's seed.
+int8_t numbers_sent[MAP_NUMBER_COUNT * 3];
+bool numbers_known = false;
+
+// A blank, a full-width blank or a cell never written: only the plane's pixels show there.
+bool cell_holds_no_text(int col, int row) {
+    if (col < 0 || col >= SCREEN_COLS) return false;
+    const TextCell& c = screen.cells[row][col];
+    switch (c.kind) {
+    case CELL_SINGLE: return c.byte == ' ' || c.byte == 0;
+    case CELL_LEAD: return c.byte == 0x81 && col + 1 < SCREEN_COLS && screen.cells[row][col + 1].byte == 0x40;
+    case CELL_TRAIL: return col > 0 && screen.cells[row][col - 1].byte == 0x81 && c.byte == 0x40;
+    default: return true;
+    }
+}
+
+void send_map_numbers(const PlaneRows& plane) {
+    int8_t table[MAP_NUMBER_COUNT * 3];
+    for (int c = 0; c < MAP_NUMBER_COUNT; ++c) {
+        const MapNumber& m = map_numbers.at[c];
+        bool shown = map_numbers.shown && m.col >= 0 && m.row >= 0 && m.row < screen.rows;
+        for (int k = 0; shown && k < map_number_width(c); ++k) shown = cell_holds_no_text(m.col + k, m.row);
+        const bool marked = shown && m.seed_x >= 0 && m.seed_x < PLANE_W && m.seed_y >= 0 && m.seed_y < PLANE_H &&
+                            ((plane[m.seed_y][m.seed_x >> 3] >> (7 - (m.seed_x & 7))) & 1);
+        table[c * 3] = shown ? m.col : static_cast<int8_t>(-1);
+        table[c * 3 + 1] = shown ? m.row : static_cast<int8_t>(-1);
+        table[c * 3 + 2] = marked ? 1 : 0;
+    }
+    if (numbers_known && std::memcmp(table, numbers_sent, sizeof table) == 0) return;
+    std::memcpy(numbers_sent, table, sizeof table);
+    numbers_known = true;
+    js_map_numbers(numbers_sent, MAP_NUMBER_COUNT);
+}
+
 void take_events() {
     for (int e; (e = js_take_event()) >= 0;) {
         if (e >> 24 == 1) realtime_push_key(static_cast<uint16_t>(e & 0xFFFF));
@@ -85,7 +126,8 @@ void present() {
     }
     if (screen.version == shown_version && frame.valid) return;
     int first = -1, last = -1;
-    window_render(screen, screen_plane(), &frame, &first, &last);
+    const PlaneRows& plane = screen_plane();
+    window_render(screen, plane, &frame, &first, &last);
     if (land_drawn) {
         window_paint_land(&frame);
         first = 0;
@@ -93,6 +135,7 @@ void present() {
     }
     shown_version = screen.version;
     if (first >= 0) js_present(frame_pixels, frame.pitch, ROWS * 16 * SCALE, first, last);
+    send_map_numbers(plane);
 }
 
 void pump(int timeout_ms) {

@@ -476,9 +476,64 @@ PHONE_LAYOUT = """(() => {
 })()"""
 
 
+# The country numbers the page writes over a canvas shown too small for the map's own digits:
+# for each shown label its number, whether it is marked, its box and its cells' box on the
+# canvas (CSS px), and its colours.
+MAP_NUMBERS = """(() => {
+  const c = document.getElementById('screen').getBoundingClientRect();
+  const out = [];
+  for (const s of document.querySelectorAll('#map-numbers span')) {
+    const r = s.getBoundingClientRect(), style = getComputedStyle(s);
+    if (s.hidden || r.width === 0 || style.visibility === 'hidden') continue;
+    const col = Number(s.dataset.col), row = Number(s.dataset.row), digits = s.textContent.length;
+    out.push({ number: Number(s.textContent), marked: s.classList.contains('marked'),
+               box: [r.left, r.top, r.width, r.height], col, row,
+               cells: [c.left + col * c.width / 80, c.top + row * c.height / 25, digits * c.width / 80, c.height / 25],
+               color: style.color, background: style.backgroundColor });
+  }
+  return out;
+})()"""
+
+
+def overlap(a, b):
+    return max(0, min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])) * max(0, min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1]))
+
+
+def lightness(css_colour):
+    parts = [float(x) for x in css_colour[css_colour.index("(") + 1:-1].split(",")[:3]]
+    return sum(parts) / 3
+
+
+def map_number_faults(labels, marked):
+    """What is wrong with the labels shown over the map: each of the thirty once, at least
+    10 CSS px tall, over its cells of the map's part of the screen (or moved by at most one
+    and a half of its size), none covering another, the marked ones (and only they) reversed."""
+    faults = []
+    numbers = sorted(label["number"] for label in labels)
+    if numbers != list(range(1, 31)):
+        faults.append("the numbers shown are %s" % numbers)
+    for label in labels:
+        n, (x, y, w, h), (cx, cy, cw, ch) = label["number"], label["box"], label["cells"]
+        if h < 10:
+            faults.append("%d is %.1f px tall" % (n, h))
+        if label["col"] < 42 or label["row"] < 5:
+            faults.append("%d stands at cell (%d,%d), off the map" % (n, label["col"], label["row"]))
+        if abs((x + w / 2) - (cx + cw / 2)) > 1.5 * w + 0.5 or abs((y + h / 2) - (cy + ch / 2)) > 1.5 * h + 0.5:
+            faults.append("%d at %s is away from its cells at %s" % (n, label["box"], label["cells"]))
+        reversed_ = lightness(label["background"]) > lightness(label["color"])
+        if label["marked"] != (n in marked) or reversed_ != (n in marked):
+            faults.append("%d is %s" % (n, "reversed" if reversed_ else "plain"))
+    for i, a in enumerate(labels):
+        for b in labels[i + 1:]:
+            if overlap(a["box"], b["box"]) > 0:
+                faults.append("%d covers %d" % (a["number"], b["number"]))
+    return faults
+
+
 def phone_cases(site, native):
     """Phones and a tablet, upright and lying: the touch pad reachable and big enough, the
-    canvas at whole pixels; the message log panel shows the history's newest lines."""
+    canvas at whole pixels, and on a phone held upright the map's numbers written legibly over
+    it (none at full scale); the message log panel shows the history's newest lines."""
     browser = cdp.Browser()
     try:
         page = Page(browser)
@@ -502,6 +557,18 @@ def phone_cases(site, native):
             check("%s: the canvas at whole device pixels (%g)" % (where, factor), whole, repr(layout["canvas"]))
             check("%s: the canvas drawn without smoothing" % where, layout["rendering"] == "pixelated",
                   layout["rendering"])
+            if width > height or factor >= 1:
+                continue
+            # Upright, the map's digits are a few device pixels: the page writes the numbers
+            # over it, the marked countries' reversed, and none while the map is not shown.
+            page.type("1121<enter>25<enter>")
+            faults = map_number_faults(browser.evaluate(MAP_NUMBERS), {5, 9})
+            check("%s: the map's numbers legible over their countries, 5 and 9 marked" % where, not faults,
+                  "; ".join(faults[:5]))
+            for keys, what in (("<f2>", "the land view"), ("<esc>1", "the status panel")):
+                page.type(keys)
+                labels = browser.evaluate(MAP_NUMBERS)
+                check("%s: no number over %s" % (where, what), not labels, repr(labels[:2]))
         # The log panel: the lines that left the screen, as the native history has them.
         page.type("112")
         native_history, _, _ = native.run("rediz", "112<f1>")
@@ -509,6 +576,16 @@ def phone_cases(site, native):
         newest = [line.rstrip() for line in native_history.split("\n")[1:] if line.strip()][-1]
         check("the log panel ends with the history's newest line", panel.rstrip("\n").split("\n")[-1] == newest,
               "%r against %r" % (panel[-200:], newest))
+        # At full frame scale the map's own digits are read: the page adds nothing.
+        browser.open("about:blank")
+        browser.send("Emulation.setDeviceMetricsOverride", {"width": 1400, "height": 950, "deviceScaleFactor": 1,
+                                                            "mobile": False})
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        page.load(site.url("index.html?seed=%d" % SEED))
+        page.type("1121<enter>")
+        labels = browser.evaluate(MAP_NUMBERS)
+        check("full scale: no number written over the map", not labels and browser.evaluate(
+            "document.getElementById('screen-box').dataset.factor") == "1", repr(labels[:2]))
     finally:
         browser.close()
 

@@ -152,7 +152,7 @@ class Browser:
         "left": ("ArrowLeft", "ArrowLeft", 37, ""), "right": ("ArrowRight", "ArrowRight", 39, ""),
         "pgup": ("PageUp", "PageUp", 33, ""), "pgdn": ("PageDown", "PageDown", 34, ""),
         "home": ("Home", "Home", 36, ""), "end": ("End", "End", 35, ""),
-        "backspace": ("Backspace", "Backspace", 8, ""), "f1": ("F1", "F1", 112, ""),
+        "backspace": ("Backspace", "Backspace", 8, ""), "f1": ("F1", "F1", 112, ""), "f2": ("F2", "F2", 113, ""),
         "space": (" ", "Space", 32, " "),
     }
 
