@@ -532,8 +532,8 @@ def map_number_faults(labels, marked):
 
 def phone_cases(site, native):
     """Phones and a tablet, upright and lying: the touch pad reachable and big enough, the
-    canvas at whole pixels, and on a phone held upright the map's numbers written legibly over
-    it (none at full scale); the message log panel shows the history's newest lines."""
+    canvas at whole pixels, and on a phone the map's numbers written legibly over it (none on
+    the tablet or a desktop, where the map's own digits are 10 CSS px or more); the message log panel shows the history's newest lines."""
     browser = cdp.Browser()
     try:
         page = Page(browser)
@@ -557,10 +557,10 @@ def phone_cases(site, native):
             check("%s: the canvas at whole device pixels (%g)" % (where, factor), whole, repr(layout["canvas"]))
             check("%s: the canvas drawn without smoothing" % where, layout["rendering"] == "pixelated",
                   layout["rendering"])
-            if width > height or factor >= 1:
+            if factor >= 1 and 20 * factor / ratio >= 10:
                 continue
-            # Upright, the map's digits are a few device pixels: the page writes the numbers
-            # over it, the marked countries' reversed, and none while the map is not shown.
+            # The map's digits (20 frame pixels tall) under 10 CSS px: the page writes the
+            # numbers over it, the marked countries' reversed, and none while the map is not shown.
             page.type("1121<enter>25<enter>")
             faults = map_number_faults(browser.evaluate(MAP_NUMBERS), {5, 9})
             check("%s: the map's numbers legible over their countries, 5 and 9 marked" % where, not faults,
