@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,6 +155,24 @@ TEST(Catalogue, EnglishLinesFitWhereTheJapaneseOnesStand) {
         }
     }
     EXPECT_TRUE(wide.empty()) << "English lines wider than their place:\n" << wide;
+}
+
+// A general picker's question stands on one row with the action points it needs after it
+// (two digits at most): where the Japanese row fits the text area, the English one does too.
+TEST(Catalogue, PickerQuestionsFitWithTheirCost) {
+    const TextId asked_with_cost[] = {T_WHO_ORDERS, T_WHO_MOVES, T_WHO_TRAINS,
+                                      T_WHO_COMMANDS, T_WHO_ELSE_MARCHES, T_WHO_DEFENDS};
+    for (TextId id : asked_with_cost) {
+        int widths[LANGUAGE_COUNT];
+        for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+            char cost[64];
+            std::snprintf(cost, sizeof cost, text_tables[lang][T_PICKER_NEEDS], 80);
+            widths[lang] = static_cast<int>(std::string(text_tables[lang][id]).size() + std::strlen(cost));
+        }
+        if (widths[LANG_JA] <= 40) {
+            EXPECT_LE(widths[LANG_EN], 40) << text_tables[LANG_EN][id] << text_tables[LANG_EN][T_PICKER_NEEDS];
+        }
+    }
 }
 
 // The narrow string literals of a C++ source that hold a byte above ASCII, as "line: literal";
