@@ -210,6 +210,24 @@ TEST(EditorEdit, NamesAreOneToSixteenShiftJisBytes) {
     }
 }
 
+TEST(EditorEdit, EnglishMessageAfterANameLeavesNothingOfTheTypedLine) {
+    // The name's line ("Name:" and up to sixteen bytes) stands on the row the message then
+    // takes: the English message clears all of it, where the shorter English word alone would
+    // leave the name's end beside it.
+    std::string dir = fresh_dir("edit-name-message");
+    write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
+    struct Case {
+        const char* keys;
+        const char* message;
+    } cases[] = {{"e0<enter>1ABCDEFGHIJKLMNOP<enter>", "Set"}, {"e0<enter>1ABCDEFGHIJKLMNOP<esc>", "Not set"}};
+    for (const Case& c : cases) {
+        RunResult r = run_editor(dir, c.keys, {}, {"--lang=en"});
+        ASSERT_EQ(r.status, 3) << r.screen;
+        std::string text = row_of(r.screen, 0).substr(0, 40);  // the list's counter stands right
+        EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), c.message) << c.keys << "\n" << r.screen;
+    }
+}
+
 TEST(EditorEdit, FieldMenuNamesTheEntry) {
     std::string dir = fresh_dir("edit-menu");
     write_file(dir + "/REDIZ.INI", scenario_bytes(sample_scenario()));
