@@ -21,18 +21,6 @@ namespace {
 Country cs[COUNTRY_COUNT];
 Busho bs[BUSHO_SLOTS];
 
-// The test data, with the scenario changed by `change` before it is written back.
-template <typename Change>
-std::string scenario_dir(const std::string& name, Change change) {
-    std::string dir = fresh_dir(name);
-    write_fixture_data(dir);
-    std::string ini = dir + "/REDIZ.INI";
-    EXPECT_TRUE(read_tables(ini.c_str(), cs, bs));
-    change();
-    EXPECT_TRUE(write_tables(ini.c_str(), cs, bs));
-    return dir;
-}
-
 // Country 2's daimyo (slot 3) rules every country but country 1, which is left with nothing:
 // no rice to hold out with, a general of one soldier.
 void give_29_countries_to_one_clan() {
@@ -43,7 +31,7 @@ void give_29_countries_to_one_clan() {
 }
 
 std::string one_clan_of_29() {
-    return scenario_dir("balance_29", [] {
+    return changed_fixture_dir("balance_29", cs, bs, [] {
         give_29_countries_to_one_clan();
         for (int i = 0; i < 3; ++i) bs[i].soldiers = 1;
         cs[0].gold = cs[0].rice = cs[0].town = cs[0].kokudaka = cs[0].loyalty = 0;
@@ -118,7 +106,7 @@ TEST(BalanceReport, OneClanOf29CountriesUnitesTheLandInEveryGame) {
 
 // The lone country holds out with full armies and rice: some games it falls, some not.
 std::string contested(const std::string& name) {
-    return scenario_dir(name, [] {
+    return changed_fixture_dir(name, cs, bs, [] {
         give_29_countries_to_one_clan();
         cs[0].gold = 300;
         cs[0].rice = 999;
@@ -156,7 +144,7 @@ TEST(BalanceReport, FiguresAreThoseOfTheAutoplayGamesOnTheSameSeeds) {
 }
 
 TEST(BalanceReport, WithoutNeighboursEveryGameIsUndecidedAndSeedsWrapPast255) {
-    std::string dir = scenario_dir("balance_apart", [] {
+    std::string dir = changed_fixture_dir("balance_apart", cs, bs, [] {
         for (Country& c : cs) {
             std::memset(c.neighbors, 0, sizeof c.neighbors);
             std::memset(c.entry_sides, 0, sizeof c.entry_sides);

@@ -17,19 +17,6 @@ namespace {
 Country cs[COUNTRY_COUNT];
 Busho bs[BUSHO_SLOTS];
 
-// The test data (three generals a country, politics 50, 30 soldiers each), changed by
-// `change` before it is written back.
-template <typename Change>
-std::string scenario_dir(const std::string& name, Change change) {
-    std::string dir = fresh_dir(name);
-    write_fixture_data(dir);
-    std::string ini = dir + "/REDIZ.INI";
-    EXPECT_TRUE(read_tables(ini.c_str(), cs, bs));
-    change();
-    EXPECT_TRUE(write_tables(ini.c_str(), cs, bs));
-    return dir;
-}
-
 RunResult report(const std::string& dir, std::vector<std::string> options) {
     HeadlessRun run;
     run.dir = dir;
@@ -68,7 +55,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 TEST(PlayabilityReport, JanuaryTableTellsTheOrdersTheLordsAndTheMonthsToWait) {
-    std::string dir = scenario_dir("playability_january", [] {
+    std::string dir = changed_fixture_dir("playability_january", cs, bs, [] {
         bs[1].politics = 80;  // a general of clan 1 who can conscript at once
         bs[6].politics = 20;  // clan 3's lord: too few points to command a defence
         bs[7].politics = bs[8].politics = 20;
@@ -92,7 +79,7 @@ TEST(PlayabilityReport, JanuaryTableTellsTheOrdersTheLordsAndTheMonthsToWait) {
 
 // The player's clan holds 29 countries; the last one has one soldier a general and no rice.
 std::string one_clan_of_29(const std::string& name) {
-    return scenario_dir(name, [] {
+    return changed_fixture_dir(name, cs, bs, [] {
         for (int c = 1; c < COUNTRY_COUNT; ++c) {
             bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
             cs[c].ruler = 3;
@@ -131,7 +118,7 @@ TEST(PlayabilityReport, ConquerMarchesOnAGarrisonWhoseLordCannotCommandThoughItI
     // gains 4 a month: a war on it is won before a blow, whatever the armies. Every army the
     // player can gather (five generals of 15) is smaller, he has no gold to conscript more,
     // and the lord cannot march on him.
-    std::string dir = scenario_dir("playability_helpless", [] {
+    std::string dir = changed_fixture_dir("playability_helpless", cs, bs, [] {
         for (int c = 1; c < COUNTRY_COUNT; ++c) {
             bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
             cs[c].ruler = 3;
@@ -155,7 +142,7 @@ TEST(PlayabilityReport, ConquerMarchesOnAGarrisonWhoseLordCannotCommandThoughItI
 
 TEST(PlayabilityReport, ComputerOnlyFiguresAreThoseOfTheBalanceReportsGames) {
     // The lone country holds out with full armies: some games it falls, some not.
-    std::string dir = scenario_dir("playability_contested", [] {
+    std::string dir = changed_fixture_dir("playability_contested", cs, bs, [] {
         for (int c = 1; c < COUNTRY_COUNT; ++c) {
             bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
             cs[c].ruler = 3;

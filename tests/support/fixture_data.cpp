@@ -117,3 +117,13 @@ void write_fixture_data(const std::string& dir) {
     write_file(dir + "/rediz.cg2", fixture_pictures());
     write_file(dir + "/rediz.map", fixture_battlefields());
 }
+
+std::string changed_fixture_dir(const std::string& name, Country* cs, Busho* bs, const std::function<void()>& change) {
+    std::string dir = fresh_dir(name);
+    write_fixture_data(dir);
+    std::string ini = dir + "/REDIZ.INI";
+    EXPECT_TRUE(read_tables(ini.c_str(), cs, bs));
+    change();
+    EXPECT_TRUE(write_tables(ini.c_str(), cs, bs));
+    return dir;
+}

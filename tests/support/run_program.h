@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ bool copy_game_data(const std::string& dir);
 // country, a picture file with simple pictures 0..17, and battlefields of plain land with
 // a keep, so that start-up succeeds without the shipped data.
 void write_fixture_data(const std::string& dir);
+// A fresh folder `name` with the small data files, whose scenario is read into cs and bs,
+// changed by `change` and written back; returns the folder.
+struct Country;
+struct Busho;
+std::string changed_fixture_dir(const std::string& name, Country* cs, Busho* bs, const std::function<void()>& change);
 
 // Compares two text screens line by line; on a difference the message shows both with
 // row numbers and marks the rows that differ.
