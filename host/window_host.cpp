@@ -105,27 +105,35 @@ SDL_Rect strip_rect() {
     return SDL_Rect{whole.x, top.y + top.h, whole.w, whole.h - top.h};
 }
 
+// A streaming texture and its pixels for a frame of `rows` text rows at `scale`, put in place
+// of the old ones; false, the old ones kept, when either cannot be had.
+bool replace_frame(int scale, int rows, SDL_Texture*& texture_of, uint32_t*& pixels_of, WindowFrame& f) {
+    int w = window_frame_width(scale), h = window_frame_height(rows, scale);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    uint32_t* pixels = t ? static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * h)) : nullptr;
+    if (!pixels) {
+        if (t) SDL_DestroyTexture(t);
+        return false;
+    }
+    if (texture_of) SDL_DestroyTexture(texture_of);
+    std::free(pixels_of);
+    texture_of = t;
+    pixels_of = pixels;
+    f.pixels = pixels;
+    f.pitch = w;
+    f.scale = scale;
+    f.rows = rows;
+    f.valid = false;
+    return true;
+}
+
 // The strip's frame at the screen's scale, brought up to date with the history.
 void draw_strip() {
     if (!strip_on) return;
     int k = frame.scale;
     if (!strip_texture || strip_frame.scale != k) {
-        int w = window_frame_width(k), h = window_frame_height(MESSAGE_LOG_WINDOW_ROWS, k);
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        uint32_t* pixels = t ? static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * h)) : nullptr;
-        if (!pixels) {
-            if (t) SDL_DestroyTexture(t);
+        if (!replace_frame(k, MESSAGE_LOG_WINDOW_ROWS, strip_texture, strip_pixels, strip_frame))
             return;  // the old strip, or none
-        }
-        if (strip_texture) SDL_DestroyTexture(strip_texture);
-        std::free(strip_pixels);
-        strip_texture = t;
-        strip_pixels = pixels;
-        strip_frame.pixels = pixels;
-        strip_frame.pitch = w;
-        strip_frame.scale = k;
-        strip_frame.rows = MESSAGE_LOG_WINDOW_ROWS;
-        strip_frame.valid = false;
     }
     if (strip_frame.valid && strip_version == message_log_version()) return;
     strip_version = message_log_version();
@@ -155,24 +163,9 @@ int scale_for_window() {
 
 bool make_frame(int scale) {
     if (texture && frame.scale == scale && frame_pixels) return true;
-    int w = window_frame_width(scale), h = window_frame_height(text_rows, scale);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!t) return texture != nullptr;  // keep the old frame when a bigger one cannot be had
-    uint32_t* pixels = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * w * h));
-    if (!pixels) {
-        SDL_DestroyTexture(t);
-        return texture != nullptr;
-    }
-    if (texture) SDL_DestroyTexture(texture);
-    std::free(frame_pixels);
-    texture = t;
-    frame_pixels = pixels;
-    frame.pixels = pixels;
-    frame.pitch = w;
-    frame.scale = scale;
-    frame.rows = text_rows;
-    frame.valid = false;
+    // Keep the old frame when a bigger one cannot be had.
+    if (!replace_frame(scale, text_rows, texture, frame_pixels, frame)) return texture != nullptr;
     need_upload = true;
     return true;
 }
