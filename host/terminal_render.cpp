@@ -38,6 +38,17 @@ struct Out {
     }
 };
 
+// Writes the character of column col; returns the column the terminal's cursor then stands
+// at, -1 after a character other than ASCII, whose width the terminal may see otherwise.
+int put_char(Out& o, uint32_t w, int col) {
+    if (w < 0x80) {
+        o.putc(static_cast<char>(w));
+        return col + 1;
+    }
+    o.code_point(w);
+    return -1;
+}
+
 bool is_blank_text(const TextCell& c) { return c.kind == CELL_SINGLE && (c.byte == ' ' || c.byte == 0); }
 
 uint32_t pixels_char(const PlaneRows& pixels, int col, int row) {
@@ -218,13 +229,7 @@ int terminal_render(const Screen& s, const PlaneRows& pixels, TermScreen* shown,
                 o.number(col + 1);
                 o.putc('G');
             }
-            if (w < 0x80) {
-                o.putc(static_cast<char>(w));
-                at_col = col + 1;
-            } else {
-                o.code_point(w);
-                at_col = -1;
-            }
+            at_col = put_char(o, w, col);
             have[col] = w;
             have_style[col] = want_style[col];
         }
@@ -272,13 +277,7 @@ int terminal_render_log(const Screen& log, TermScreen* shown, int top_row, char*
                 o.number(col + 1);
                 o.putc('G');
             }
-            if (w < 0x80) {
-                o.putc(static_cast<char>(w));
-                at_col = col + 1;
-            } else {
-                o.code_point(w);
-                at_col = -1;
-            }
+            at_col = put_char(o, w, col);
         }
         o.puts("\x1b[0m");
     }
