@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/sjis.h"
+
 namespace {
 
 // A kept line: only its span is copied when it is kept, the rest is made blank when it is read.
@@ -65,6 +67,38 @@ void history_note_rows(int row1, int row2, int col1, int col2) {
         // A double-byte character cut by the span's edges is not kept in halves.
         if (line[col1].kind == CELL_TRAIL) line[col1].kind = CELL_BROKEN;
         if (line[col2].kind == CELL_LEAD) line[col2].kind = CELL_BROKEN;
+    }
+}
+
+void history_add_text(const char* sjis) {
+    if (!screen_notes_kept || sjis == nullptr) return;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(sjis);
+    while (*p) {
+        TextCell cells[SCREEN_COLS] = {};
+        int col = 0;
+        while (*p && *p != '\n') {
+            const bool wide = sjis_is_lead(p[0]) && sjis_is_trail(p[1]);
+            if (col + (wide ? 2 : 1) > SCREEN_COLS) break;
+            if (wide) {
+                cells[col] = TextCell{p[0], CELL_LEAD};
+                cells[col + 1] = TextCell{p[1], CELL_TRAIL};
+                col += 2;
+                p += 2;
+            } else {
+                cells[col++] = TextCell{*p++, CELL_SINGLE};
+            }
+        }
+        if (*p == '\n') ++p;
+        int first = 0;
+        while (first < col && !readable(cells, first)) ++first;
+        if (first >= col) continue;
+        newest = (newest + 1) % HISTORY_LINES;
+        if (kept < HISTORY_LINES) ++kept;
+        ++added;
+        KeptLine& line = lines[newest];
+        line.first = 0;
+        line.last = static_cast<uint8_t>(col - 1);
+        std::memcpy(line.cells, cells, sizeof cells);
     }
 }
 

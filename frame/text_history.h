@@ -10,6 +10,11 @@ constexpr int HISTORY_LINES = 400;
 // (about to be cleared or moved away). Rows with nothing to read are skipped.
 void history_note_rows(int row1, int row2, int col1, int col2);
 
+// Keeps a text the screen did not show in its own place (the result of an order, a warning, a
+// summary): Shift-JIS, one kept line per '\n'-ended part, a part wider than the screen
+// folded at its columns without parting a double-byte character. Empty parts are skipped.
+void history_add_text(const char* sjis);
+
 // The number of lines kept, and line i of them (0 the oldest): 80 cells, the kept span at
 // its own columns, blank elsewhere (valid until the next call).
 int history_count();

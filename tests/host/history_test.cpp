@@ -70,6 +70,27 @@ TEST(History, LinesLeavingByClearOrScrollAreKeptNewestLast) {
     EXPECT_EQ(history_text(HISTORY_LINES), "<none>");
 }
 
+// A text that never stood on the screen: one line a part, folded at the screen's width
+// without parting a double-byte character, blank parts skipped.
+TEST(History, AddedTextsAreKeptLineByLineAndFolded) {
+    open_console();
+    history_add_text("one\n\n   \ntwo\n");
+    ASSERT_EQ(history_count(), 2);
+    EXPECT_EQ(history_text(0), "one");
+    EXPECT_EQ(history_text(1), "two");
+
+    history_forget();
+    std::string wide(79, 'a');
+    wide += "\x93\xfa";  // a double-byte character that would straddle column 79
+    history_add_text(wide.c_str());
+    ASSERT_EQ(history_count(), 2);
+    EXPECT_EQ(history_text(0), std::string(79, 'a'));
+    const TextCell* second = history_line(1);
+    EXPECT_EQ(second[0].kind, CELL_LEAD);
+    EXPECT_EQ(second[0].byte, 0x93);
+    EXPECT_EQ(second[1].kind, CELL_TRAIL);
+}
+
 // Keys for the overlay, with the screen as it stood at each one.
 std::vector<uint16_t> overlay_keys;
 size_t overlay_next = 0;
