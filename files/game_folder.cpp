@@ -2,6 +2,7 @@
 
 #include "files/safe_read.h"
 #include "files/safe_write.h"
+#include "files/stale_temporaries.h"
 #include "generated/rediz_config.h"
 #include "text/text.h"
 
@@ -163,8 +164,10 @@ int16_t fill_game_folder(const char* data_dir, const char* folder, const char* p
         return FOLDER_FAILED;
     }
     for (const char* name : shipped_file_names) {
-        // The scenario is the author's to change (with the editor), so an existing one is kept.
         char there[PATH_MAX];
+        // What a kill in an earlier fill left beside the file (the first fill writes the most).
+        if (join(there, sizeof there, folder, name)) remove_stale_temporaries(there);
+        // The scenario is the author's to change (with the editor), so an existing one is kept.
         if (std::strcmp(name, "REDIZ.INI") == 0 && join(there, sizeof there, folder, name) &&
             look_at_file(there) == READ_OK)
             continue;

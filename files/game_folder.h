@@ -28,7 +28,8 @@ constexpr int16_t FOLDER_FAILED = 0;
 // Makes the game folder (and the folders above it) when missing, then fills it from data_dir:
 // the pictures and the battlefields whenever they differ from the shipped ones, the scenario
 // only when the folder has none (it is the player's to edit). Every copy goes through the safe
-// writer, so a link planted by someone else is refused, never written through. A file that
+// writer, so a link planted by someone else is refused, never written through; the temporaries
+// a killed fill left beside them are removed as the game's are (files/stale_temporaries.h). A file that
 // cannot be refreshed but is there is used as it is, with a warning; a folder that cannot be
 // written still does when its files are current (a warning says the game cannot save).
 // Messages go to standard error, each beginning with program. FOLDER_FAILED when a shipped
