@@ -191,20 +191,19 @@ int16_t enter_game_folder(const char* data_dir, bool file_given, const char* pro
         std::fprintf(stderr, "%s: no home folder is known: set REDIZ_HOME to the game folder\n", program);
         return 0;
     }
-    // Another language's edition has a game folder of its own, LANG/ in the usual one (unless
-    // REDIZ_HOME names the folder), filled from the shipped data's LANG/: its scenario's names
-    // and its title. Its saved game keeps the names it was saved with.
+    // Another language's edition has a game folder of its own, LANG/ in the game folder
+    // (REDIZ_HOME's too: one folder for both would play the other edition's scenario and
+    // rewrite its pictures at every change of language), filled from the shipped data's
+    // LANG/: its scenario's names and its title. Its saved game keeps the names it was saved
+    // with.
     char language_data[PATH_MAX];
     if (text_language != LANG_JA) {
         const char* code = language_codes[text_language];
         if (!join(language_data, sizeof language_data, data_dir, code)) return 0;
         data_dir = language_data;
-        const char* own = std::getenv("REDIZ_HOME");
         char shared[PATH_MAX];
-        if (!(own && *own)) {
-            std::snprintf(shared, sizeof shared, "%s", folder);
-            if (!join(folder, sizeof folder, shared, code)) return 0;
-        }
+        std::snprintf(shared, sizeof shared, "%s", folder);
+        if (!join(folder, sizeof folder, shared, code)) return 0;
     }
     if (fill_game_folder(data_dir, folder, program) != FOLDER_FILLED) return 0;
     if (chdir(folder) != 0) {

@@ -37,8 +37,8 @@ constexpr int16_t FOLDER_FAILED = 0;
 int16_t fill_game_folder(const char* data_dir, const char* folder, const char* program);
 
 // What both programs do before anything else (in the language chosen, whose edition other
-// than Japanese has the game folder LANG/ in the usual one, unless REDIZ_HOME names it, and
-// the shipped data's LANG/): with data_dir given (--data=DIR), or, when it is
+// than Japanese has the game folder LANG/ in the game folder, REDIZ_HOME's too, and the
+// shipped data's LANG/): with data_dir given (--data=DIR), or, when it is
 // not and no file was named on the command line, with the shipped data of an installed
 // program (installed_data_dir from the build's install layout), the game folder is filled and
 // becomes the current folder. 1 when the program may go on (nothing to do, or done), 0 after
