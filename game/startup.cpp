@@ -56,7 +56,7 @@ void check_battlefield_file() {
 void init_game_values() {
     game_srand(host_seed_byte());
     screen_rows = query_last_row();
-    year = 1560;
+    year = scenario_start_year(countries);
     month = 1;
     save_pending = 0;
     sound_on = 0;
