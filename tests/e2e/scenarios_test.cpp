@@ -86,6 +86,23 @@ TEST(Scenarios, AScenarioPlaysInItsOwnCampaignFolder) {
     EXPECT_EQ(names_in(folder + "/scenarios"), std::vector<std::string>{"s1570"});
 }
 
+// The clans' difficulty shipped beside a scenario is told in the history at the choice: every
+// clan whose daimyo sits in the country named, then the one chosen; lines it cannot take and
+// countries without their daimyo are left out.
+TEST(Scenarios, TheClansDifficultyIsInTheHistoryAtTheChoice) {
+    std::string data = shipped_data();
+    if (data.empty()) GTEST_SKIP() << "the game's data files are not built";
+    write_file(data + "/scenarios/s1570/difficulty.txt", "# measured\n2 easy\n8 very-hard\n31 easy\n9 bogus\n");
+    Home home(fresh_dir("home"));
+    RunResult shown = play(data, {"--scenario=s1570"}, "1122<enter><f1>");
+    const char* expected =
+        u8"大名家の難しさ (国 大名: 難しさ)\n"
+        u8" 2 越後 上杉 謙信: やさしい\n"
+        u8" 8 甲斐 武田 信玄: とても難しい\n"
+        u8" 2 越後 上杉 謙信: やさしい\n";
+    EXPECT_NE(shown.screen.find(expected), std::string::npos) << shown.screen;
+}
+
 TEST(Scenarios, NamesThatCannotBeTakenAreRefused) {
     std::string data = shipped_data();
     if (data.empty()) GTEST_SKIP() << "the game's data files are not built";
