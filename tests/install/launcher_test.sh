@@ -101,6 +101,17 @@ if [ -d "$build/data/en" ]; then
     cmp -s "$build/data/$f" "$work/home/.local/share/rediz/$f" || fail "the English runs changed the Japanese $f"
   done
 fi
+# Files named relative to the folder the player is in are that folder's: the outputs always,
+# the key script when it is there (the programs themselves run in the game folder).
+status=0
+said=$(cd "$work/run" && env -u REDIZ_HOME -u XDG_DATA_HOME HOME="$work/home" "$tree/rediz.sh" --host=headless \
+         --keys=../out/none.keys --dump=here.dump --trace=here.trace --record=here.keys 2>&1) || status=$?
+[ $status -eq 3 ] || fail "relative outputs: status $status, $said"
+for f in here.dump here.trace here.keys; do
+  [ -f "$work/run/$f" ] || fail "relative output $f is not in the folder the player is in"
+  [ ! -e "$work/home/.local/share/rediz/$f" ] || fail "relative output $f went into the game folder"
+done
+grep -q 'メッセージ速度は' "$work/run/here.dump" || fail "the relative dump is not the title screen"
 # The player's scenario stays; pictures that differ from the shipped ones are replaced.
 game=$work/home/.local/share/rediz
 printf 'edited' > "$game/REDIZ.INI"
