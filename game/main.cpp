@@ -41,6 +41,10 @@ const char usage[] =
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_LAND_KEY_USAGE
+    "  F5                          at a battle menu: the computer commands your side of this\n"
+    "                              battle until it ends or F5 is pressed again\n"
+    "  F6                          at a battle menu: your units that have not acted wait this\n"
+    "                              phase\n"
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
