@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/campaign_summary.h"
 #include "files/game_folder.h"
 #include "game/autoplay.h"
 #include "game/balance_report.h"
@@ -31,6 +32,8 @@ const char usage[] =
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     "  --message-wait=key          a message waits for a key instead of its fixed time\n"
+    "  --summary=FILE              at unification or game over: the campaign's record year by\n"
+    "                              year, as CSV (it is also in the history, F1)\n"
     "  --playability[=YEARS]       the playability report: January, computer-only games of YEARS\n"
     "                              (default 300) and scripted players, on --runs seeds (default\n"
     "                              256); --csv and --plot as above\n"
@@ -117,6 +120,11 @@ int extra_option(const char* arg) {
         const char* path = std::strchr(arg, '=') + 1;
         if (!*path) return -1;
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
+        return 1;
+    }
+    if (std::strncmp(arg, "--summary=", 10) == 0) {
+        if (!arg[10]) return -1;
+        campaign_summary_path = arg + 10;
         return 1;
     }
     if (std::strcmp(arg, "--message-wait=key") == 0) {
