@@ -34,6 +34,12 @@ int16_t read_tables(const char* path, Country* cs, Busho* bs, int16_t* read_resu
     return result == READ_OK && tables_from_bytes(file_bytes, got, cs, bs);
 }
 
+bool start_year_fits(int16_t word) { return word == 0 || (word >= START_YEAR_FIRST && word <= START_YEAR_LAST); }
+
+int16_t scenario_start_year(const Country* cs) {
+    return cs[0].reserved[0] == 0 ? START_YEAR_DEFAULT : cs[0].reserved[0];
+}
+
 int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
     size_t size = cap > 0 ? static_cast<size_t>(cap) : 0;
     for (int i = 0; i < BUSHO_MAX; ++i) {
@@ -57,6 +63,10 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
                           b.charisma);
             return 0;
         }
+    }
+    if (!start_year_fits(cs[0].reserved[0])) {
+        std::snprintf(msg, size, tr(T_BAD_START_YEAR), cs[0].reserved[0]);
+        return 0;
     }
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         const Country& k = cs[c];

@@ -158,6 +158,14 @@ TEST(CheckTables, RefusesValuesThatBreakTheProgram) {
         {"too few entry letters", [](Country* cs, Busho*) { std::strcpy(cs[0].entry_sides, "WN"); },
          "国 1 の進入方向が隣国より少ないです (entry_sides=2, neighbors=3)"},
         {"unknown entry letter", [](Country* cs, Busho*) { std::strcpy(cs[0].entry_sides, "WNX"); }, nullptr},
+        {"first year 1582", [](Country* cs, Busho*) { cs[0].reserved[0] = 1582; }, nullptr},
+        {"first year 1499", [](Country* cs, Busho*) { cs[0].reserved[0] = 1499; },
+         "開始年が範囲外です (国 1 の reserved[0]=1499、0 か 1500-1700)"},
+        {"first year 1701", [](Country* cs, Busho*) { cs[0].reserved[0] = 1701; },
+         "開始年が範囲外です (国 1 の reserved[0]=1701、0 か 1500-1700)"},
+        {"first year -1", [](Country* cs, Busho*) { cs[0].reserved[0] = -1; },
+         "開始年が範囲外です (国 1 の reserved[0]=-1、0 か 1500-1700)"},
+        {"other reserved words", [](Country* cs, Busho*) { cs[0].reserved[1] = -7; cs[4].reserved[0] = 9999; }, nullptr},
         {"ten neighbours, no NULs", [](Country* cs, Busho*) {
              std::memcpy(cs[0].neighbors, "02030405060708091011", 20);
              std::memcpy(cs[0].entry_sides, "WNESWNESWN", 10);
@@ -177,6 +185,18 @@ TEST(CheckTables, RefusesValuesThatBreakTheProgram) {
             EXPECT_EQ(ok, 1) << c.name << ": " << msg;
         }
     }
+}
+
+// The first year stands in a word every older file holds as 0, which keeps meaning 1560.
+TEST(ScenarioStartYear, ZeroMeans1560) {
+    static Country cs[COUNTRY_COUNT];
+    static Busho bs[BUSHO_SLOTS];
+    make_sound_tables(cs, bs);
+    EXPECT_EQ(scenario_start_year(cs), 1560);
+    cs[0].reserved[0] = 1582;
+    EXPECT_EQ(scenario_start_year(cs), 1582);
+    cs[1].reserved[0] = 1600;  // only the first country's word counts
+    EXPECT_EQ(scenario_start_year(cs), 1582);
 }
 
 TEST(ReadScenario, RefusedFileLeavesTheTablesAndSaysWhy) {
