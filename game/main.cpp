@@ -152,11 +152,26 @@ int extra_option(const char* arg) {
     return playability_option(arg);
 }
 
+// Options that cannot go together, refused before anything is done: computer-only play (a
+// game, a report) has no players to take turns and nobody to press a key, and the two
+// reports are two different runs.
+void refuse_options_together(const char* program) {
+    bool computer_only = autoplay_years || balance_runs || playability_years;
+    const char* clash = nullptr;
+    if (playability_years && autoplay_years) clash = "--autoplay and --playability are two different runs";
+    else if (computer_only && hot_seat_players > 1) clash = "--players is for players, not for computer-only play";
+    else if (computer_only && message_waits_for_key) clash = "--message-wait=key has nobody to wait for in computer-only play";
+    if (!clash) return;
+    std::fprintf(stderr, "%s: %s\ntry '%s --help'\n", program, clash, program);
+    std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
+    refuse_options_together(argv[0]);
     if (scenarios_listed || scenario_chosen) {
         char shipped[4096];
         ScenarioAbout list[SCENARIOS_MAX];
