@@ -72,9 +72,8 @@ if [ "${1:-}" = web ]; then
     exit 1
   fi
   echo "rediz: $web/site is the web page (a static site: copy it to any web server)"
-  echo "rediz: serving it on http://127.0.0.1:$port/$page_lang (Ctrl-C stops)"
-  cd "$web/site"
-  exec python3 -m http.server "$port" --bind 127.0.0.1
+  # The server takes the port before it says where it serves, and closes idle connections.
+  exec python3 "$src/tools/serve_site.py" "$web/site" "$port" "http://127.0.0.1:$port/$page_lang"
 fi
 
 # The game folder ($REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz) is
