@@ -3,6 +3,7 @@
 #include "files/safe_read.h"
 #include "files/safe_write.h"
 #include "files/shipped_scenarios.h"
+#include "files/stale_temporaries.h"
 #include "generated/rediz_config.h"
 #include "text/text.h"
 
@@ -166,15 +167,18 @@ int16_t fill_game_folder(const char* data_dir, const char* folder, const char* p
     }
     const char* scenario_from = scenario_dir ? scenario_dir : data_dir;
     for (const char* name : shipped_file_names) {
-        // The scenario is the author's to change (with the editor), so an existing one is kept.
         char there[PATH_MAX];
+        // What a kill in an earlier fill left beside the file (the first fill writes the most).
+        if (join(there, sizeof there, folder, name)) remove_stale_temporaries(there);
+        // The scenario is the author's to change (with the editor), so an existing one is kept.
         const bool scenario = std::strcmp(name, "REDIZ.INI") == 0;
         if (scenario && join(there, sizeof there, folder, name) && look_at_file(there) == READ_OK) continue;
         if (install_file(scenario ? scenario_from : data_dir, folder, name, program) != FOLDER_FILLED)
             return FOLDER_FAILED;
     }
     for (const char* name : {SCENARIO_ABOUT_FILE, SCENARIO_DIFFICULTY_FILE}) {
-        char shipped[PATH_MAX];
+        char shipped[PATH_MAX], there[PATH_MAX];
+        if (join(there, sizeof there, folder, name)) remove_stale_temporaries(there);
         if (join(shipped, sizeof shipped, scenario_from, name) && look_at_file(shipped) == READ_OK)
             install_file(scenario_from, folder, name, program);
     }
@@ -230,20 +234,19 @@ int16_t enter_game_folder(const char* data_dir, bool file_given, const char* pro
         std::fprintf(stderr, "%s: no home folder is known: set REDIZ_HOME to the game folder\n", program);
         return 0;
     }
-    // Another language's edition has a game folder of its own, LANG/ in the usual one (unless
-    // REDIZ_HOME names the folder), filled from the shipped data's LANG/: its scenario's names
-    // and its title. Its saved game keeps the names it was saved with.
+    // Another language's edition has a game folder of its own, LANG/ in the game folder
+    // (REDIZ_HOME's too: one folder for both would play the other edition's scenario and
+    // rewrite its pictures at every change of language), filled from the shipped data's
+    // LANG/: its scenario's names and its title. Its saved game keeps the names it was saved
+    // with.
     char language_data[PATH_MAX];
     if (text_language != LANG_JA) {
         const char* code = language_codes[text_language];
         if (!join(language_data, sizeof language_data, data_dir, code)) return 0;
         data_dir = language_data;
-        const char* own = std::getenv("REDIZ_HOME");
         char shared[PATH_MAX];
-        if (!(own && *own)) {
-            std::snprintf(shared, sizeof shared, "%s", folder);
-            if (!join(folder, sizeof folder, shared, code)) return 0;
-        }
+        std::snprintf(shared, sizeof shared, "%s", folder);
+        if (!join(folder, sizeof folder, shared, code)) return 0;
     }
     char scenario_dir[PATH_MAX] = "";
     if (scenario) {

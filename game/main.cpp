@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/campaign_summary.h"
 #include "files/game_folder.h"
 #include "files/shipped_scenarios.h"
 #include "game/autoplay.h"
@@ -35,6 +36,8 @@ const char usage[] =
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     "  --message-wait=key          a message waits for a key instead of its fixed time\n"
+    "  --summary=FILE              at unification or game over: the campaign's record year by\n"
+    "                              year, as CSV (it is also in the history, F1)\n"
     "  --playability[=YEARS]       the playability report: January, computer-only games of YEARS\n"
     "                              (default 300) and scripted players, on --runs seeds (default\n"
     "                              256); --csv and --plot as above\n"
@@ -45,6 +48,10 @@ const char usage[] =
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_LAND_KEY_USAGE
+    "  F5                          at a battle menu: the computer commands your side of this\n"
+    "                              battle until it ends or F5 is pressed again\n"
+    "  F6                          at a battle menu: your units that have not acted wait this\n"
+    "                              phase\n"
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: each shipped scenario's campaign\n"
@@ -132,6 +139,11 @@ int extra_option(const char* arg) {
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
         return 1;
     }
+    if (std::strncmp(arg, "--summary=", 10) == 0) {
+        if (!arg[10]) return -1;
+        campaign_summary_path = arg + 10;
+        return 1;
+    }
     if (std::strcmp(arg, "--message-wait=key") == 0) {
         message_waits_for_key = true;
         return 1;
@@ -140,11 +152,26 @@ int extra_option(const char* arg) {
     return playability_option(arg);
 }
 
+// Options that cannot go together, refused before anything is done: computer-only play (a
+// game, a report) has no players to take turns and nobody to press a key, and the two
+// reports are two different runs.
+void refuse_options_together(const char* program) {
+    bool computer_only = autoplay_years || balance_runs || playability_years;
+    const char* clash = nullptr;
+    if (playability_years && autoplay_years) clash = "--autoplay and --playability are two different runs";
+    else if (computer_only && hot_seat_players > 1) clash = "--players is for players, not for computer-only play";
+    else if (computer_only && message_waits_for_key) clash = "--message-wait=key has nobody to wait for in computer-only play";
+    if (!clash) return;
+    std::fprintf(stderr, "%s: %s\ntry '%s --help'\n", program, clash, program);
+    std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
+    refuse_options_together(argv[0]);
     if (scenarios_listed || scenario_chosen) {
         char shipped[4096];
         ScenarioAbout list[SCENARIOS_MAX];

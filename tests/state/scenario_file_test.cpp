@@ -59,16 +59,20 @@ TEST(ReadScenario, FileSizes) {
     make_sound_tables(file_cs, file_bs);
     std::string whole = table_bytes(file_cs, file_bs);
     ASSERT_EQ(whole.size(), 9918u);
+    // A short file is told by its record and the first field it lacks.
     struct Case {
         const char* name;
         std::string bytes;
         int result;
+        const char* error;
     } cases[] = {
-        {"exact", whole, 1},
-        {"longer", whole + std::string(50, '\x7f'), 1},
-        {"one short", whole.substr(0, 9917), 0},
-        {"countries only", whole.substr(0, 2280), 0},
-        {"empty", "", 0},
+        {"exact", whole, 1, ""},
+        {"longer", whole + std::string(50, '\x7f'), 1, ""},
+        {"one short", whole.substr(0, 9917), 0, "初期値ファイルが短すぎます (9917 バイト): 武将 200 の unit_type が欠けています"},
+        {"countries only", whole.substr(0, 2280), 0, "初期値ファイルが短すぎます (2280 バイト): 武将 0 の name が欠けています"},
+        {"ending in a country's rice", whole.substr(0, 76 + 23), 0,
+         "初期値ファイルが短すぎます (99 バイト): 国 2 の rice が欠けています"},
+        {"empty", "", 0, "初期値ファイルが短すぎます (0 バイト): 国 1 の name が欠けています"},
     };
     for (const Case& c : cases) {
         std::string path = dir + "/REDIZ.INI";
@@ -80,7 +84,7 @@ TEST(ReadScenario, FileSizes) {
             EXPECT_EQ(std::memcmp(countries[3].name, file_cs[3].name, 20), 0) << c.name;
         } else {
             EXPECT_EQ(memory_tables(), before) << c.name << ": a short file changed the tables";
-            EXPECT_STREQ(scenario_error(), "") << c.name;
+            EXPECT_STREQ(scenario_error(), c.error) << c.name;
         }
     }
     fill_live_tables();
