@@ -167,7 +167,6 @@ void unification_ending(int b) {
         unification_report();
         return;
     }
-    campaign_summary_at_end();
     clear_plane();
     set_cursor(0, 0);
     con_printf(tr(T_UNITED_DATE), year, month);
@@ -179,6 +178,7 @@ void unification_ending(int b) {
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
+    campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -186,12 +186,12 @@ void unification_ending(int b) {
 }
 
 void game_over(int b) {
-    campaign_summary_at_end();
     clear_plane();
     set_cursor(20, 5);
     con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
+    campaign_summary_at_end();
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;
