@@ -24,6 +24,7 @@ char refusal[160];
 struct Lines {
     char* out;
     int cap;
+    int width = LINE_WIDTH;
     int len = 0;
     int col = 0;
 
@@ -42,7 +43,7 @@ struct Lines {
     // The item with the separator before it, on this line if both fit.
     void item(const char* sep, const char* text) {
         int w = static_cast<int>(std::strlen(sep) + std::strlen(text));
-        if (col > 0 && col + w > LINE_WIDTH) {
+        if (col > 0 && col + w > width) {
             raw("\n  ");
             raw(text);
         } else {
@@ -120,7 +121,7 @@ int country_figures(Part& p, const Country& a, const Country& b) {
     return p.figures;
 }
 
-int busho_figures(Lines& lines, const char* sep, int i, const Busho& a, const Busho& b) {
+void busho_items(Lines& lines, const char* sep, int i, const Busho& a, const Busho& b, int* figures) {
     char head[40];
     std::snprintf(head, sizeof head, "%s:", busho_name(i).s);
     lines.item(sep, head);
@@ -136,7 +137,20 @@ int busho_figures(Lines& lines, const char* sep, int i, const Busho& a, const Bu
         place_word(b.country, to, sizeof to);
         p.words(T_RESULT_PLACE, from, to);
     }
-    return p.figures;
+    *figures = p.figures;
+}
+
+// A general's name and figures stay on one line when they fit in one.
+int busho_figures(Lines& lines, const char* sep, int i, const Busho& a, const Busho& b) {
+    char whole[400];
+    Lines one{whole, sizeof whole};
+    one.width = sizeof whole;
+    whole[0] = 0;
+    int figures = 0;
+    busho_items(one, "", i, a, b, &figures);
+    if (one.len <= LINE_WIDTH - 2) lines.item(sep, whole);
+    else busho_items(lines, sep, i, a, b, &figures);
+    return figures;
 }
 
 void country_head(Lines& lines, int c) {
