@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/campaign_summary.h"
 #include "files/game_folder.h"
 #include "files/shipped_scenarios.h"
 #include "game/autoplay.h"
@@ -35,6 +36,8 @@ const char usage[] =
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     "  --message-wait=key          a message waits for a key instead of its fixed time\n"
+    "  --summary=FILE              at unification or game over: the campaign's record year by\n"
+    "                              year, as CSV (it is also in the history, F1)\n"
     "  --playability[=YEARS]       the playability report: January, computer-only games of YEARS\n"
     "                              (default 300) and scripted players, on --runs seeds (default\n"
     "                              256); --csv and --plot as above\n"
@@ -45,6 +48,10 @@ const char usage[] =
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_LAND_KEY_USAGE
+    "  F5                          at a battle menu: the computer commands your side of this\n"
+    "                              battle until it ends or F5 is pressed again\n"
+    "  F6                          at a battle menu: your units that have not acted wait this\n"
+    "                              phase\n"
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
     "  rediz.sav in the current folder, one for the folder: each shipped scenario's campaign\n"
@@ -130,6 +137,11 @@ int extra_option(const char* arg) {
         const char* path = std::strchr(arg, '=') + 1;
         if (!*path) return -1;
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
+        return 1;
+    }
+    if (std::strncmp(arg, "--summary=", 10) == 0) {
+        if (!arg[10]) return -1;
+        campaign_summary_path = arg + 10;
         return 1;
     }
     if (std::strcmp(arg, "--message-wait=key") == 0) {

@@ -1,6 +1,7 @@
 #include "game/startup.h"
 
 #include "battle/battle_state.h"
+#include "battle/campaign_record.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
@@ -147,6 +148,7 @@ int16_t title_screen() {
             // A saved game brings its players: each country names its player's number.
             for (const Country& c : countries)
                 if (c.is_player > game.players && c.is_player <= PLAYERS_MAX) game.players = c.is_player;
+            campaign_begin(true);
             return 1;
         }
         write_at(30, screen_rows - 1, tr(T_CANNOT_LOAD));
@@ -159,6 +161,7 @@ int16_t title_screen() {
     for (int p = 1; p <= game.players; ++p) choose_country(p);
     game.at_keyboard = game.players;  // the last to choose is at the keyboard
     clear_plane();
+    campaign_begin(false);
     return 1;
 }
 
