@@ -92,7 +92,7 @@ fi
 args=()
 for arg in "$@"; do
   case "$arg" in
-    --csv=?* | --plot=?* | --dump=?* | --trace=?* | --record=?* | --plane=?* | --beeps=?*)
+    --csv=?* | --plot=?* | --dump=?* | --trace=?* | --record=?* | --plane=?* | --beeps=?* | --summary=?*)
       name=${arg#*=}
       [[ "$name" != /* && "$name" != - ]] && arg="${arg%%=*}=$PWD/$name" ;;
     --keys=?* | --data=?*)
