@@ -7,6 +7,7 @@
 #include "ui/picture_file.h"
 #include "frame/plane.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void show_fall(int player, int head) {
     set_cursor(0, 3);
     con_printf(tr(T_PLAYER_N_DESTROYED), player, busho_name(head).s);
     con_print(tr(T_PRESS_ANY_KEY));
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_ANY);
     read_char();
     clear_text_area();
 }
@@ -177,6 +180,8 @@ void unification_ending(int b) {
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -189,6 +194,8 @@ void game_over(int b) {
     con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;
