@@ -440,6 +440,12 @@ def keypad_and_touch_cases(site, native):
             typed += keys
         same_screen("the touch pad plays to the first turn menu as the native keys", page,
                     native.run("rediz", typed)[0])
+        # The pad's F4 shows the menu's help page as the native host does; its ESC gives the menu
+        # back, and neither key is the program's.
+        tap("F4")
+        same_screen("the pad's F4 shows the native help page", page, native.run("rediz", typed + "<f4>")[0])
+        tap("Escape")
+        same_screen("ESC closes the help page", page, native.run("rediz", typed)[0])
 
         # The pad's S switches the sound on, with the speaker's signal: the page's tone starts at
         # the native host's divisor and stops.
