@@ -11,6 +11,7 @@
 
 #include "files/plain_output.h"
 #include "files/safe_read.h"
+#include "host/help_page.h"
 #include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/land_view.h"
@@ -263,9 +264,10 @@ uint8_t host_seed_byte() {
 
 namespace {
 
-// The views every host keeps for itself (the history, the land) take their keys.
+// The views every host keeps for itself (the history, the land, the help) take their keys.
 bool host_view_claims(uint16_t key) {
-    return history_overlay_claims(key, backend->take_key) || land_view_claims(key, backend->take_key);
+    return history_overlay_claims(key, backend->take_key) || land_view_claims(key, backend->take_key) ||
+           help_page_claims(key, backend->take_key);
 }
 
 }  // namespace
