@@ -4,8 +4,10 @@
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
+#include "commands/attack_news.h"
 #include "commands/effects.h"
 #include "commands/turn_menu.h"
+#include "frame/text_history.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -156,7 +158,7 @@ int16_t war_order() {
     int16_t defender = game.players > 1 ? countries[target].is_player : 0;
     if (add_defending_lords(target) == 1) {
         if (defender != 0) {
-            hand_over_to(defender);
+            hand_over_to_defender(defender);
             player_defenders(target, war_sides[1].members[0]);
         } else {
             add_defending_generals(target);
@@ -166,6 +168,7 @@ int16_t war_order() {
     countries[target].rice = 0;
     countries[current_country].rice = static_cast<int16_t>(countries[current_country].rice - army.provisions);
     clear_text_area();
+    if (defender != 0) history_for_both_sides();
     fight_war();
     // Either player may have typed last: whoever plays next is handed the keyboard.
     if (defender != 0) game.at_keyboard = 0;
@@ -176,6 +179,11 @@ int16_t war_order() {
 }  // namespace
 
 void player_defenders(int target, int16_t lord) {
+    char news[256];
+    attack_news(news, sizeof news, false);
+    history_for_everybody();
+    history_add_text(news);
+    history_for_player(countries[target].is_player);
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
     for (;;) {
@@ -189,6 +197,7 @@ void player_defenders(int target, int16_t lord) {
     WarSide& side = war_sides[1];
     for (int q = 0; q < 200; ++q)
         if (picker_marks[q] == 1) side.members[++side.last_member] = picker_list[q];
+    history_for_everybody();
 }
 
 void begin_war_sides(int attacker, int target) {
