@@ -1,6 +1,7 @@
 // What a war leaves behind: the retreat, the conquest or the capture of the attackers, the
 // rice of both armies, the fall of a clan, and the two ends of the game.
 #include "battle/battle_state.h"
+#include "battle/campaign_summary.h"
 #include "battle/war.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -166,6 +167,7 @@ void unification_ending(int b) {
         unification_report();
         return;
     }
+    campaign_summary_at_end();
     clear_plane();
     set_cursor(0, 0);
     con_printf(tr(T_UNITED_DATE), year, month);
@@ -184,6 +186,7 @@ void unification_ending(int b) {
 }
 
 void game_over(int b) {
+    campaign_summary_at_end();
     clear_plane();
     set_cursor(20, 5);
     con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);

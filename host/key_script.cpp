@@ -76,12 +76,16 @@ uint8_t scan_code_for_char(uint8_t c) {
 int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int* bad_line) {
     int n = 0, line = 1;
     bool line_start = true;
+    bool too_long = false;
     auto fail = [&]() {
         *bad_line = line;
-        return -1;
+        return too_long ? KEY_SCRIPT_TOO_LONG : KEY_SCRIPT_MALFORMED;
     };
     auto push = [&](uint16_t k) {
-        if (n >= cap) return false;
+        if (n >= cap) {
+            too_long = true;
+            return false;
+        }
         keys[n++] = k;
         return true;
     };
