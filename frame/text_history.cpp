@@ -15,7 +15,8 @@ constexpr int DATE_BYTES = 16;
 struct KeptLine {
     uint8_t len;
     uint8_t audience;
-    uint16_t times;  // how many times it came in a row
+    uint8_t from_screen;  // noted as it left the screen, not a text added for the history
+    uint16_t times;       // how many times it came
     uint8_t bytes[SCREEN_COLS];
 };
 KeptLine lines[HISTORY_LINES];
@@ -86,10 +87,11 @@ void changed() {
     readable_stale = true;
 }
 
-// A line that came a short while ago for the same readers is counted there again instead of
-// kept twice: a battle asks the same questions unit after unit, a turn shows its menu after
-// every order.
+// A line of the screen that left it a short while ago for the same readers is counted there
+// again instead of kept twice: a battle asks the same questions unit after unit, a turn shows
+// its menu after every order. A text added for the history is meant each time it comes.
 constexpr int FOLD_WINDOW = 8;
+bool noting_screen = false;  // the line being kept comes from the screen
 
 // Keeps one line of at most SCREEN_COLS - date_len bytes (no part of it a half character),
 // the date before it, or blanks as wide when it is the folded rest of the line above.
@@ -99,11 +101,11 @@ void keep(const uint8_t* text, int n, bool folded_rest, int owner) {
     for (int i = 0; i < date_len; ++i) line[len++] = folded_rest ? ' ' : static_cast<uint8_t>(date_text[i]);
     std::memcpy(line + len, text, static_cast<size_t>(n));
     len += n;
-    for (int back = 0, seen = 0; back < kept && seen < FOLD_WINDOW; ++back) {
+    for (int back = 0, seen = 0; noting_screen && back < kept && seen < FOLD_WINDOW; ++back) {
         KeptLine& earlier = lines[(newest - back + HISTORY_LINES) % HISTORY_LINES];
         if (earlier.audience != owner) continue;
         ++seen;
-        if (earlier.len == len && std::memcmp(earlier.bytes, line, static_cast<size_t>(len)) == 0) {
+        if (earlier.from_screen && earlier.len == len && std::memcmp(earlier.bytes, line, static_cast<size_t>(len)) == 0) {
             if (earlier.times < 0xFFFF) ++earlier.times;
             changed();
             return;
@@ -114,6 +116,7 @@ void keep(const uint8_t* text, int n, bool folded_rest, int owner) {
     KeptLine& k = lines[newest];
     k.len = static_cast<uint8_t>(len);
     k.audience = static_cast<uint8_t>(owner);
+    k.from_screen = noting_screen;
     k.times = 1;
     std::memcpy(k.bytes, line, static_cast<size_t>(len));
     changed();
@@ -191,7 +194,9 @@ void history_note_rows(int row1, int row2, int col1, int col2) {
                 text[n++] = cell.kind == CELL_SINGLE && cell.byte >= 0x20 ? cell.byte : ' ';
             }
         }
+        noting_screen = true;
         keep_folded(text, n, row_owner[row]);
+        noting_screen = false;
     }
 }
 

@@ -22,8 +22,9 @@ void history_note_rows(int row1, int row2, int col1, int col2);
 void history_add_text(const char* sjis);
 
 // The number of lines the viewer may read, and line i of them (0 the oldest): 80 cells, the
-// date first, then the kept text (valid until the next call). A line that came again right
-// after itself, as a battle's prompts do, is kept once with the number of times it came.
+// date first, then the kept text (valid until the next call). A line of the screen that left
+// it again within a few lines, as a battle's prompts do, is kept once with the number of times
+// it came; a text added for the history is kept each time.
 int history_count();
 const TextCell* history_line(int i);
 void history_forget();

@@ -170,6 +170,9 @@ TEST(History, LinesCarryTheirDateFoldAfterItAndRepeatsAreCounted) {
     write_at(0, 3, "Where to?");
     clear_text_area();
     EXPECT_EQ(last_lines(1), "1560/02 Where to?\n") << "another month's line is a line of its own";
+    history_add_text("Where to?");
+    history_add_text("Where to?");
+    EXPECT_EQ(last_lines(2), "1560/02 Where to?\n1560/02 Where to?\n") << "texts added for the history each count";
     history_set_date(nullptr);
     history_add_text("undated");
     EXPECT_EQ(last_lines(1), "undated\n");
