@@ -184,6 +184,9 @@ void player_defenders(int target, int16_t lord) {
     history_for_everybody();
     history_add_text(news);
     history_for_player(countries[target].is_player);
+    // The side panel still shows whatever country was last shown: the player chooses by the
+    // attacked country's soldiers and rice.
+    show_country_status(target);
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
     for (;;) {

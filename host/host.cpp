@@ -94,6 +94,7 @@ void host_print_usage_line(const char* program) {
                          "try '%s --help'\n", program, program);
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // The language of the player's session, as the C library would take it for messages: the
@@ -122,6 +123,7 @@ void take_session_language() {
 }
 
 }  // namespace
+#endif
 
 int parse_host_options(int argc, char** argv, HostOptions* out, const char* usage, ExtraOptionFn extra) {
     usage_text = usage;
@@ -137,7 +139,11 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         *v = static_cast<int>(x);
         return true;
     };
+#ifndef __EMSCRIPTEN__
+    // The page chooses the language itself (its words and its storage are the language's) and
+    // tells the program; the LANG the browser's runtime makes up must not choose another.
     take_session_language();
+#endif
     // The environment's language, which --lang overrides; one the programs do not have is
     // said and left for the default.
     const char* env_lang = std::getenv("REDIZ_LANG");

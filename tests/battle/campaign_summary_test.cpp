@@ -39,8 +39,16 @@ void war_at(int y, int m, int a, int d, std::initializer_list<int> attackers, st
 }
 
 struct Ended {
-    std::string history, csv;
+    std::string f1, csv;  // the history as F1 shows it on the ending's screen; the CSV
 };
+
+// The screen F1 showed: the trace's screen at the first key taken after it.
+std::string f1_screen(const std::string& trace) {
+    size_t at = trace.find("== key 1: <f1>\n");
+    if (at == std::string::npos) return "";
+    at = trace.find('\n', at) + 1;
+    return trace.substr(at, trace.find("== key 2", at) - at);
+}
 
 // The player's clan (daimyo 0 in country 0, a lord in country 3) takes country 1 from its
 // daimyo in May 1560 and gains its general; in March 1562 country 2's clan takes country 0,
@@ -53,7 +61,7 @@ Ended play_to_game_over(const std::string& csv_path) {
     bushos[3].rank = RANK_LORD;
     add_general(1, RANK_GENERAL, UNIT_FOOT, 50);  // serves the player after the first war
     int marcher = add_general(0, RANK_GENERAL, UNIT_FOOT, 50);
-    open_keys("<enter>");
+    open_keys_traced("<f1><f1><enter>");  // the history looked at on the game-over screen
     history_forget();
     campaign_summary_path = csv_path.c_str();
     year = 1560;
@@ -65,7 +73,7 @@ Ended play_to_game_over(const std::string& csv_path) {
     war_at(1562, 3, 2, 0, {2}, {0});
     EXPECT_EQ(game.end, GAME_OVER);
     campaign_summary_path = nullptr;
-    return {history_utf8(), read_file(csv_path)};
+    return {f1_screen(traced_screens()), read_file(csv_path)};
 }
 
 TEST(CampaignSummary, AtGameOverTheHistoryAndTheCsvTellTheCampaign) {
@@ -74,8 +82,10 @@ TEST(CampaignSummary, AtGameOverTheHistoryAndTheCsvTellTheCampaign) {
     for (const char* line : {u8"＝＝＝　この戦いの記録　＝＝＝", u8"1560年1月から1562年3月まで、2年2ヵ月",
                              u8"合戦 2 回、うち勝利 1 回", u8"武将 加わった者 1 人、去った者 4 人",
                              u8"1560-1561年  3国 ■■■\n", u8"1562年       0国\n"})
-        EXPECT_NE(e.history.find(line), std::string::npos) << line << "\n" << e.history;
-    EXPECT_EQ(e.history.find(u8"ロード"), std::string::npos) << "a new game knows its whole campaign";
+        EXPECT_NE(e.f1.find(line), std::string::npos) << line << "\n" << e.f1;
+    EXPECT_EQ(e.f1.find(u8"ロード"), std::string::npos) << "a new game knows its whole campaign";
+    std::string tail = e.f1.substr(0, e.f1.find_last_not_of(" \n") + 1);
+    EXPECT_EQ(tail.substr(tail.rfind('\n') + 1), u8"1562年       0国") << "the summary is the newest\n" << e.f1;
     EXPECT_EQ(e.csv,
               "player,year,countries_held,wars,wars_won,generals_gained,generals_lost,recorded_from\n"
               "1,1560,3,1,1,1,0,start\n"
