@@ -1,5 +1,6 @@
 // The BUSHO picker: a paged list of one country's generals, single or multiple selection.
 #include "commands/turn_menu.h"
+#include "commands/order_results.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
@@ -46,6 +47,7 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
             picker_list[++last] = static_cast<int16_t>(j);
     if (last == -1 && min_action > 0) {
         con_print(tr(T_PICKER_NOBODY));
+        order_refused_nobody(prompt, min_action);
         wait_message();
         return PICK_NOBODY;
     }

@@ -1,6 +1,8 @@
 // Domestic affairs: town building, reclamation and alms through a general, and governance,
 // which switches another country of the clan between direct rule and delegation.
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -15,6 +17,7 @@ void develop_command(int choice) {
     int16_t b = picked_busho();
     clear_text_area();
     con_print(tr(T_SPEND_HOW_MUCH));
+    warn_if_no_gold_to_spend();
     int16_t n = input_number(1, countries[current_country].gold);
     if (n == -1) return;
     if (choice == 1) build_town(n, b);
@@ -27,12 +30,14 @@ void governance() {
     int16_t daimyo = here.ruler;
     if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
         con_print(tr(T_DAIMYO_ONLY));
+        order_refused(tr(T_DAIMYO_ONLY));
         wait_message();
         return;
     }
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
         con_print(tr(T_HOME_ONLY));
+        order_refused(tr(T_HOME_ONLY));
         wait_message();
         return;
     }
@@ -51,6 +56,7 @@ void governance() {
     con_print("\n");
     if (listed == 0) {
         con_print(tr(T_NO_COUNTRY_TO_CHANGE));
+        order_refused(tr(T_NO_COUNTRY_TO_CHANGE));
         wait_message();
         return;
     }

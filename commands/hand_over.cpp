@@ -70,12 +70,18 @@ void hand_over_to(int p) {
 }
 
 void hand_over_to_defender(int p) {
-    if (!handed_over(p)) return;
     char news[256];
-    attack_news(news, sizeof news, true);
-    hide_header();
-    hand_over_screen(p, news);
-    show_header();
+    if (handed_over(p)) {
+        attack_news(news, sizeof news, true);
+        hide_header();
+        hand_over_screen(p, news);
+        show_header();
+    }
+    // Everybody may read who attacks; what the defender is shown from now on is his.
+    attack_news(news, sizeof news, false);
+    history_for_everybody();
+    history_add_text(news);
+    history_for_player(p);
 }
 
 void history_for_player(int p) {

@@ -2,12 +2,14 @@
 // another clan, with the castle handover when the lord marches.
 #include "commands/military.h"
 
+#include <cstdio>
+
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "commands/attack_news.h"
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
-#include "frame/text_history.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -43,6 +45,7 @@ int16_t conscription_order() {
     int max = static_cast<int16_t>(countries[current_country].gold / soldier_rate);
     if (bushos[b].soldiers + max > SOLDIERS_MAX) max = SOLDIERS_MAX - bushos[b].soldiers;
     con_printf(tr(T_CONSCRIPT_HOW_MANY), max);
+    warn_if_no_conscripts(b, max);
     int16_t n = input_number(1, max);
     if (n == -1) return 1;
     conscript(n, b);
@@ -51,12 +54,16 @@ int16_t conscription_order() {
 
 int16_t refuse(const char* message) {
     con_print(message);
+    order_refused(message);
     wait_message();
     return 1;
 }
 
 int16_t no_soldiers(int b) {
     con_printf(tr(T_NO_SOLDIERS), busho_name(b).s);
+    char why[80];
+    std::snprintf(why, sizeof why, tr(T_NO_SOLDIERS), busho_name(b).s);
+    order_refused(why);
     wait_message();
     return 1;
 }
@@ -103,6 +110,7 @@ int16_t war_order() {
     }
     if (listed == 0) {
         con_print(tr(T_WAR_NO_TARGET));
+        order_refused(tr(T_WAR_NO_TARGET));
         wait_message();
         show_country_status(current_country);
         return 1;
@@ -119,6 +127,7 @@ int16_t war_order() {
     WarSide& army = war_sides[0];
 
     show_country_status(current_country);
+    warn_at_commander_question(target);
     if (select_busho(tr(T_WHO_COMMANDS), current_country, COST_MARCH, 0) < 0) return 1;
     int16_t commander = picked_busho();
     if (bushos[commander].soldiers == 0) {
@@ -146,10 +155,12 @@ int16_t war_order() {
         if (picker_marks[q] == 1) append_member(army, picker_list[q]);
 
     con_print(tr(T_RICE_TO_TAKE));
+    warn_at_rice_question(army);
     int16_t rice = input_number(1, countries[current_country].rice);
     if (rice == -1) return 1;
     army.provisions = rice;
     con_print(tr(T_MARCH_CONFIRM));
+    warn_at_march_confirmation(army, target);
     if (input_choice(1, 2) != 1) return 1;
 
     if (!hand_over_castle(army)) return 1;
@@ -159,6 +170,7 @@ int16_t war_order() {
     if (add_defending_lords(target) == 1) {
         if (defender != 0) {
             hand_over_to_defender(defender);
+            warn_at_defence_question(target, war_sides[1].members[0], countries[target].rice);
             player_defenders(target, war_sides[1].members[0]);
         } else {
             add_defending_generals(target);
@@ -179,11 +191,6 @@ int16_t war_order() {
 }  // namespace
 
 void player_defenders(int target, int16_t lord) {
-    char news[256];
-    attack_news(news, sizeof news, false);
-    history_for_everybody();
-    history_add_text(news);
-    history_for_player(countries[target].is_player);
     // The side panel still shows whatever country was last shown: the player chooses by the
     // attacked country's soldiers and rice.
     show_country_status(target);

@@ -1,5 +1,6 @@
 // Personnel: the daimyo replaces the castle lord of another country of the clan, and generals
 // move to another country of the clan, with a new lord chosen for the country a lord leaves.
+#include "commands/order_results.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -14,6 +15,7 @@ constexpr int16_t COST_MOVE = 30;
 
 int16_t refuse(const char* message) {
     con_print(message);
+    order_refused(message);
     wait_message();
     return 1;
 }

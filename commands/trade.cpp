@@ -1,6 +1,8 @@
 // Merchants and transport: rice sold or bought at the month's price, and gold and rice carried
 // to another country of the clan. Every maximum keeps gold and rice at 999 or below.
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/trade_limits.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
@@ -41,11 +43,13 @@ int16_t merchant_command() {
     if (choice == 1) {
         int16_t max = sell_max(c.gold, c.rice, rice_rate);
         con_printf(tr(T_SELL_HOW_MUCH), max);
+        warn_if_nothing_to_sell(max);
         int16_t n = input_number(1, max);
         if (n != -1) sell_rice(n, b);
     } else {
         int16_t max = buy_max(c.gold, c.rice, rice_rate);
         con_printf(tr(T_BUY_HOW_MUCH), max);
+        warn_if_nothing_to_buy(max);
         int16_t n = input_number(1, max);
         if (n != -1) buy_rice(n, b);
     }
@@ -66,6 +70,7 @@ int16_t transport_command() {
     }
     if (listed == 0) {
         con_print(tr(T_CARRY_NOWHERE));
+        order_refused(tr(T_CARRY_NOWHERE));
         wait_message();
         return 1;
     }

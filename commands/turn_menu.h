@@ -21,7 +21,8 @@ void player_country_turn();
 // screen names p and his clan and waits for a key. Nothing with one player.
 void hand_over_to(int p);
 // The same before player p picks the defenders of his country: the screen also says who
-// attacks it, from where, with how many soldiers, and hides the attacker's turn header.
+// attacks it, from where, with how many soldiers, and hides the attacker's turn header. With
+// or without a hand-over (one player too), the history says it, and what follows is p's.
 void hand_over_to_defender(int p);
 // The message history's share of a hot-seat game (nothing with one player): the lines shown
 // from now on are player p's alone and p reads his own; or they are everybody's (the
