@@ -23,6 +23,8 @@ KeptLine lines[HISTORY_LINES];
 int newest = -1;  // slot of the newest line
 int kept = 0;
 uint32_t added = 0;
+uint32_t version = 0;
+bool folding = false;
 
 char date_text[DATE_BYTES + 2] = "";  // the date and one blank, or nothing
 int date_len = 0;
@@ -83,13 +85,13 @@ bool visible(const KeptLine& line) {
 }
 
 void changed() {
-    ++added;
+    ++version;
     readable_stale = true;
 }
 
-// A line of the screen that left it a short while ago for the same readers is counted there
-// again instead of kept twice: a battle asks the same questions unit after unit, a turn shows
-// its menu after every order. A text added for the history is meant each time it comes.
+// While repeats fold, a line of the screen that left it a short while ago for the same readers
+// is counted there again instead of kept twice: a battle asks the same questions unit after
+// unit. A text added for the history is meant each time it comes.
 constexpr int FOLD_WINDOW = 8;
 bool noting_screen = false;  // the line being kept comes from the screen
 
@@ -101,7 +103,7 @@ void keep(const uint8_t* text, int n, bool folded_rest, int owner) {
     for (int i = 0; i < date_len; ++i) line[len++] = folded_rest ? ' ' : static_cast<uint8_t>(date_text[i]);
     std::memcpy(line + len, text, static_cast<size_t>(n));
     len += n;
-    for (int back = 0, seen = 0; noting_screen && back < kept && seen < FOLD_WINDOW; ++back) {
+    for (int back = 0, seen = 0; folding && noting_screen && back < kept && seen < FOLD_WINDOW; ++back) {
         KeptLine& earlier = lines[(newest - back + HISTORY_LINES) % HISTORY_LINES];
         if (earlier.audience != owner) continue;
         ++seen;
@@ -113,6 +115,7 @@ void keep(const uint8_t* text, int n, bool folded_rest, int owner) {
     }
     newest = (newest + 1) % HISTORY_LINES;
     if (kept < HISTORY_LINES) ++kept;
+    ++added;
     KeptLine& k = lines[newest];
     k.len = static_cast<uint8_t>(len);
     k.audience = static_cast<uint8_t>(owner);
@@ -268,10 +271,13 @@ const TextCell* history_line(int i) {
 void history_forget() {
     newest = -1;
     kept = 0;
+    ++added;
     changed();
 }
 
 uint32_t history_added() { return added; }
+uint32_t history_version() { return version; }
+void history_fold_repeats(bool on) { folding = on; }
 
 void history_set_date(const char* sjis) {
     date_len = 0;

@@ -22,15 +22,19 @@ void history_note_rows(int row1, int row2, int col1, int col2);
 void history_add_text(const char* sjis);
 
 // The number of lines the viewer may read, and line i of them (0 the oldest): 80 cells, the
-// date first, then the kept text (valid until the next call). A line of the screen that left
-// it again within a few lines, as a battle's prompts do, is kept once with the number of times
-// it came; a text added for the history is kept each time.
+// date first, then the kept text (valid until the next call). While repeats fold (a battle's
+// units, each asked the same questions), a line of the screen that left it again within a few
+// lines is kept once with the number of times it came; a text added for the history is kept
+// each time.
 int history_count();
 const TextCell* history_line(int i);
 void history_forget();
+// How many lines have ever been kept (the oldest given way counted too).
+uint32_t history_added();
 // Changes whenever what history_count and history_line give changes (a line kept, a line
 // come again, another viewer): a host that shows the newest lines redraws them when it moved.
-uint32_t history_added();
+uint32_t history_version();
+void history_fold_repeats(bool on);
 
 // What the game tells the history; the editor and the title screen tell it nothing.
 // The date that starts every line kept from now on (Shift-JIS, at most 16 bytes; nullptr or

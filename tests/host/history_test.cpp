@@ -55,6 +55,7 @@ struct GameKeeping {
         history_set_date(nullptr);
         history_set_audience(HISTORY_EVERYBODY);
         history_set_viewer(HISTORY_ALL_LINES);
+        history_fold_repeats(false);
     }
 };
 
@@ -150,7 +151,7 @@ TEST(History, MessagesWrittenOverEachOtherInPlaceAreEachKept) {
 }
 
 // Every line starts with its date and fits the screen with it: a longer one goes on under
-// blanks as wide; a line that comes again soon after is counted where it stood.
+// blanks as wide; in a battle a line that comes again soon after is counted where it stood.
 TEST(History, LinesCarryTheirDateFoldAfterItAndRepeatsAreCounted) {
     open_console();
     GameKeeping game;
@@ -160,6 +161,13 @@ TEST(History, LinesCarryTheirDateFoldAfterItAndRepeatsAreCounted) {
     EXPECT_EQ(last_lines(2), "1560/01 begin" + std::string(67, 'x') + "\n" + std::string(8, ' ') + "xxx end\n");
 
     history_forget();
+    write_at(0, 3, "Where to?");
+    clear_text_area();
+    write_at(0, 3, "Where to?");
+    clear_text_area();
+    EXPECT_EQ(last_lines(HISTORY_LINES), "1560/01 Where to?\n1560/01 Where to?\n") << "outside a battle";
+    history_forget();
+    history_fold_repeats(true);
     for (int i = 0; i < 3; ++i) {
         write_at(0, 3, "Where to?");
         write_at(0, 4, i == 1 ? "Unit 2" : "Unit 1");
@@ -206,10 +214,10 @@ TEST(History, EachViewerReadsHisOwnLinesAndTheSharedOnes) {
     };
     for (const auto& v : views) {
         SCOPED_TRACE(v.viewer);
-        uint32_t before = history_added();
+        uint32_t before = history_version();
         history_set_viewer(v.viewer);
         if (v.viewer != HISTORY_ALL_LINES) {
-            EXPECT_NE(history_added(), before) << "the log must be drawn again";
+            EXPECT_NE(history_version(), before) << "the log must be drawn again";
         }
         EXPECT_EQ(last_lines(HISTORY_LINES), v.reads);
     }
