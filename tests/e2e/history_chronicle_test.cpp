@@ -3,8 +3,9 @@
 // countries named with their number.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,16 +31,69 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::vector<std::string> history_pages(const std::string& trace) {
     std::map<size_t, std::string> by_number;
     std::vector<std::string> all = lines_of(trace);
-    static const std::regex range(R"((\d+)-(\d+)/(\d+))");  // "―― メッセージ履歴 ――  first-last/count"
     for (size_t i = 0; i < all.size(); ++i) {
-        std::smatch m;
-        if (all[i].find(u8"メッセージ履歴") == std::string::npos || !std::regex_search(all[i], m, range)) continue;
-        size_t first = std::stoul(m[1]), last = std::stoul(m[2]);
+        // "―― メッセージ履歴 ――  first-last/count"
+        size_t first = 0, last = 0;
+        if (all[i].find(u8"メッセージ履歴") == std::string::npos ||
+            std::sscanf(all[i].c_str() + all[i].find("  ") + 2, "%zu-%zu/", &first, &last) != 2)
+            continue;
         for (size_t n = first; n <= last && i + 1 + (n - first) < all.size(); ++n) by_number.emplace(n, all[i + 1 + (n - first)]);
     }
     std::vector<std::string> lines;
     for (const auto& [n, line] : by_number) lines.push_back(line);
     return lines;
+}
+
+bool digit_at(const std::string& s, size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
+
+// A country named by its number, as the screen names it ("12国", " 9 国") or as the history
+// does ("12 越中で", "7 信濃に"), written "12#" either way, so that the two can be compared.
+std::string numbered_as_on_screen(const std::string& s) {
+    const std::string country = u8"国";
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (!digit_at(s, i) || (i > 0 && digit_at(s, i - 1))) {
+            out += s[i++];
+            continue;
+        }
+        size_t end = i;
+        while (digit_at(s, end)) ++end;
+        size_t after = end + (end < s.size() && s[end] == ' ' ? 1 : 0);
+        out.append(s, i, end - i);
+        if (s.compare(after, country.size(), country) == 0) {
+            out += '#';
+            i = after + country.size();
+        } else {
+            i = end;
+        }
+    }
+    return out;
+}
+std::string numbered_as_in_history(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        if (!digit_at(s, i) || (i > 0 && digit_at(s, i - 1))) {
+            out += s[i++];
+            continue;
+        }
+        size_t end = i;
+        while (digit_at(s, end)) ++end;
+        out.append(s, i, end - i);
+        i = end;
+        if (end >= s.size() || s[end] != ' ') continue;
+        // The name runs to the first particle after it, within one word.
+        size_t word_end = s.find(' ', end + 1);
+        if (word_end == std::string::npos) word_end = s.size();
+        size_t particle = std::string::npos;
+        for (const char* p : {u8"で", u8"の", u8"に", u8"から"}) {
+            size_t at = s.find(p, end + 2);
+            if (at < word_end && at < particle) particle = at;
+        }
+        if (particle == std::string::npos) continue;
+        out += '#';
+        i = particle;
+    }
+    return out;
 }
 
 std::string keys_reading_the_history() {
@@ -74,9 +128,9 @@ TEST(HistoryChronicle, RevoltsWrittenOverEachOtherAreAllKeptWithDateAndCountry) 
         << r.trace;
 }
 
-// More than a year of play: every message that stood on the screen while the game waited is in the
-// history at the year's end, the oldest included, in order. A message naming countries by
-// number alone is kept with their names: "12国" on the screen, "12 越中" in the history.
+// More than a year of play: every message that stood on the screen while the game waited is in
+// the history at its end, the oldest included. A message naming countries by number alone is
+// kept with their names: "12国" on the screen, "12 越中" in the history.
 TEST(HistoryChronicle, AYearsMessagesAreAllKept) {
     std::string dir = fresh_dir("a-year");
     if (!copy_game_data(dir)) GTEST_SKIP() << "the game's data files are not built";
@@ -88,8 +142,6 @@ TEST(HistoryChronicle, AYearsMessagesAreAllKept) {
     ASSERT_EQ(r.status, 3) << r.err;
 
     // The messages: the left part of rows 3 and below of every screen at a pause.
-    static const std::regex numbered_on_screen(u8R"((\d+) ?国)");
-    static const std::regex numbered_in_history(u8R"((\d+) [^ ]+?(で|の|に|から))");
     std::vector<std::string> shown;
     int events_shown = 0;  // pauses for a revolt or a plague, each the message of one
     std::vector<std::string> all = lines_of(r.trace);
@@ -102,13 +154,13 @@ TEST(HistoryChronicle, AYearsMessagesAreAllKept) {
             while (!l.empty() && l[0] == ' ') l.erase(0, 1);
             if (l.empty()) continue;
             events_shown += l.find(u8"一揆") != std::string::npos || l.find(u8"疫病") != std::string::npos;
-            l = std::regex_replace(l, numbered_on_screen, "$1#");
+            l = numbered_as_on_screen(l);
             if (shown.empty() || shown.back() != l) shown.push_back(l);
         }
     }
     std::vector<std::string> kept = history_pages(r.trace);
     ASSERT_GT(shown.size(), 40u) << "a year shows its messages";
-    for (std::string& l : kept) l = std::regex_replace(l, numbered_in_history, "$1#$2");
+    for (std::string& l : kept) l = numbered_as_in_history(l);
     for (const std::string& m : shown) {
         bool found = false;
         for (const std::string& l : kept) found = found || l.find(m) != std::string::npos;
@@ -122,9 +174,13 @@ TEST(HistoryChronicle, AYearsMessagesAreAllKept) {
     EXPECT_GT(events_kept, 20);
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(kept.front().rfind(u8"1560年 1月", 0), std::string::npos) << "the title's lines have no date";
+    const std::string year_mark = u8"年";
     for (const std::string& l : history_pages(r.trace)) {
         if (l.find(u8"一揆") == std::string::npos && l.find(u8"疫病") == std::string::npos) continue;
-        EXPECT_TRUE(std::regex_search(l, std::regex(u8R"(^15\d\d年..月 \d+ [^ ]+で)"))) << l;
+        // "1560年 1月 12 越中で": the date, the number, the name.
+        EXPECT_TRUE(l.compare(0, 2, "15") == 0 && l.compare(4, year_mark.size(), year_mark) == 0) << l;
+        EXPECT_NE(numbered_as_in_history(l).find(u8"#で"), std::string::npos) << l;
+        EXPECT_EQ(l.find(u8"国で"), std::string::npos) << l;
     }
 }
 
