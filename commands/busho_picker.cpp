@@ -2,6 +2,7 @@
 #include "commands/turn_menu.h"
 #include "commands/order_results.h"
 #include "game/game_state.h"
+#include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -53,6 +54,7 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
     }
 
     draw_busho_page(page_size, 0, last);
+    help_keys_set(mode == 1 ? HELP_KEYS_LIST_MANY : HELP_KEYS_LIST);
     int r = 0, p = 0, n = 0;
     for (;;) {
         write_at(0, r + 5, ">");

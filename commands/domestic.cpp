@@ -9,10 +9,12 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
 void develop_command(int choice) {
+    help_topic_set(HELP_DEVELOP);
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_DEVELOP, 0) < 0) return;
     int16_t b = picked_busho();
     clear_text_area();
@@ -26,6 +28,7 @@ void develop_command(int choice) {
 }
 
 void governance() {
+    help_topic_set(HELP_GOVERNANCE);
     const Country& here = countries[current_country];
     int16_t daimyo = here.ruler;
     if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
@@ -77,6 +80,7 @@ void governance() {
 
 int16_t domestic_command() {
     con_print(tr(T_DOMESTIC_MENU));
+    help_topic_set(HELP_DOMESTIC);
     int16_t choice = input_choice(1, 4);
     if (choice == -1) return 1;
     if (choice == 4) governance();

@@ -10,6 +10,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void hand_over_screen(int p, const char* news) {
         con_print("\n\n");
     }
     con_print(tr(T_PRESS_ANY_KEY));
+    help_topic_set(HELP_HAND_OVER);
+    help_keys_set(HELP_KEYS_ANY);
     read_char();
     clear_text_area();
     game.at_keyboard = static_cast<int16_t>(p);

@@ -15,6 +15,7 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void append_member(WarSide& side, int b) {
 }
 
 int16_t training_order() {
+    help_topic_set(HELP_TRAINING);
     if (select_busho(tr(T_WHO_TRAINS), current_country, COST_TRAIN, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
@@ -39,6 +41,7 @@ int16_t training_order() {
 }
 
 int16_t conscription_order() {
+    help_topic_set(HELP_CONSCRIPTION);
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_CONSCRIPT, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
@@ -96,6 +99,7 @@ int hand_over_castle(const WarSide& army) {
 }
 
 int16_t war_order() {
+    help_topic_set(HELP_WAR_TARGET);
     clear_text_area();
     if (count_busho(current_country) == 0) return refuse(tr(T_NO_GENERALS_NL));
     draw_date_header();
@@ -127,6 +131,7 @@ int16_t war_order() {
     WarSide& army = war_sides[0];
 
     show_country_status(current_country);
+    help_topic_set(HELP_WAR_ARMY);
     warn_at_commander_question(target);
     if (select_busho(tr(T_WHO_COMMANDS), current_country, COST_MARCH, 0) < 0) return 1;
     int16_t commander = picked_busho();
@@ -154,6 +159,7 @@ int16_t war_order() {
     for (int q = 0; q < 200; ++q)
         if (picker_marks[q] == 1) append_member(army, picker_list[q]);
 
+    help_topic_set(HELP_WAR_RICE);
     con_print(tr(T_RICE_TO_TAKE));
     warn_at_rice_question(army);
     int16_t rice = input_number(1, countries[current_country].rice);
@@ -196,6 +202,7 @@ void player_defenders(int target, int16_t lord) {
     show_country_status(target);
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
+    help_topic_set(HELP_DEFENCE);
     for (;;) {
         select_busho(tr(T_WHO_DEFENDS), target, COST_MARCH, 1);
         int marked = 0;
@@ -242,6 +249,7 @@ void add_defending_generals(int target) {
 
 int16_t military_command() {
     con_print(tr(T_MILITARY_MENU));
+    help_topic_set(HELP_MILITARY);
     switch (input_choice(1, 3)) {
         case 1: return training_order();
         case 2: return conscription_order();

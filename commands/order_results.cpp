@@ -12,8 +12,6 @@ namespace {
 
 // Lines are kept a little narrower than the screen: the history may put a date before them.
 constexpr int LINE_WIDTH = 70;
-constexpr int COST_MARCH = 30;
-constexpr int COST_MOVE = 30;
 constexpr int COST_CARRY = 20;
 constexpr int COST_LOOK = 10;
 

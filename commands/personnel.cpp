@@ -7,6 +7,7 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int ask_clan_country() {
 }
 
 void replace_lord() {
+    help_topic_set(HELP_LORD_CHANGE);
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
         refuse(tr(T_HOME_ONLY));
@@ -83,6 +85,7 @@ bool anyone_listed(int c) {
 }
 
 void move_busho() {
+    help_topic_set(HELP_MOVE);
     if (count_busho(current_country) == 0) {
         refuse(tr(T_NO_GENERALS));
         return;
@@ -133,6 +136,7 @@ void move_busho() {
 
 int16_t personnel_command() {
     con_print(tr(T_PERSONNEL_MENU));
+    help_topic_set(HELP_PERSONNEL);
     int16_t choice = input_choice(1, 2);
     if (choice == 1) replace_lord();
     else if (choice == 2) move_busho();

@@ -10,6 +10,7 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int16_t carry_max(int from, int to) {
 
 int16_t merchant_command() {
     con_print(tr(T_TRADE_MENU));
+    help_topic_set(HELP_MERCHANTS);
     int16_t choice = input_choice(1, 2);
     if (choice == -1) return 1;
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_TRADE, 0) < 0) return 1;
@@ -57,6 +59,7 @@ int16_t merchant_command() {
 }
 
 int16_t transport_command() {
+    help_topic_set(HELP_TRANSPORT);
     draw_date_header();
     clear_text_area();
     con_print(tr(T_CARRY_TO));

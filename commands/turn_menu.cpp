@@ -6,6 +6,7 @@
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void player_country_turn() {
         con_printf(tr(T_TURN_DATE), year, month);
         con_printf(tr(T_TURN_RATES), rice_rate, soldier_rate);
         con_print(tr(T_TURN_MENU));
+        help_topic_set(HELP_TURN_MENU);
         warn_before_harvest(current_country);
         flush_keys();
         int16_t choice;
