@@ -46,7 +46,7 @@ const BrokenSource broken_sources[] = {
      u8"成政      18  80  22   3  70  大砲",
      "unit '", true},
     {"general without his figures", Builder::Scenario, "scenario/generals.txt",
-     u8"伊達 晴宗      31  58  26   6  55  騎馬", u8"伊達 晴宗", "expected country rank name", true},
+     u8"伊達 晴宗      31  58  46   6  55  騎馬", u8"伊達 晴宗", "expected country rank name", true},
     {"unknown terrain symbol", Builder::Battlefields, "battlefields/battlefields.txt",
      u8"..hhMM.....f...~", u8"..hhMM.....X...~", "symbol 'X' is not in the legend", true},
     {"short map row", Builder::Battlefields, "battlefields/battlefields.txt", u8"..hhMM.....f...~",
