@@ -45,6 +45,7 @@ constexpr int STRONG_GARRISON = 250;  // soldiers the computer's largest army ca
 // rice at a bad harvest's factor 1 (town / 2 + kokudaka / 2 + loyalty / 2).
 constexpr int RUINED_INCOME = 10;
 constexpr int TEMPER_COUNT = 2;
+constexpr int ARMY_BANDS = 5;  // the most generals an army takes
 const char* const TEMPER_NAMES[TEMPER_COUNT] = {"cautious", "aggressive"};
 
 // The scenario's starting year as its file gives it (0 in the word: 1560).
@@ -61,6 +62,8 @@ struct PlayMessage {
     int16_t player_countries;  // countries of the player's clan
     int16_t strong;            // countries holding STRONG_GARRISON soldiers or more
     int16_t ruined;            // countries whose year brings less than RUINED_INCOME
+    int16_t granary_blocked;   // borders (attacker, target of another clan) the attacker's rice shuts
+    int16_t garrison_blocked;  // the others the target's soldiers shut: no army of five is enough
     int16_t first_year;        // the year the game began in
     int32_t player_turns;      // turn menus shown so far
     int16_t rulers[COUNTRY_COUNT];
@@ -77,6 +80,39 @@ void count_changes() {
             ++changes_since;
             last_rulers[c] = countries[c].ruler;
         }
+}
+
+// Why the computer does not march across each border between clans: a country marches only
+// while its rice is more than its soldiers, and only with an army of at most five bands,
+// leaving three tenths home, larger than the force the target needs (twice its soldiers; three
+// halves at a castle lord's with the aggressive temper).
+void count_blocked_borders(const int* soldiers, int16_t* granary, int16_t* garrison) {
+    *granary = *garrison = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        const Country& k = countries[c];
+        int bands[ARMY_BANDS] = {};
+        for (int i = 0; i < BUSHO_MAX; ++i) {
+            if (bushos[i].country != c) continue;
+            int s = bushos[i].soldiers;
+            for (int b = 0; b < ARMY_BANDS; ++b)
+                if (s > bands[b]) std::swap(s, bands[b]);
+        }
+        int army = 0;
+        for (int b : bands) army += b;
+        army = std::min(army, soldiers[c] * 7 / 10);
+        int pairs = static_cast<int>(strnlen(k.neighbors, sizeof k.neighbors)) / 2;
+        for (int j = 0; j < pairs; ++j) {
+            int t = neighbor_at(k, j);
+            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
+            if (k.rice <= soldiers[c]) {
+                ++*granary;
+                continue;
+            }
+            bool seat = find_castle_lord(t) == countries[t].ruler;
+            double needed = soldiers[t] * (ai_temper != 0 && !seat ? 1.5 : 2.0);
+            if (army <= needed) ++*garrison;
+        }
+    }
 }
 
 void send_state(int16_t kind) {
@@ -98,6 +134,7 @@ void send_state(int16_t kind) {
         if (k.town / 2 + k.kokudaka / 2 + k.loyalty / 2 < RUINED_INCOME) ++m.ruined;
     }
     m.first_year = game_first_year >= 0 ? game_first_year : year;  // ended within its first month
+    count_blocked_borders(soldiers, &m.granary_blocked, &m.garrison_blocked);
     m.player_turns = scripted_player_turns;
     ssize_t ignored = write(report_fd, &m, sizeof m);
     (void)ignored;
@@ -171,6 +208,7 @@ struct ComputerGame {
     bool finished = false, ended = false, united = false;
     int end_year = 0, first_year = 0;
     std::vector<int16_t> standing, changes, strong, ruined;  // by year from its start: at its end
+    std::vector<int16_t> granary_blocked, garrison_blocked;
     bool have_first_year = false;
     bool held_first_year[COUNTRY_COUNT] = {};  // by clan: still holding a country at the end of 1560
 };
@@ -200,11 +238,15 @@ void add_computer_year(ComputerGame& g, const PlayMessage& m, int index) {
         g.changes.resize(at + 1, 0);
         g.strong.resize(at + 1, 0);
         g.ruined.resize(at + 1, 0);
+        g.granary_blocked.resize(at + 1, 0);
+        g.garrison_blocked.resize(at + 1, 0);
     }
     g.standing[at] = static_cast<int16_t>(standing);
     g.changes[at] = static_cast<int16_t>(g.changes[at] + m.changes);
     g.strong[at] = m.strong;
     g.ruined[at] = m.ruined;
+    g.granary_blocked[at] = m.granary_blocked;
+    g.garrison_blocked[at] = m.garrison_blocked;
     if (index == 0) {
         g.have_first_year = true;
         std::memcpy(g.held_first_year, held, sizeof held);
@@ -447,6 +489,19 @@ void print_computer_games(int temper) {
         double mean = 0;
         ruined_after(done, after, &median, &mean);
         std::printf("%45d  %6d  %4.1f\n", after, median, mean);
+    }
+
+    std::printf("\nborders between clans the computer cannot cross, after   years  by its rice  by the garrison\n"
+                "(median; its rice no more than its soldiers / no army of five bands large enough)\n");
+    const int BLOCKED_AFTER[] = {10, 30, 50, 100, 200, 300};
+    for (int after : BLOCKED_AFTER) {
+        if (after > years) break;
+        std::vector<int> rice, garrison;
+        for (const ComputerGame* g : done) {
+            rice.push_back(at_year(g->granary_blocked, after - 1));
+            garrison.push_back(at_year(g->garrison_blocked, after - 1));
+        }
+        std::printf("%62d  %11d  %15d\n", after, median_of(rice), median_of(garrison));
     }
 
     std::vector<int> united;

@@ -153,7 +153,7 @@ TEST(PlayabilityReport, PlaysAgainstEachTemperAsItsTitleQuestionSetsIt) {
     EXPECT_EQ(one.out.find("=== Against the aggressive"), std::string::npos) << one.out;
 }
 
-TEST(PlayabilityReport, CountsRuinedCountriesAndNamesTheScenariosYear) {
+TEST(PlayabilityReport, CountsRuinedCountriesAndShutBordersAndNamesTheScenariosYear) {
     // No town, land or loyalty and no gold or rice to build with: every country stays
     // under the ruin line (a year's gold and bad-harvest rice below 10) for good.
     std::string dir = changed_fixture_dir("playability_ruined", cs, bs, [] {
@@ -174,6 +174,15 @@ TEST(PlayabilityReport, CountsRuinedCountriesAndNamesTheScenariosYear) {
     std::string after, median, mean;
     row >> after >> median >> mean;
     EXPECT_EQ(after + " " + median + " " + mean, "10 30 30.0") << r.out;
+    // Nor can anybody march: every border is shut by the attacker's empty granary.
+    lines = lines_of(r.out.substr(r.out.find("borders between clans")));
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    std::istringstream blocked(lines[2]);
+    int by_rice = 0, by_garrison = -1;
+    blocked >> after >> by_rice >> by_garrison;
+    EXPECT_EQ(after, "10") << r.out;
+    EXPECT_GT(by_rice, 30) << r.out;
+    EXPECT_EQ(by_garrison, 0) << r.out;
 }
 
 TEST(PlayabilityReport, ConquerMarchesOnAGarrisonWhoseLordCannotCommandThoughItIsLarger) {
