@@ -176,6 +176,9 @@ int16_t war_order() {
 }  // namespace
 
 void player_defenders(int target, int16_t lord) {
+    // The side panel still shows whatever country was last shown: the player chooses by the
+    // attacked country's soldiers and rice.
+    show_country_status(target);
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
     for (;;) {

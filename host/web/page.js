@@ -144,14 +144,21 @@ var Rediz = (function () {
     });
   }
 
-  // Keys without a character: their PC scan codes. Enter, ESC, Backspace and Tab carry a
-  // character too.
-  const namedKeys = {
-    Enter: [28, 13], NumpadEnter: [28, 13], Escape: [1, 27], Backspace: [14, 8], Tab: [15, 9],
-    ArrowUp: [72, 0], ArrowDown: [80, 0], ArrowLeft: [75, 0], ArrowRight: [77, 0],
-    PageUp: [73, 0], PageDown: [81, 0], Home: [71, 0], End: [79, 0], Insert: [82, 0], Delete: [83, 0],
-  };
-  for (let n = 1; n <= 10; ++n) namedKeys['F' + n] = [58 + n, 0];
+  // Keys without a character, and Enter, ESC, Backspace and Tab, which carry one too: their
+  // PC codes, taken from the programs' own key table, so the page and the other hosts can
+  // never disagree about a key. Read once the program is there.
+  let namedKeyTable = null;
+  function namedKey(name) {
+    if (!namedKeyTable) {
+      namedKeyTable = {};
+      for (const line of UTF8ToString(_web_named_keys()).split('\n')) {
+        const [dom, scan, ch] = line.split(' ');
+        if (dom) namedKeyTable[dom] = [Number(scan), Number(ch)];
+      }
+      namedKeyTable.NumpadEnter = namedKeyTable.Enter;
+    }
+    return namedKeyTable[name];
+  }
 
   function keyDown(e) {
     startAudio();
@@ -173,7 +180,7 @@ var Rediz = (function () {
       postText(pad[1]);
       return;
     }
-    const named = namedKeys[e.key] || namedKeys[e.code];
+    const named = namedKey(e.key) || namedKey(e.code);
     if (named && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
       postKey(named[0], named[1]);
@@ -249,7 +256,8 @@ var Rediz = (function () {
         e.preventDefault();
         startAudio();
         const k = button.dataset.key;
-        if (namedKeys[k]) postKey(namedKeys[k][0], namedKeys[k][1]);
+        const named = namedKey(k);
+        if (named) postKey(named[0], named[1]);
         else postText(k === 'Space' ? ' ' : k);
       });
     }
