@@ -48,7 +48,7 @@ constexpr int TEMPER_COUNT = 2;
 constexpr int ARMY_BANDS = 5;  // the most generals an army takes
 const char* const TEMPER_NAMES[TEMPER_COUNT] = {"cautious", "aggressive"};
 
-// The scenario's starting year as its file gives it (0 in the word: 1560).
+// The scenario's starting year, as its file gives it.
 int scenario_year = 1560;
 
 // --- a game's process -------------------------------------------------------------------------
@@ -662,7 +662,7 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         std::exit(1);
     }
     scenario = scenario_path;
-    if (countries[0].reserved[0] != 0) scenario_year = countries[0].reserved[0];
+    scenario_year = scenario_start_year(countries);
     host_options = options;
     years = playability_years;
     first_seed = options.seed >= 0 ? options.seed : 0;
