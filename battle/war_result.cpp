@@ -8,6 +8,7 @@
 #include "ui/picture_file.h"
 #include "frame/plane.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void show_fall(int player, int head) {
     set_cursor(0, 3);
     con_printf(tr(T_PLAYER_N_DESTROYED), player, busho_name(head).s);
     con_print(tr(T_PRESS_ANY_KEY));
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_ANY);
     read_char();
     clear_text_area();
 }
@@ -218,6 +221,8 @@ void unification_ending(int b) {
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
     campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -231,6 +236,8 @@ void game_over(int b) {
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
     campaign_summary_at_end();
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;

@@ -21,6 +21,7 @@
 #include "game/game_processes.h"
 #include "game/game_state.h"
 #include "game/playability_files.h"
+#include "game/report_outputs.h"
 #include "game/scenario_file.h"
 #include "game/scripted_player.h"
 #include "game/startup.h"
@@ -198,6 +199,7 @@ int clan_count = 0;
     autoplay_years = static_cast<int16_t>(scripted_player_years(job.strategy, years));
     scripted_player_open(job.strategy, clans[job.clan].home, job.temper);
     screen_notes_kept = false;  // nobody reads this screen but the script
+    plane_unseen = true;        // and nobody its pixels
     battle_ai_both_sides = 1;   // the player's battles fought by the computer's battle turn
     end_program(game_main(scenario));
 }
@@ -678,16 +680,9 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         int lord = find_castle_lord(c);
         if (lord >= 0 && lord == countries[c].ruler) clans[k].home = static_cast<int16_t>(c);
     }
-    std::FILE* csv = nullptr;
-    std::FILE* plot = nullptr;
-    if (balance_csv_path && !(csv = std::fopen(balance_csv_path, "w"))) {
-        std::fprintf(stderr, "cannot write %s: %s\n", balance_csv_path, std::strerror(errno));
-        std::exit(1);
-    }
-    if (balance_plot_path && !(plot = std::fopen(balance_plot_path, "w"))) {
-        std::fprintf(stderr, "cannot write %s: %s\n", balance_plot_path, std::strerror(errno));
-        std::exit(1);
-    }
+    PlainOutput csv_output, plot_output;
+    std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);
+    std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
 
     // The longest games first, so that the last ones to finish are short.
     const std::vector<int> tempers = tempers_played();
@@ -746,20 +741,8 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         record.players.push_back(PlayabilityPlayerGame{jobs[j].strategy, jobs[j].clan,
                                                        (first_seed + jobs[j].seed_index) % 256, p});
     }
-    bool written = true;
-    if (csv) {
-        bool ok = write_playability_csv(csv, record) && std::fflush(csv) == 0 && !std::ferror(csv);
-        if (std::fclose(csv) != 0 || !ok) {
-            std::fprintf(stderr, "cannot write %s\n", balance_csv_path);
-            written = false;
-        }
-    }
-    if (plot) {
-        bool ok = write_playability_plot(plot, record) && std::fflush(plot) == 0 && !std::ferror(plot);
-        if (std::fclose(plot) != 0 || !ok) {
-            std::fprintf(stderr, "cannot write %s\n", balance_plot_path);
-            written = false;
-        }
-    }
+    bool written = finish_report_output(&csv_output, csv && write_playability_csv(csv, record), balance_csv_path);
+    written = finish_report_output(&plot_output, plot && write_playability_plot(plot, record), balance_plot_path) &&
+              written;
     std::exit(failed || !written ? 1 : 0);
 }
