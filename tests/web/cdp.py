@@ -91,6 +91,7 @@ class Browser:
         attached = self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True},
                              session=False)
         self.session = attached["sessionId"]
+        self.target = target["targetId"]
         self.send("Runtime.enable")
         self.send("Page.enable")
         self.send("Performance.enable")
@@ -153,7 +154,7 @@ class Browser:
         "pgup": ("PageUp", "PageUp", 33, ""), "pgdn": ("PageDown", "PageDown", 34, ""),
         "home": ("Home", "Home", 36, ""), "end": ("End", "End", 35, ""),
         "backspace": ("Backspace", "Backspace", 8, ""), "f1": ("F1", "F1", 112, ""), "f2": ("F2", "F2", 113, ""),
-        "space": (" ", "Space", 32, " "),
+        "space": (" ", "Space", 32, " "), "tab": ("Tab", "Tab", 9, ""),
     }
 
     def key(self, name):
