@@ -13,9 +13,9 @@ usage: ./rediz.sh [options] [file]     play (the game's options follow)
 The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz (when absolute), else
 ~/.local/share/rediz; a relative file is taken from the folder you are in when it is there,
 else from the game folder. -h or --help anywhere prints this and sets up nothing.
---lang=en (or REDIZ_LANG=en) plays or edits in English, in the game folder's en/ (unless
-REDIZ_HOME is set), filled with the scenario of English names; web --lang=en gives the page's
-English address.
+--lang=en (or REDIZ_LANG=en) plays or edits in English, in the game folder's en/ (REDIZ_HOME's
+too), filled with the scenario of English names; web --lang=en gives the page's English
+address.
 TEXT
 }
 build="$src/build-release"

@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --dev
 jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
+# The programs' language follows the session's locale: every test sees the same one.
+export LC_ALL=C.UTF-8
 status=0
 start=$SECONDS
 for variant in plain asan clang libfuzzer; do

@@ -2,6 +2,7 @@
 #include "battle/battle_commands.h"
 
 #include "battle/battle_display.h"
+#include "battle/battle_handover.h"
 #include "battle/battle_state.h"
 #include "battle/unit_actions.h"
 #include "battle/war.h"
@@ -226,11 +227,14 @@ int16_t player_battle_turn() {
         hold = 1;
     }
     con_print("\n");
+    static const uint16_t battle_keys[2] = {KEY_HAND_OVER, KEY_END_PHASE};
     int16_t k;
-    while ((k = input_choice(1, 6 + hold)) == -1) {
+    while ((k = input_choice_or_keys(1, 6 + hold, battle_keys, 2)) == -1) {
     }
     highlight_square(x, y);
     switch (k) {
+        case -2: hand_over_side(cur_side); return 1;  // the computer's turn takes this unit
+        case -3: end_phase_for_side(cur_side); return 0;  // this unit waits, and the rest
         case 1: return cmd_move();
         case 2: return cmd_attack();
         case 3: return cmd_rumour();

@@ -3,6 +3,7 @@
 #include "battle/battle_ai.h"
 #include "battle/battle_commands.h"
 #include "battle/battle_display.h"
+#include "battle/battle_handover.h"
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "game/record_labels.h"
@@ -25,14 +26,19 @@ void show_banner() {
     highlight_square(war_sides[cur_side].unit_x[cur_unit], war_sides[cur_side].unit_y[cur_unit]);
 }
 
-bool commanded_by_player() {
+bool players_side() {
     return countries[war_sides[cur_side].country].is_player != 0 && battle_ai_both_sides == 0;
 }
 
+// A player's side handed over (F5) is played by the computer's battle turn, draws and all.
+bool commanded_by_player() { return players_side() && !side_handed_over(cur_side); }
+
 // The acting unit's turn: one action, two for cavalry, unless it falls first.
 void act() {
+    if (players_side()) take_back_if_asked(cur_side);
     int acts = member_busho(cur_side, cur_unit).unit_type == UNIT_CAVALRY ? 2 : 1;
     while (acts > 0 && member_soldiers(cur_side, cur_unit) > 0) {
+        if (commanded_by_player() && phase_ended_for_side(cur_side)) return;  // F6: it waits
         show_banner();
         int16_t r = commanded_by_player() ? player_battle_turn() : ai_battle_turn();
         if (winner != -1) return;
@@ -43,6 +49,7 @@ void act() {
 }  // namespace
 
 int16_t run_battle() {
+    battle_handover_start();
     for (;;) {
         // A side without an army has no unit to act; the index never passes the table.
         if (cur_unit <= war_sides[cur_side].last_member && cur_unit < WAR_MEMBERS &&

@@ -3,6 +3,7 @@
 #include "battle/war.h"
 
 #include "battle/battle_display.h"
+#include "battle/campaign_record.h"
 #include "battle/battle_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -139,6 +140,7 @@ void auto_resolve_war() {
 }
 
 void fight_war() {
+    campaign_war_starts();
     prepare_sides();
     bool interactive = countries[war_sides[0].country].is_player != 0 ||
                        countries[war_sides[1].country].is_player != 0;
@@ -158,6 +160,7 @@ void fight_war() {
     }
     announce();
     apply_war_result();
+    campaign_war_ends();
     if (game_ended()) return;
     clear_battle_text();
 }

@@ -1,6 +1,7 @@
 // What a war leaves behind: the retreat, the conquest or the capture of the attackers, the
 // rice of both armies, the fall of a clan, and the two ends of the game.
 #include "battle/battle_state.h"
+#include "battle/campaign_summary.h"
 #include "battle/war.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -177,6 +178,7 @@ void unification_ending(int b) {
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
+    campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -189,6 +191,7 @@ void game_over(int b) {
     con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
+    campaign_summary_at_end();
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;

@@ -23,6 +23,14 @@ set(INSTALL_OUT ${CMAKE_BINARY_DIR}/install-files)
 install(TARGETS rediz rediz_edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${REDIZ_DATA_DIR}/REDIZ.INI ${REDIZ_DATA_DIR}/rediz.cg2 ${REDIZ_DATA_DIR}/rediz.map
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz)
+# The default scenario's description and its clans' difficulty, and the further scenarios
+# (--scenarios), each in scenarios/NAME, when the build made them.
+foreach(lang_dir "" "/en")
+  install(FILES ${REDIZ_DATA_DIR}${lang_dir}/about.txt ${REDIZ_DATA_DIR}${lang_dir}/difficulty.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz${lang_dir} OPTIONAL)
+  install(DIRECTORY ${REDIZ_DATA_DIR}${lang_dir}/scenarios DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz${lang_dir}
+          OPTIONAL)
+endforeach()
 # The English edition's data (--lang=en), in a folder of its own.
 install(FILES ${REDIZ_DATA_DIR}/en/REDIZ.INI ${REDIZ_DATA_DIR}/en/rediz.cg2 ${REDIZ_DATA_DIR}/en/rediz.map
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz/en)

@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/list_view.h"
 #include "editor/search.h"
+#include "editor/start_year.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
@@ -86,6 +87,7 @@ int command(int ch) {
             if (busho && list_last[LIST_BUSHO] < EDITOR_BUSHO_LIMIT) editor_add_busho();
             break;
         case 'M': case 'm': change_mode(); break;
+        case 'Y': case 'y': editor_set_start_year(); break;
         default: break;
     }
     return 0;

@@ -2,6 +2,8 @@
 
 #include "files/safe_read.h"
 #include "files/safe_write.h"
+#include "files/shipped_scenarios.h"
+#include "files/stale_temporaries.h"
 #include "generated/rediz_config.h"
 #include "text/text.h"
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 const char* const shipped_file_names[SHIPPED_FILE_COUNT] = {"rediz.cg2", "rediz.map", "REDIZ.INI"};
 
@@ -157,30 +160,73 @@ bool installed_data_dir(const char* data_from_bin, char* out, size_t cap) {
     return true;
 }
 
-int16_t fill_game_folder(const char* data_dir, const char* folder, const char* program) {
+int16_t fill_game_folder(const char* data_dir, const char* folder, const char* program, const char* scenario_dir) {
     if (!make_folders(folder)) {
         std::fprintf(stderr, "%s: cannot make the game folder %s (%s)\n", program, folder, std::strerror(errno));
         return FOLDER_FAILED;
     }
+    const char* scenario_from = scenario_dir ? scenario_dir : data_dir;
     for (const char* name : shipped_file_names) {
-        // The scenario is the author's to change (with the editor), so an existing one is kept.
         char there[PATH_MAX];
-        if (std::strcmp(name, "REDIZ.INI") == 0 && join(there, sizeof there, folder, name) &&
-            look_at_file(there) == READ_OK)
-            continue;
-        if (install_file(data_dir, folder, name, program) != FOLDER_FILLED) return FOLDER_FAILED;
+        // What a kill in an earlier fill left beside the file (the first fill writes the most).
+        if (join(there, sizeof there, folder, name)) remove_stale_temporaries(there);
+        // The scenario is the author's to change (with the editor), so an existing one is kept.
+        const bool scenario = std::strcmp(name, "REDIZ.INI") == 0;
+        if (scenario && join(there, sizeof there, folder, name) && look_at_file(there) == READ_OK) continue;
+        if (install_file(scenario ? scenario_from : data_dir, folder, name, program) != FOLDER_FILLED)
+            return FOLDER_FAILED;
+    }
+    for (const char* name : {SCENARIO_ABOUT_FILE, SCENARIO_DIFFICULTY_FILE}) {
+        char shipped[PATH_MAX], there[PATH_MAX];
+        if (join(there, sizeof there, folder, name)) remove_stale_temporaries(there);
+        if (join(shipped, sizeof shipped, scenario_from, name) && look_at_file(shipped) == READ_OK)
+            install_file(scenario_from, folder, name, program);
     }
     if (access(folder, W_OK) != 0)
         std::fprintf(stderr, "%s: %s cannot be written: the game will not be able to save\n", program, folder);
     return FOLDER_FILLED;
 }
 
-int16_t enter_game_folder(const char* data_dir, bool file_given, const char* program) {
+namespace {
+
+// The campaign of a scenario played where the shipped data is the current folder: its own
+// folder there, given the current folder's pictures and battlefields.
+int16_t enter_local_campaign(const char* scenario, const char* program) {
+    char folder[PATH_MAX];
+    if (!scenario_name_fits(scenario) ||
+        std::snprintf(folder, sizeof folder, "%s/%s", SCENARIOS_FOLDER, scenario) >= static_cast<int>(sizeof folder))
+        return 0;
+    char ini[PATH_MAX];
+    if (!join(ini, sizeof ini, folder, "REDIZ.INI") || look_at_file(ini) != READ_OK) {
+        std::fprintf(stderr, "%s: there is no scenario '%s' here ('%s --scenarios' lists them)\n", program, scenario,
+                     program);
+        return 0;
+    }
+    if (fill_game_folder(".", folder, program, folder) != FOLDER_FILLED) return 0;
+    if (chdir(folder) != 0) {
+        std::fprintf(stderr, "%s: cannot enter the campaign folder %s (%s)\n", program, folder, std::strerror(errno));
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+bool shipped_data_folder(const char* data_dir, char* out, size_t cap) {
+    char installed[PATH_MAX];
+    if (!data_dir) data_dir = installed_data_dir(REDIZ_DATA_FROM_BIN, installed, sizeof installed) ? installed : nullptr;
+    if (!data_dir) return std::snprintf(out, cap, ".") < static_cast<int>(cap);
+    if (text_language == LANG_JA) return std::snprintf(out, cap, "%s", data_dir) < static_cast<int>(cap);
+    return join(out, cap, data_dir, language_codes[text_language]);
+}
+
+int16_t enter_game_folder(const char* data_dir, bool file_given, const char* program, const char* scenario) {
     const char* slash = std::strrchr(program, '/');
     if (slash) program = slash + 1;
     char installed[PATH_MAX];
     if (!data_dir) {
-        if (file_given || !installed_data_dir(REDIZ_DATA_FROM_BIN, installed, sizeof installed)) return 1;
+        if (file_given || !installed_data_dir(REDIZ_DATA_FROM_BIN, installed, sizeof installed))
+            return scenario ? enter_local_campaign(scenario, program) : 1;
         data_dir = installed;
     }
     char folder[PATH_MAX];
@@ -188,22 +234,37 @@ int16_t enter_game_folder(const char* data_dir, bool file_given, const char* pro
         std::fprintf(stderr, "%s: no home folder is known: set REDIZ_HOME to the game folder\n", program);
         return 0;
     }
-    // Another language's edition has a game folder of its own, LANG/ in the usual one (unless
-    // REDIZ_HOME names the folder), filled from the shipped data's LANG/: its scenario's names
-    // and its title. Its saved game keeps the names it was saved with.
+    // Another language's edition has a game folder of its own, LANG/ in the game folder
+    // (REDIZ_HOME's too: one folder for both would play the other edition's scenario and
+    // rewrite its pictures at every change of language), filled from the shipped data's
+    // LANG/: its scenario's names and its title. Its saved game keeps the names it was saved
+    // with.
     char language_data[PATH_MAX];
     if (text_language != LANG_JA) {
         const char* code = language_codes[text_language];
         if (!join(language_data, sizeof language_data, data_dir, code)) return 0;
         data_dir = language_data;
-        const char* own = std::getenv("REDIZ_HOME");
         char shared[PATH_MAX];
-        if (!(own && *own)) {
-            std::snprintf(shared, sizeof shared, "%s", folder);
-            if (!join(folder, sizeof folder, shared, code)) return 0;
-        }
+        std::snprintf(shared, sizeof shared, "%s", folder);
+        if (!join(folder, sizeof folder, shared, code)) return 0;
     }
-    if (fill_game_folder(data_dir, folder, program) != FOLDER_FILLED) return 0;
+    char scenario_dir[PATH_MAX] = "";
+    if (scenario) {
+        char shipped[PATH_MAX], ini[PATH_MAX];
+        if (!scenario_name_fits(scenario) ||
+            std::snprintf(shipped, sizeof shipped, "%s/%s", data_dir, SCENARIOS_FOLDER) >= static_cast<int>(sizeof shipped) ||
+            !join(scenario_dir, sizeof scenario_dir, shipped, scenario) || !join(ini, sizeof ini, scenario_dir, "REDIZ.INI") ||
+            look_at_file(ini) != READ_OK) {
+            std::fprintf(stderr, "%s: no scenario '%s' is shipped ('%s --scenarios' lists them)\n", program, scenario,
+                         program);
+            return 0;
+        }
+        // Each scenario's campaign has a folder of its own, so that its saved game is its own.
+        char campaigns[PATH_MAX];
+        if (!join(campaigns, sizeof campaigns, folder, SCENARIOS_FOLDER) || !join(folder, sizeof folder, campaigns, scenario))
+            return 0;
+    }
+    if (fill_game_folder(data_dir, folder, program, scenario ? scenario_dir : nullptr) != FOLDER_FILLED) return 0;
     if (chdir(folder) != 0) {
         std::fprintf(stderr, "%s: cannot enter the game folder %s (%s)\n", program, folder, std::strerror(errno));
         return 0;

@@ -28,18 +28,33 @@ constexpr int16_t FOLDER_FAILED = 0;
 // Makes the game folder (and the folders above it) when missing, then fills it from data_dir:
 // the pictures and the battlefields whenever they differ from the shipped ones, the scenario
 // only when the folder has none (it is the player's to edit). Every copy goes through the safe
-// writer, so a link planted by someone else is refused, never written through. A file that
+// writer, so a link planted by someone else is refused, never written through; the temporaries
+// a killed fill left beside them are removed as the game's are (files/stale_temporaries.h). A file that
 // cannot be refreshed but is there is used as it is, with a warning; a folder that cannot be
 // written still does when its files are current (a warning says the game cannot save).
 // Messages go to standard error, each beginning with program. FOLDER_FAILED when a shipped
 // file could not be read or a missing one could not be put in the folder.
-int16_t fill_game_folder(const char* data_dir, const char* folder, const char* program);
+// With scenario_dir given, the scenario comes from there instead. The scenario's description
+// and its clans' difficulty (shipped_scenarios.h), when shipped, are refreshed like the
+// pictures; a failure to refresh them only warns.
+int16_t fill_game_folder(const char* data_dir, const char* folder, const char* program,
+                         const char* scenario_dir = nullptr);
 
 // What both programs do before anything else (in the language chosen, whose edition other
-// than Japanese has the game folder LANG/ in the usual one, unless REDIZ_HOME names it, and
-// the shipped data's LANG/): with data_dir given (--data=DIR), or, when it is
+// than Japanese has the game folder LANG/ in the game folder, REDIZ_HOME's too, and the
+// shipped data's LANG/): with data_dir given (--data=DIR), or, when it is
 // not and no file was named on the command line, with the shipped data of an installed
 // program (installed_data_dir from the build's install layout), the game folder is filled and
 // becomes the current folder. 1 when the program may go on (nothing to do, or done), 0 after
 // a message when it must end (status 1).
-int16_t enter_game_folder(const char* data_dir, bool file_given, const char* program);
+// With scenario named (a shipped scenario other than the default, shipped_scenarios.h), the
+// folder entered is its campaign's: scenarios/NAME in the game folder, its scenario from the
+// shipped data's scenarios/NAME; without shipped data, scenarios/NAME of the current folder,
+// given the pictures and battlefields of the current folder.
+int16_t enter_game_folder(const char* data_dir, bool file_given, const char* program,
+                          const char* scenario = nullptr);
+
+// The shipped data the programs would take, in the language chosen (as enter_game_folder
+// finds it): data_dir, else an installed program's, else the current folder. false when the
+// path does not fit in cap.
+bool shipped_data_folder(const char* data_dir, char* out, size_t cap);

@@ -88,22 +88,29 @@ bool follow_links(const char* path, char* out, size_t cap, int* error) {
 
 const char suffix_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-int suffix_letter_index(char c) {
-    const char* at = c ? std::strchr(suffix_letters, c) : nullptr;
-    return at ? static_cast<int>(at - suffix_letters) : -1;
+// A temporary beside NAME is ".NAME.tmp-" and twelve letters: eight drawn, then four that check
+// them together with NAME. Hidden, marked and checked, it is a name nobody gives a file of his
+// own, so that the clean-up of temporaries (files/stale_temporaries.h) never takes one.
+constexpr char TEMPORARY_MARK[] = ".tmp-";
+constexpr int DRAWN_LETTERS = 8, CHECK_LETTERS = 4;
+
+bool is_suffix_letter(char c) { return c && std::strchr(suffix_letters, c) != nullptr; }
+
+// The four check letters of the drawn ones, for a temporary of base.
+void suffix_check(const char* base, size_t base_len, const char* drawn, char* out) {
+    unsigned long long h = 0xcbf29ce484222325ull;
+    auto mix = [&h](char c) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    };
+    for (size_t i = 0; i < base_len; ++i) mix(base[i]);
+    mix('/');
+    for (int i = 0; i < DRAWN_LETTERS; ++i) mix(drawn[i]);
+    for (int i = 0; i < CHECK_LETTERS; ++i, h /= 62) out[i] = suffix_letters[h % 62];
 }
 
-// The sixth letter of a temporary's name: a check of the first five, each weighted by its
-// place, so that a name of the pattern that the writer did not draw is told from its own.
-char suffix_check(const char* five) {
-    int sum = 0;
-    for (int i = 0; i < 5; ++i) sum += (i + 1) * suffix_letter_index(five[i]);
-    return suffix_letters[sum % 62];
-}
-
-// Six letters that another program saving at the same moment will not draw as well: five
-// drawn, then their check.
-void random_suffix(char* out) {
+// Eight letters that another program saving at the same moment will not draw as well.
+void random_letters(char* out) {
     static unsigned long long state = 0;
     static unsigned counter = 0;
     timespec now;
@@ -115,18 +122,29 @@ void random_suffix(char* out) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     z ^= z >> 31;
-    for (int i = 0; i < 5; ++i, z /= 62) out[i] = suffix_letters[z % 62];
-    out[5] = suffix_check(out);
-    out[6] = 0;
+    for (int i = 0; i < DRAWN_LETTERS; ++i, z /= 62) out[i] = suffix_letters[z % 62];
+}
+
+// A fresh temporary's path beside target: its folder, then ".NAME.tmp-" and the letters.
+bool temporary_path(const char* target, char* temp, size_t cap) {
+    const char* slash = std::strrchr(target, '/');
+    const char* base = slash ? slash + 1 : target;
+    size_t folder_len = static_cast<size_t>(base - target);
+    size_t base_len = std::strlen(base);
+    char letters[DRAWN_LETTERS + CHECK_LETTERS + 1];
+    random_letters(letters);
+    suffix_check(base, base_len, letters, letters + DRAWN_LETTERS);
+    letters[DRAWN_LETTERS + CHECK_LETTERS] = 0;
+    int n = std::snprintf(temp, cap, "%.*s.%s%s%s", static_cast<int>(folder_len), target, base, TEMPORARY_MARK,
+                          letters);
+    return n >= 0 && static_cast<size_t>(n) < cap;
 }
 
 // Creates the temporary file beside target under a name nobody holds: an existing file or
 // link at the name makes the creation fail (and another name is drawn) instead of opening it.
 int create_temporary(const char* target, char* temp, size_t cap, int* error) {
     for (int tries = 0; tries < 100; ++tries) {
-        char suffix[7];
-        random_suffix(suffix);
-        if (std::snprintf(temp, cap, "%s.%s", target, suffix) >= static_cast<int>(cap)) {
+        if (!temporary_path(target, temp, cap)) {
             *error = ENAMETOOLONG;
             return -1;
         }
@@ -173,11 +191,18 @@ int16_t refuse(bool* not_opened, bool nothing_started, int* error, int why) {
 
 FileWriteFn file_write = stdio_write;
 
-bool is_temporary_suffix(const char* s) {
-    if (std::strlen(s) != 6) return false;
-    for (int i = 0; i < 6; ++i)
-        if (suffix_letter_index(s[i]) < 0) return false;
-    return suffix_check(s) == s[5];
+bool is_temporary_of(const char* name, const char* base) {
+    size_t base_len = std::strlen(base), mark_len = std::strlen(TEMPORARY_MARK);
+    if (name[0] != '.' || std::strncmp(name + 1, base, base_len) != 0) return false;
+    const char* letters = name + 1 + base_len;
+    if (std::strncmp(letters, TEMPORARY_MARK, mark_len) != 0) return false;
+    letters += mark_len;
+    if (std::strlen(letters) != DRAWN_LETTERS + CHECK_LETTERS) return false;
+    for (int i = 0; i < DRAWN_LETTERS + CHECK_LETTERS; ++i)
+        if (!is_suffix_letter(letters[i])) return false;
+    char check[CHECK_LETTERS];
+    suffix_check(base, base_len, letters, check);
+    return std::memcmp(check, letters + DRAWN_LETTERS, CHECK_LETTERS) == 0;
 }
 
 int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened, int* error) {

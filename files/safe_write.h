@@ -11,7 +11,8 @@ struct WriteChunk {
 };
 
 // Writes the chunks, one after another, as the whole new content of path. The bytes go to a
-// temporary file of a name no one else holds, beside the file they replace; it is flushed to
+// temporary file of a name no one else holds, beside the file they replace (".NAME.tmp-" and
+// twelve letters, a name nobody gives a file of his own); it is flushed to
 // disk and then renamed over the target, so a failure leaves the old file whole and a success
 // leaves the new one whole. The file keeps its permission bits (a new one gets 0644 less the
 // umask). A path that is a symbolic link is written through it: the file it leads to is
@@ -36,9 +37,10 @@ int16_t write_new_file(const char* path, const WriteChunk* chunks, int count, in
 int16_t write_numbered_file(const char* format, int first, int last, const WriteChunk* chunks,
                             int count, char* name, int cap, int* error = nullptr);
 
-// Whether s is a suffix the writer draws for its temporaries (NAME.XXXXXX): six letters or
-// digits, the last a check of the others, so that a name like "rediz.sav.backup" is not one.
-bool is_temporary_suffix(const char* s);
+// Whether name, a name in a folder, is one the writer draws for the temporaries of files
+// named base (".NAME.tmp-" and eight letters or digits, then four that check them with NAME),
+// so that no name a person gives a copy ("rediz.sav.save10", ".rediz.sav.tmp-old") is one.
+bool is_temporary_of(const char* name, const char* base);
 
 // Every write of the writers above goes through this hook (fwrite-like: returns the bytes
 // written); a test points it at a function that fails, to see the old file survive.

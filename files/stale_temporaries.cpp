@@ -12,16 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// name is base + "." + a suffix of the writer's drawing.
-bool is_temporary_of(const char* name, const char* base, size_t base_len) {
-    return std::strncmp(name, base, base_len) == 0 && name[base_len] == '.' &&
-           is_temporary_suffix(name + base_len + 1);
-}
-
-}  // namespace
-
 int remove_stale_temporaries(const char* target) {
     char folder[PATH_MAX];
     const char* slash = std::strrchr(target, '/');
@@ -43,10 +33,9 @@ int remove_stale_temporaries(const char* target) {
     }
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    size_t base_len = std::strlen(base);
     int removed = 0;
     while (dirent* e = readdir(dir)) {
-        if (!is_temporary_of(e->d_name, base, base_len)) continue;
+        if (!is_temporary_of(e->d_name, base)) continue;
         struct stat st;
         if (fstatat(dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;

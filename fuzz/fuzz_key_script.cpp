@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A tiny capacity must refuse, never overrun.
     uint16_t one[1];
     int small = parse_key_script(text, static_cast<int>(size), one, 1, &bad_line);
-    if (n > 1 && small != -1) fuzz_fail("a script longer than its buffer was accepted");
+    if (n > 1 && small != KEY_SCRIPT_TOO_LONG) fuzz_fail("a script longer than its buffer was accepted");
     std::string notation;
     for (int i = 0; i < n; ++i) {
         char buf[32];

@@ -1,8 +1,12 @@
 #include "game/game_processes.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -25,6 +29,15 @@ struct Running {
     std::vector<unsigned char> part;
 };
 
+// In a game's process: it ends when the caller's process does, however that ends (killed
+// included), instead of playing on as an orphan that nobody reads.
+void end_with_parent(pid_t parent) {
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    if (getppid() != parent) std::_Exit(1);  // it ended before the line above took hold
+}
+
 }  // namespace
 
 bool run_game_processes(int count, int parallel, size_t message_size, void (*start)(int job, int fd),
@@ -33,6 +46,7 @@ bool run_game_processes(int count, int parallel, size_t message_size, void (*sta
     if (parallel < 1) parallel = 1;
     std::vector<Running> running;
     std::vector<pollfd> watched;
+    const pid_t parent = getpid();
     int next = 0;
     while (next < count || !running.empty()) {
         while (next < count && static_cast<int>(running.size()) < parallel) {
@@ -42,6 +56,7 @@ bool run_game_processes(int count, int parallel, size_t message_size, void (*sta
             if (pipe(fds) != 0) break;
             pid_t pid = fork();
             if (pid == 0) {
+                end_with_parent(parent);
                 close(fds[0]);
                 // The pipes of the other games are theirs; a game keeps only its own.
                 for (const Running& r : running) close(r.fd);

@@ -13,6 +13,8 @@ int machine_cores();
 // plays the game, writing messages of message_size bytes (at most what a pipe writes in one
 // piece) to fd, and never returns. In the caller's process, message(job, bytes) is called for
 // each message as it comes, and finished(job, ok) once the job's process has ended: ok when
-// it left with status 0. Returns false when not a single process could be started.
+// it left with status 0. A job's process ends with the caller's (killed included), so that no
+// game plays on when its report is gone. Returns false when not a single process could be
+// started.
 bool run_game_processes(int count, int parallel, size_t message_size, void (*start)(int job, int fd),
                         void (*message)(int job, const void* bytes), void (*finished)(int job, bool ok));

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/campaign_summary.h"
 #include "files/game_folder.h"
+#include "files/shipped_scenarios.h"
 #include "game/autoplay.h"
 #include "game/balance_report.h"
 #include "game/playability_report.h"
@@ -24,6 +26,9 @@ const char usage[] =
     HOST_CHOICE_USAGE
     "  --seed=N                    0-255: fixes the random sequence\n"
     "  --players=N                 2-8: a new game for N players taking turns at one keyboard\n"
+    "  --scenarios                 lists the shipped scenarios: name, first year, title\n"
+    "  --scenario=NAME             plays the shipped scenario NAME, in a campaign folder of its\n"
+    "                              own (scenarios/NAME in the game folder)\n"
     HOST_RECORD_ROWS_USAGE
     "  --autoplay=YEARS            computer-only game for YEARS years, one line a year\n"
     "  --runs=N                    with --autoplay: 1-256 games on seeds --seed (default 0),\n"
@@ -31,6 +36,8 @@ const char usage[] =
     "  --csv=FILE                  with --runs: every game's clans year by year, as CSV\n"
     "  --plot=FILE                 with --runs: the clans' countries over the years, as SVG\n"
     "  --message-wait=key          a message waits for a key instead of its fixed time\n"
+    "  --summary=FILE              at unification or game over: the campaign's record year by\n"
+    "                              year, as CSV (it is also in the history, F1)\n"
     "  --playability[=YEARS]       the playability report: January, computer-only games of YEARS\n"
     "                              (default 300) and scripted players, on --runs seeds (default\n"
     "                              256); --csv and --plot as above\n"
@@ -41,10 +48,18 @@ const char usage[] =
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_LAND_KEY_USAGE
+    "  F5                          at a battle menu: the computer commands your side of this\n"
+    "                              battle until it ends or F5 is pressed again\n"
+    "  F6                          at a battle menu: your units that have not acted wait this\n"
+    "                              phase\n"
     HOST_WINDOW_KEYS_USAGE
     "saved game:\n"
-    "  rediz.sav in the current folder, one for the folder: a second campaign needs a game\n"
-    "  folder of its own (with rediz.sh, REDIZ_HOME=FOLDER ./rediz.sh)\n";
+    "  rediz.sav in the current folder, one for the folder: each shipped scenario's campaign\n"
+    "  has a folder of its own; a second campaign of one scenario needs a game folder of its\n"
+    "  own (with rediz.sh, REDIZ_HOME=FOLDER ./rediz.sh)\n";
+
+bool scenarios_listed = false;
+const char* scenario_chosen = nullptr;
 
 // The playability report's options.
 int playability_option(const char* arg) {
@@ -88,6 +103,15 @@ int playability_option(const char* arg) {
 }
 
 int extra_option(const char* arg) {
+    if (std::strcmp(arg, "--scenarios") == 0) {
+        scenarios_listed = true;
+        return 1;
+    }
+    if (std::strncmp(arg, "--scenario=", 11) == 0) {
+        if (!scenario_name_fits(arg + 11)) return -1;
+        scenario_chosen = arg + 11;
+        return 1;
+    }
     if (std::strncmp(arg, "--autoplay=", 11) == 0) {
         char* end = nullptr;
         long years = std::strtol(arg + 11, &end, 10);
@@ -115,6 +139,11 @@ int extra_option(const char* arg) {
         (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
         return 1;
     }
+    if (std::strncmp(arg, "--summary=", 10) == 0) {
+        if (!arg[10]) return -1;
+        campaign_summary_path = arg + 10;
+        return 1;
+    }
     if (std::strcmp(arg, "--message-wait=key") == 0) {
         message_waits_for_key = true;
         return 1;
@@ -123,12 +152,48 @@ int extra_option(const char* arg) {
     return playability_option(arg);
 }
 
+// Options that cannot go together, refused before anything is done: computer-only play (a
+// game, a report) has no players to take turns and nobody to press a key, and the two
+// reports are two different runs.
+void refuse_options_together(const char* program) {
+    bool computer_only = autoplay_years || balance_runs || playability_years;
+    const char* clash = nullptr;
+    if (playability_years && autoplay_years) clash = "--autoplay and --playability are two different runs";
+    else if (computer_only && hot_seat_players > 1) clash = "--players is for players, not for computer-only play";
+    else if (computer_only && message_waits_for_key) clash = "--message-wait=key has nobody to wait for in computer-only play";
+    if (!clash) return;
+    std::fprintf(stderr, "%s: %s\ntry '%s --help'\n", program, clash, program);
+    std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
-    if (!enter_game_folder(options.data_dir, first < argc, argv[0])) std::exit(1);
+    refuse_options_together(argv[0]);
+    if (scenarios_listed || scenario_chosen) {
+        char shipped[4096];
+        ScenarioAbout list[SCENARIOS_MAX];
+        int count = shipped_data_folder(options.data_dir, shipped, sizeof shipped)
+                        ? list_scenarios(shipped, list, SCENARIOS_MAX) : 0;
+        if (scenarios_listed) {
+            if (!count) {
+                std::fprintf(stderr, "%s: no scenario is shipped in %s\n", argv[0], shipped);
+                std::exit(1);
+            }
+            print_scenarios(list, count);
+            std::exit(0);
+        }
+        if (first < argc) {
+            std::fprintf(stderr, "%s: --scenario and a scenario file cannot go together\ntry '%s --help'\n", argv[0],
+                         argv[0]);
+            std::exit(2);
+        }
+        // The default scenario's campaign is the game folder itself, as without the option.
+        if (count && list[0].is_default && std::strcmp(list[0].name, scenario_chosen) == 0) scenario_chosen = nullptr;
+    }
+    if (!enter_game_folder(options.data_dir, first < argc, argv[0], scenario_chosen)) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
     if (playability_years) run_playability_report(path, options);
     if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1) {

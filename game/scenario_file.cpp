@@ -2,6 +2,7 @@
 // file from sending either program outside its tables, and the game's corrections on reading.
 #include "game/scenario_file.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,46 @@ uint8_t file_bytes[SCENARIO_FILE_SIZE];  // the start of the file being read
 char last_error[160];
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+struct FieldPlace {
+    const char* name;  // as the other messages name fields
+    int offset;
+};
+const FieldPlace country_fields[] = {
+    {"name", offsetof(Country, name)},           {"gold", offsetof(Country, gold)},
+    {"rice", offsetof(Country, rice)},           {"town", offsetof(Country, town)},
+    {"kokudaka", offsetof(Country, kokudaka)},   {"loyalty", offsetof(Country, loyalty)},
+    {"is_player", offsetof(Country, is_player)}, {"ruler", offsetof(Country, ruler)},
+    {"neighbors", offsetof(Country, neighbors)}, {"entry_sides", offsetof(Country, entry_sides)},
+    {"reserved", offsetof(Country, reserved)},   {"control", offsetof(Country, control)},
+};
+const FieldPlace busho_fields[] = {
+    {"name", offsetof(Busho, name)},         {"politics", offsetof(Busho, politics)},
+    {"combat", offsetof(Busho, combat)},     {"charisma", offsetof(Busho, charisma)},
+    {"soldiers", offsetof(Busho, soldiers)}, {"training", offsetof(Busho, training)},
+    {"country", offsetof(Busho, country)},   {"rank", offsetof(Busho, rank)},
+    {"action", offsetof(Busho, action)},     {"unit_type", offsetof(Busho, unit_type)},
+};
+
+// The field that holds byte `at` of a record.
+template <size_t N>
+const char* field_at(const FieldPlace (&fields)[N], int at) {
+    const char* name = fields[0].name;
+    for (const FieldPlace& f : fields)
+        if (f.offset <= at) name = f.name;
+    return name;
+}
+
+// A file that ends before its tables do: the record and the field where the bytes run out.
+void tell_short_file(size_t size) {
+    int n = static_cast<int>(size);
+    if (n < SCENARIO_COUNTRIES_BYTES)
+        std::snprintf(last_error, sizeof last_error, tr(T_SCENARIO_SHORT_COUNTRY), n, n / 76 + 1,
+                      field_at(country_fields, n % 76));
+    else
+        std::snprintf(last_error, sizeof last_error, tr(T_SCENARIO_SHORT_GENERAL), n,
+                      (n - SCENARIO_COUNTRIES_BYTES) / 38, field_at(busho_fields, (n - SCENARIO_COUNTRIES_BYTES) % 38));
+}
 
 }  // namespace
 
@@ -32,6 +73,12 @@ int16_t read_tables(const char* path, Country* cs, Busho* bs, int16_t* read_resu
     int16_t result = read_file_bytes(path, file_bytes, sizeof file_bytes, &got, nullptr, SCENARIO_FILE_LIMIT);
     if (read_result) *read_result = result;
     return result == READ_OK && tables_from_bytes(file_bytes, got, cs, bs);
+}
+
+bool start_year_fits(int16_t word) { return word == 0 || (word >= START_YEAR_FIRST && word <= START_YEAR_LAST); }
+
+int16_t scenario_start_year(const Country* cs) {
+    return cs[0].reserved[0] == 0 ? START_YEAR_DEFAULT : cs[0].reserved[0];
 }
 
 int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
@@ -57,6 +104,10 @@ int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap) {
                           b.charisma);
             return 0;
         }
+    }
+    if (!start_year_fits(cs[0].reserved[0])) {
+        std::snprintf(msg, size, tr(T_BAD_START_YEAR), cs[0].reserved[0]);
+        return 0;
     }
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         const Country& k = cs[c];
@@ -115,7 +166,10 @@ int16_t read_scenario(const char* path) {
 
 int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs) {
     last_error[0] = 0;
-    if (!tables_from_bytes(bytes, size, cs, bs)) return 0;
+    if (!tables_from_bytes(bytes, size, cs, bs)) {
+        tell_short_file(size);
+        return 0;
+    }
     for (int i = 0; i < BUSHO_MAX; ++i) {
         if (bs[i].rank == RANK_DAIMYO && bs[i].country >= 0 && bs[i].country < COUNTRY_COUNT)
             cs[bs[i].country].ruler = static_cast<int16_t>(i);
@@ -141,8 +195,6 @@ const char* scenario_bytes_refusal(const void* bytes, size_t size) {
     static Busho bs[BUSHO_SLOTS];
     if (*scenario_size_refusal(size)) return scenario_size_refusal(size);
     if (scenario_tables_from_bytes(bytes, size, cs, bs)) return "";
-    if (!*last_error)
-        std::snprintf(last_error, sizeof last_error, tr(T_SCENARIO_SHORT), static_cast<int>(size));
     return last_error;
 }
 

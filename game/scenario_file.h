@@ -28,7 +28,16 @@ int16_t tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs
 // why the file was not read: files/safe_read.h).
 int16_t read_tables(const char* path, Country* cs, Busho* bs, int16_t* read_result = nullptr);
 
-// Checks the values that would make a program read outside its tables or divide by zero.
+// The first year of the scenario's game: a word the format leaves free, the first
+// country's reserved[0], holds it; 0 (every file written before it was used) means 1560.
+constexpr int16_t START_YEAR_DEFAULT = 1560;
+constexpr int16_t START_YEAR_FIRST = 1500;
+constexpr int16_t START_YEAR_LAST = 1700;
+bool start_year_fits(int16_t word);  // 0, or a year from START_YEAR_FIRST to START_YEAR_LAST
+int16_t scenario_start_year(const Country* cs);
+
+// Checks the values that would make a program read outside its tables or divide by zero,
+// and a starting year outside start_year_fits.
 // Returns 1 when the tables are sound; otherwise 0 with a message naming the record and
 // field in msg (Shift-JIS).
 int16_t check_tables(const Country* cs, const Busho* bs, char* msg, int cap);

@@ -1,9 +1,11 @@
 #include "game/startup.h"
 
 #include "battle/battle_state.h"
+#include "battle/campaign_record.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
+#include "game/clan_difficulty.h"
 #include "game/game_state.h"
 #include "game/land_facts.h"
 #include "game/monthly_cycle.h"
@@ -56,7 +58,7 @@ void check_battlefield_file() {
 void init_game_values() {
     game_srand(host_seed_byte());
     screen_rows = query_last_row();
-    year = 1560;
+    year = scenario_start_year(countries);
     month = 1;
     save_pending = 0;
     sound_on = 0;
@@ -114,6 +116,7 @@ void choose_country(int p) {
         }
         for (int s = 0; s < COUNTRY_COUNT; ++s)
             if (countries[s].ruler == ruler) mark_country(country_pos[s].x, country_pos[s].y);
+        note_clan_difficulty(c);
         con_printf(tr(T_CONFIRM_CLAN), busho_name(countries[c].ruler).s);
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
@@ -145,6 +148,7 @@ int16_t title_screen() {
             // A saved game brings its players: each country names its player's number.
             for (const Country& c : countries)
                 if (c.is_player > game.players && c.is_player <= PLAYERS_MAX) game.players = c.is_player;
+            campaign_begin(true);
             return 1;
         }
         write_at(30, screen_rows - 1, tr(T_CANNOT_LOAD));
@@ -153,9 +157,11 @@ int16_t title_screen() {
     clear_plane();
     write_at(0, 0, tr(T_TITLE_BANNER));
     game.players = hot_seat_players;
+    note_clan_difficulties();
     for (int p = 1; p <= game.players; ++p) choose_country(p);
     game.at_keyboard = game.players;  // the last to choose is at the keyboard
     clear_plane();
+    campaign_begin(false);
     return 1;
 }
 

@@ -148,6 +148,11 @@ bool load_script_text(const std::string& text, const char* name) {
     static uint16_t buffer[KEY_SCRIPT_MAX];
     int bad_line = 0;
     int n = parse_key_script(text.data(), static_cast<int>(text.size()), buffer, KEY_SCRIPT_MAX, &bad_line);
+    if (n == KEY_SCRIPT_TOO_LONG) {
+        std::fprintf(stderr, "%s:%d: more than %d keys: a key script holds at most %d\n", name, bad_line,
+                     KEY_SCRIPT_MAX, KEY_SCRIPT_MAX);
+        return false;
+    }
     if (n < 0) {
         std::fprintf(stderr, "%s:%d: malformed key script (unknown key name or character)\n", name, bad_line);
         return false;

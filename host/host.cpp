@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "files/plain_output.h"
 #include "files/safe_read.h"
@@ -93,6 +94,37 @@ void host_print_usage_line(const char* program) {
                          "try '%s --help'\n", program, program);
 }
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// The language of the player's session, as the C library would take it for messages: the
+// first of LC_ALL, LC_MESSAGES and LANG that is set. "ja_JP.UTF-8" is Japanese and "en_GB"
+// English; C and POSIX keep Japanese, the programs' own; a language the programs do not have
+// gets English, which more of its speakers read than Japanese. REDIZ_LANG and --lang come after.
+void take_session_language() {
+    const char* value = nullptr;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            value = v;
+            break;
+        }
+    }
+    if (!value) return;
+    char code[8];
+    size_t n = 0;
+    while (n + 1 < sizeof code && value[n] >= 'a' && value[n] <= 'z') {
+        code[n] = value[n];
+        ++n;
+    }
+    code[n] = 0;
+    if (n == 0 || std::strcmp(value, "POSIX") == 0) return;  // C, C.UTF-8, POSIX
+    if (!set_text_language(code)) set_text_language("en");
+}
+
+}  // namespace
+#endif
+
 int parse_host_options(int argc, char** argv, HostOptions* out, const char* usage, ExtraOptionFn extra) {
     usage_text = usage;
     const char* program = argc > 0 ? argv[0] : "rediz";
@@ -107,6 +139,11 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         *v = static_cast<int>(x);
         return true;
     };
+#ifndef __EMSCRIPTEN__
+    // The page chooses the language itself (its words and its storage are the language's) and
+    // tells the program; the LANG the browser's runtime makes up must not choose another.
+    take_session_language();
+#endif
     // The environment's language, which --lang overrides; one the programs do not have is
     // said and left for the default.
     const char* env_lang = std::getenv("REDIZ_LANG");

@@ -29,7 +29,8 @@ struct HostOptions {
 #define HOST_NAMES HOST_TABLE(HOST_NAME_FIRST, HOST_NAME_NEXT)  // "window|tty|headless"
 #define HOST_CHOICE_USAGE                                                                \
     "  --host=" HOST_NAMES HOST_CHOICE_HELP                                               \
-    "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else ja)\n"
+    "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else the\n" \
+    "                              session's: LC_ALL, LC_MESSAGES, LANG; ja for C or POSIX)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \
     "  --rows=N                    25-60 text rows (default 25)\n"              \

@@ -4,23 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/named_keys.h"
 #include "frame/sjis.h"
 
 namespace {
-
-struct NamedKey {
-    const char* name;
-    uint16_t key;
-};
-
-const NamedKey named_keys[] = {
-    {"esc", 0x011B},   {"enter", 0x1C0D}, {"space", 0x3920}, {"bs", 0x0E08},   {"tab", 0x0F09},
-    {"up", 0x4800},    {"down", 0x5000},  {"left", 0x4B00},  {"right", 0x4D00}, {"home", 0x4700},
-    {"end", 0x4F00},   {"pgup", 0x4900},  {"pgdn", 0x5100},  {"ins", 0x5200},  {"del", 0x5300},
-    {"f1", 0x3B00},    {"f2", 0x3C00},    {"f3", 0x3D00},    {"f4", 0x3E00},   {"f5", 0x3F00},
-    {"f6", 0x4000},    {"f7", 0x4100},    {"f8", 0x4200},    {"f9", 0x4300},   {"f10", 0x4400},
-    {"lt", 0x333C},    {"hash", 0x0423},
-};
 
 // The two forms a recording writes for keys that have no name: <xHH>, a character code
 // without a scan code (a control letter, a byte that is no character), and <scanN>, a scan
@@ -57,11 +44,11 @@ uint8_t scan_code_for_char(uint8_t c) {
     static const char shifted[][14] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "ZXCVBNM<>?"};
     static const uint8_t first[] = {0x02, 0x10, 0x1E, 0x2C};
     switch (c) {
-        case 27: return 0x01;
-        case 8: return 0x0E;
-        case 9: return 0x0F;
-        case 13: case 10: return 0x1C;
-        case ' ': return 0x39;
+        case 27: return static_cast<uint8_t>(key_scan("esc"));
+        case 8: return static_cast<uint8_t>(key_scan("bs"));
+        case 9: return static_cast<uint8_t>(key_scan("tab"));
+        case 13: case 10: return static_cast<uint8_t>(key_scan("enter"));
+        case ' ': return static_cast<uint8_t>(key_scan("space"));
         case '\\': case '|': return 0x2B;
         default: break;
     }
@@ -76,12 +63,16 @@ uint8_t scan_code_for_char(uint8_t c) {
 int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int* bad_line) {
     int n = 0, line = 1;
     bool line_start = true;
+    bool too_long = false;
     auto fail = [&]() {
         *bad_line = line;
-        return -1;
+        return too_long ? KEY_SCRIPT_TOO_LONG : KEY_SCRIPT_MALFORMED;
     };
     auto push = [&](uint16_t k) {
-        if (n >= cap) return false;
+        if (n >= cap) {
+            too_long = true;
+            return false;
+        }
         keys[n++] = k;
         return true;
     };
@@ -112,7 +103,7 @@ int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int*
             if (j >= length || text[j] != '>') return fail();
             uint16_t key = 0;
             for (const NamedKey& nk : named_keys)
-                if (std::strcmp(nk.name, name) == 0) key = nk.key;
+                if (std::strcmp(nk.name, name) == 0) key = static_cast<uint16_t>(nk.scan << 8 | nk.character);
             if (!key) key = coded_key(name);
             if (!key || !push(key)) return fail();
             i = j + 1;
@@ -147,7 +138,7 @@ int key_notation(uint16_t key, uint16_t next, char* out, int cap, int* used) {
     buf[0] = 0;
     if (ch == 0) {
         for (const NamedKey& nk : named_keys)
-            if ((nk.key & 0xFF) == 0 && (nk.key >> 8) == scan) std::snprintf(buf, sizeof buf, "<%s>", nk.name);
+            if (nk.character == 0 && nk.scan == scan) std::snprintf(buf, sizeof buf, "<%s>", nk.name);
         if (!buf[0]) std::snprintf(buf, sizeof buf, "<scan%u>", scan);
     } else if (ch == 27) {
         std::snprintf(buf, sizeof buf, "<esc>");

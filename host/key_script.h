@@ -4,9 +4,12 @@
 
 constexpr int KEY_SCRIPT_MAX = 1 << 20;  // keys in one script
 
-// Parses a UTF-8 key script into keys (scan * 256 + char). Returns the number of keys, or -1
-// with the 1-based line of the fault in *bad_line (an unknown name, malformed UTF-8, a
-// character with no Shift-JIS form, or more than cap keys).
+// Parses a UTF-8 key script into keys (scan * 256 + char). Returns the number of keys, or
+// with the 1-based line of the fault in *bad_line: KEY_SCRIPT_MALFORMED (an unknown name,
+// malformed UTF-8, a character with no Shift-JIS form) or KEY_SCRIPT_TOO_LONG (more than cap
+// keys).
+constexpr int KEY_SCRIPT_MALFORMED = -1;
+constexpr int KEY_SCRIPT_TOO_LONG = -2;
 int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int* bad_line);
 
 // Writes one key in script notation (named keys in brackets, '<' as <lt>, '#' as <hash>;

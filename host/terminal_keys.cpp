@@ -1,16 +1,18 @@
 #include "host/terminal_keys.h"
 
 #include "host/key_script.h"
+#include "frame/named_keys.h"
 #include "frame/sjis.h"
 
 namespace {
 
-constexpr uint16_t KEY_UP = 72 << 8, KEY_DOWN = 80 << 8, KEY_LEFT = 75 << 8, KEY_RIGHT = 77 << 8,
-                   KEY_HOME = 71 << 8, KEY_END = 79 << 8, KEY_PGUP = 73 << 8, KEY_PGDN = 81 << 8,
-                   KEY_INS = 82 << 8, KEY_DEL = 83 << 8;
-constexpr uint16_t KEY_ESCAPE = 0x011B, KEY_RETURN = 0x1C0D, KEY_BACK = 0x0E08;
+constexpr uint16_t KEY_UP = key_code("up"), KEY_DOWN = key_code("down"), KEY_LEFT = key_code("left"),
+                   KEY_RIGHT = key_code("right"), KEY_HOME = key_code("home"), KEY_END = key_code("end"),
+                   KEY_PGUP = key_code("pgup"), KEY_PGDN = key_code("pgdn"), KEY_INS = key_code("ins"),
+                   KEY_DEL = key_code("del");
+constexpr uint16_t KEY_ESCAPE = key_code("esc"), KEY_RETURN = key_code("enter"), KEY_BACK = key_code("bs");
 
-uint16_t function_key(int n) { return static_cast<uint16_t>((58 + n) << 8); }  // F1 = 59
+uint16_t function_key(int n) { return function_key_code(n); }
 
 uint16_t char_key(uint8_t c) { return static_cast<uint16_t>(scan_code_for_char(c) << 8 | c); }
 

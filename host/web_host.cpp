@@ -9,9 +9,11 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/named_keys.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
@@ -205,6 +207,18 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* web_plane_pixels() {
     for (int y = 0; y < PLANE_H; ++y)
         for (int x = 0; x < PLANE_W; ++x) pixels[y * PLANE_W + x] = (plane[y][x >> 3] >> (7 - (x & 7))) & 1;
     return pixels;
+}
+
+// The named keys the page maps from its key events: "KeyboardEvent.key scan character", a
+// line each, from the programs' one key table.
+EMSCRIPTEN_KEEPALIVE const char* web_named_keys() {
+    static char text[NAMED_KEY_COUNT * 24 + 1];
+    int used = 0;
+    for (const NamedKey& k : named_keys)
+        if (k.dom_key)
+            used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s %d %d\n", k.dom_key, k.scan,
+                                  k.character);
+    return text;
 }
 
 }  // extern "C"

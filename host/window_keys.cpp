@@ -2,28 +2,29 @@
 
 #include <SDL_keyboard.h>
 
+#include "frame/named_keys.h"
 #include "host/key_script.h"
 
 namespace {
 
 uint16_t char_key(uint8_t c) { return static_cast<uint16_t>(scan_code_for_char(c) << 8 | c); }
 
+// The window's keys that have a name but no character, by the key table's names.
+struct SdlNamedKey {
+    SDL_Keycode sym;
+    const char* name;
+};
+const SdlNamedKey sdl_named_keys[] = {
+    {SDLK_HOME, "home"}, {SDLK_UP, "up"}, {SDLK_PAGEUP, "pgup"}, {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"},
+    {SDLK_END, "end"}, {SDLK_DOWN, "down"}, {SDLK_PAGEDOWN, "pgdn"}, {SDLK_INSERT, "ins"}, {SDLK_DELETE, "del"},
+    {SDLK_F1, "f1"}, {SDLK_F2, "f2"}, {SDLK_F3, "f3"}, {SDLK_F4, "f4"}, {SDLK_F5, "f5"},
+    {SDLK_F6, "f6"}, {SDLK_F7, "f7"}, {SDLK_F8, "f8"}, {SDLK_F9, "f9"}, {SDLK_F10, "f10"},
+};
+
 // The PC scan code of a key that has no character code, 0 for the others.
 int extended_scan(SDL_Keycode sym) {
-    switch (sym) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    default: break;
-    }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return 59 + static_cast<int>(sym - SDLK_F1);
+    for (const SdlNamedKey& k : sdl_named_keys)
+        if (k.sym == sym) return key_scan(k.name);
     return 0;
 }
 
@@ -63,11 +64,11 @@ WindowKey window_key_for(int32_t sym, uint16_t mod) {
     if (int scan = extended_scan(sym)) return push(static_cast<uint16_t>(scan << 8));
     switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return push(char_key(13));
-    case SDLK_ESCAPE: return push(char_key(27));
-    case SDLK_BACKSPACE: return push(char_key(8));
-    case SDLK_TAB: return push(char_key(9));
-    case SDLK_SPACE: return push(char_key(' '), ' ');
+    case SDLK_KP_ENTER: return push(key_code("enter"));
+    case SDLK_ESCAPE: return push(key_code("esc"));
+    case SDLK_BACKSPACE: return push(key_code("bs"));
+    case SDLK_TAB: return push(key_code("tab"));
+    case SDLK_SPACE: return push(key_code("space"), ' ');
     default: break;
     }
     // Control letters do not come as text input.

@@ -7,6 +7,8 @@
 # DATA_DIR (default OLD_BUILD/data) holds REDIZ.INI, rediz.cg2 and rediz.map; both builds
 # read the same copy, so only the programs are compared.
 set -euo pipefail
+# Both builds in one language: the programs follow the session's locale.
+export LC_ALL=C.UTF-8
 old=$(cd "$1" && pwd); new=$(cd "$2" && pwd)
 data=$(cd "${3:-$old/data}" && pwd)
 work=$(mktemp -d)

@@ -3,11 +3,19 @@
 #pragma once
 #include <cstdint>
 
+#include "frame/named_keys.h"
+
 // Keys: read_key and peek_key give scan code * 256 + character code (0 for keys without one).
-constexpr int SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75, SCAN_RIGHT = 77,
-              SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81, SCAN_INS = 82, SCAN_DEL = 83,
-              SCAN_F1 = 59;
-constexpr int KEY_ESC = 27, KEY_ENTER = 13, KEY_BACKSPACE = 8, KEY_SPACE = 32;
+constexpr int SCAN_HOME = key_scan("home"), SCAN_UP = key_scan("up"), SCAN_PGUP = key_scan("pgup"),
+              SCAN_LEFT = key_scan("left"), SCAN_RIGHT = key_scan("right"), SCAN_END = key_scan("end"),
+              SCAN_DOWN = key_scan("down"), SCAN_PGDN = key_scan("pgdn"), SCAN_INS = key_scan("ins"),
+              SCAN_DEL = key_scan("del"), SCAN_F1 = key_scan("f1");
+constexpr int KEY_ESC = key_char("esc"), KEY_ENTER = key_char("enter"), KEY_BACKSPACE = key_char("bs"),
+              KEY_SPACE = key_char("space");
+static_assert(SCAN_HOME == 71 && SCAN_UP == 72 && SCAN_PGUP == 73 && SCAN_LEFT == 75 && SCAN_RIGHT == 77 &&
+              SCAN_END == 79 && SCAN_DOWN == 80 && SCAN_PGDN == 81 && SCAN_INS == 82 && SCAN_DEL == 83 &&
+              SCAN_F1 == 59 && KEY_ESC == 27 && KEY_ENTER == 13 && KEY_BACKSPACE == 8 && KEY_SPACE == 32,
+              "the programs' keys are the PC's");
 
 int16_t read_char();
 uint16_t read_key();

@@ -24,11 +24,12 @@ int key_byte(int16_t code) { return static_cast<signed char>(code & 0xFF); }
 // The next key as read_char gives it (a key without a character by its scan code), as a signed
 // byte. A double-byte character arrives as its lead byte and then its trail byte, and a trail
 // byte can have the code of a letter (a full-width "４" ends in that of "S"): the two are taken
-// together, as one key that answers nothing.
-int next_key() {
+// together, as one key that answers nothing. raw, when given, receives the key as it came.
+int next_key(uint16_t* raw = nullptr) {
     uint16_t key;
     do key = read_key();
     while (key == 0);
+    if (raw) *raw = key;
     uint8_t ch = key & 0xFF;
     if (sjis_is_lead(ch)) {
         uint16_t next = peek_key();
@@ -77,10 +78,18 @@ int16_t input_number(int lo, int hi) {
     }
 }
 
-int16_t input_choice(int lo, int hi) {
+int16_t input_choice(int lo, int hi) { return input_choice_or_keys(lo, hi, nullptr, 0); }
+
+int16_t input_choice_or_keys(int lo, int hi, const uint16_t* keys, int count) {
     start_prompt();
     for (;;) {
-        int key = next_key();
+        uint16_t raw = 0;
+        int key = next_key(&raw);
+        for (int i = 0; i < count; ++i)
+            if (raw == keys[i]) {
+                hide_cursor();
+                return static_cast<int16_t>(-2 - i);
+            }
         if (toggled_sound(key)) continue;
         if (key == KEY_ESC) {
             hide_cursor();

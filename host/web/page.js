@@ -198,14 +198,22 @@ var Rediz = (function () {
     note.appendChild(button);
   }
 
-  // Keys without a character: their PC scan codes. Enter, ESC and Backspace carry a character
-  // too. Tab is the page's: it moves between the screen and the page's controls (keyboard.js).
-  const namedKeys = {
-    Enter: [28, 13], NumpadEnter: [28, 13], Escape: [1, 27], Backspace: [14, 8],
-    ArrowUp: [72, 0], ArrowDown: [80, 0], ArrowLeft: [75, 0], ArrowRight: [77, 0],
-    PageUp: [73, 0], PageDown: [81, 0], Home: [71, 0], End: [79, 0], Insert: [82, 0], Delete: [83, 0],
-  };
-  for (let n = 1; n <= 10; ++n) namedKeys['F' + n] = [58 + n, 0];
+  // Keys without a character, and Enter, ESC, Backspace and Tab, which carry one too: their
+  // PC codes, taken from the programs' own key table, so the page and the other hosts can
+  // never disagree about a key. Read once the program is there.
+  let namedKeyTable = null;
+  function namedKey(name) {
+    if (!namedKeyTable) {
+      namedKeyTable = {};
+      for (const line of UTF8ToString(_web_named_keys()).split('\n')) {
+        const [dom, scan, ch] = line.split(' ');
+        if (dom) namedKeyTable[dom] = [Number(scan), Number(ch)];
+      }
+      namedKeyTable.NumpadEnter = namedKeyTable.Enter;
+    }
+    // Tab is the page's: it moves between the screen and the page's controls (keyboard.js).
+    return name === 'Tab' ? undefined : namedKeyTable[name];
+  }
 
   function keyDown(e) {
     startAudio();
@@ -227,7 +235,7 @@ var Rediz = (function () {
       postText(pad[1]);
       return;
     }
-    const named = namedKeys[e.key] || namedKeys[e.code];
+    const named = namedKey(e.key) || namedKey(e.code);
     if (named && !e.ctrlKey && !e.metaKey) {
       e.preventDefault();
       postKey(named[0], named[1]);
@@ -304,7 +312,8 @@ var Rediz = (function () {
         e.preventDefault();
         startAudio();
         const k = button.dataset.key;
-        if (namedKeys[k]) postKey(namedKeys[k][0], namedKeys[k][1]);
+        const named = namedKey(k);
+        if (named) postKey(named[0], named[1]);
         else postText(k === 'Space' ? ' ' : k);
       });
     }
@@ -437,7 +446,8 @@ var Rediz = (function () {
       return;
     }
     if (seed !== null) args.push('--seed=' + seed);
-    if (LANG !== 'ja') args.push('--lang=' + LANG);
+    // The page's language is the program's, whatever the browser's session says.
+    args.push('--lang=' + LANG);
     RedizCampaigns.setUp(LANG, words);
     const players = new URLSearchParams(location.search).get('players');
     if (program === 'rediz' && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);

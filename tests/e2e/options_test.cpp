@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "host/key_script.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -22,6 +23,8 @@ TEST(Options, HelpUnknownAndMalformed) {
         {{"--seed=256"}, "", 2, "bad value"},
         {{"--rows=24"}, "", 2, "bad value"},
         {{}, "1\n2\n<nokey>", 2, ":3: malformed key script"},
+        // One key past what a script may hold: the limit is told, not a fault of the keys.
+        {{}, "1\n" + std::string(KEY_SCRIPT_MAX, 'x'), 2, ":2: more than 1048576 keys"},
     };
     for (const Case& c : cases) {
         HeadlessRun run;

@@ -75,6 +75,43 @@ TEST(EditorSave, WritesTheTablesUnderTheTypedName) {
     EXPECT_TRUE(read_file(dir + "/REDIZ.INI") == scenario_bytes(again));
 }
 
+// Y shows the first year and sets it; ESC keeps it; 1560 is written as the 0 of older files.
+TEST(EditorSave, TheFirstYearIsShownSetAndSaved) {
+    struct Case {
+        const char* keys;
+        const char* row0;  // the prompt as first shown
+        int16_t word;      // the word saved
+    } cases[] = {
+        {"y1570<enter> Sout.ini<enter>", u8"開始年 1560->1570", 1570},
+        {"Y1500<enter> Sout.ini<enter>", u8"開始年 1560->1500", 1500},
+        {"y1499<enter><esc> Sout.ini<enter>", u8"開始年 1560->1499", 0},  // out of range: asked again
+        {"y<esc> Sout.ini<enter>", u8"開始年 1560->", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scenario s = sample_scenario();
+        std::string dir = fresh_dir("edit-year");
+        write_file(dir + "/REDIZ.INI", scenario_bytes(s));
+        std::string shown_keys = c.keys;
+        RunResult prompt = run_editor(dir, shown_keys.substr(0, shown_keys.find('<')));
+        EXPECT_TRUE(starts_with(row_of(prompt.screen, 0), c.row0)) << prompt.screen;
+        RunResult r = run_editor(dir, c.keys);
+        EXPECT_TRUE(starts_with(row_of(r.screen, 0), u8"セーブしました。")) << r.screen;
+        s.cs[0].reserved[0] = c.word;
+        EXPECT_TRUE(read_file(dir + "/out.ini") == scenario_bytes(s));
+    }
+    // A file's own year is the one shown, and 1560 typed over it writes 0 again.
+    Scenario s = sample_scenario();
+    s.cs[0].reserved[0] = 1582;
+    std::string dir = fresh_dir("edit-year-own");
+    write_file(dir + "/REDIZ.INI", scenario_bytes(s));
+    RunResult r = run_editor(dir, "y");
+    EXPECT_TRUE(starts_with(row_of(r.screen, 0), u8"開始年 1582->")) << r.screen;
+    run_editor(dir, "y1560<enter> Sout.ini<enter>");
+    s.cs[0].reserved[0] = 0;
+    EXPECT_TRUE(read_file(dir + "/out.ini") == scenario_bytes(s));
+}
+
 TEST(EditorSave, EmptyNameOrEscReturnsToTheListUnsaved) {
     for (const char* leave : {"<enter>", "<esc>", "abc<bs><bs><bs><enter>"}) {
         SCOPED_TRACE(leave);

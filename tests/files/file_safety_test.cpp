@@ -279,12 +279,18 @@ std::string temporary_of_a_killed_save(const std::string& dir, const std::string
 
 // The temporaries that killed saves leave beside their file are removed when the program
 // starts next: only the user's own regular files of the writer's drawing, beside the file
-// the program saves, and only once no save could still be writing them.
+// the program saves (or, filling the game folder, a file it fills), and only once no save
+// could still be writing them.
 TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
     struct Program {
         const char* bin;
         const char* target;  // the file the program saves
-    } programs[] = {{REDIZ_BIN, SAVE_FILE}, {REDIZ_EDIT_BIN, "REDIZ.INI"}};
+        bool fills;          // the program fills the game folder (a kill in the first fill)
+    } programs[] = {{REDIZ_BIN, SAVE_FILE, false},  {REDIZ_EDIT_BIN, "REDIZ.INI", false},
+                    {REDIZ_BIN, "rediz.cg2", true}, {REDIZ_BIN, "rediz.map", true},
+                    {REDIZ_BIN, "REDIZ.INI", true}};
+    const char* had_home = std::getenv("REDIZ_HOME");
+    std::string outer_home = had_home ? had_home : "";
     struct Case {
         const char* name;
         bool old, removed;
@@ -306,6 +312,11 @@ TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
          }, nullptr},
         {"six letters not of the writer's drawing", true, false, nullptr, "NAME.backup"},
         {"six digits not of the writer's drawing", true, false, nullptr, "NAME.copy01"},
+        // Names a person gives a copy, which a check letter alone would have let pass.
+        {"a person's copy NAME.save10", true, false, nullptr, "NAME.save10"},
+        {"a person's copy NAME.copy07", true, false, nullptr, "NAME.copy07"},
+        {"a person's copy NAME.202408", true, false, nullptr, "NAME.202408"},
+        {"a person's hidden copy", true, false, nullptr, ".NAME.tmp-copy"},
         {"a killed save's of another file", true, false, nullptr, "other.sav"},
     };
     for (const Program& p : programs) {
@@ -316,8 +327,8 @@ TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
         for (const Case& c : cases) {
             std::string name;
             std::string other = c.other_name ? c.other_name : "";
-            if (other.rfind("NAME", 0) == 0) {
-                name = p.target + other.substr(4);
+            if (size_t at = other.find("NAME"); at != std::string::npos) {
+                name = other.substr(0, at) + p.target + other.substr(at + 4);
                 write_file(dir + "/" + name, "the player's own copy");
             } else {
                 name = temporary_of_a_killed_save(dir, other.empty() ? p.target : other);
@@ -333,7 +344,14 @@ TEST(FileSafety, StaleTemporariesOfOursAreRemovedAtTheNextStart) {
         run.program = p.bin;
         run.dir = dir;
         run.options = {"--seed=5"};
+        if (p.fills) {
+            std::string shipped = fresh_dir("shipped");
+            write_fixture_data(shipped);
+            setenv("REDIZ_HOME", dir.c_str(), 1);
+            run.options.push_back("--data=" + shipped);
+        }
         RunResult r = run_headless(run);
+        had_home ? setenv("REDIZ_HOME", outer_home.c_str(), 1) : unsetenv("REDIZ_HOME");
         EXPECT_EQ(r.status, 3) << r.screen << r.err;
         for (size_t i = 0; i < made.size(); ++i) {
             if (geteuid() != 0 && std::string(cases[i].name) == "another user's") continue;

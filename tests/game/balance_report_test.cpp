@@ -196,6 +196,9 @@ TEST(BalanceReport, RefusesOptionsItCannotUse) {
         {{"--autoplay=5", "--csv=games.csv"}, 2},  // a table of games needs the games
         {{"--autoplay=5", "--runs=2", "--plot="}, 2},
         {{"--autoplay=5", "--runs=2", "--csv=no/such/folder/games.csv"}, 1},  // said before playing
+        {{"--autoplay=5", "--runs=2", "--players=2"}, 2},  // computer-only games have no players
+        {{"--autoplay=5", "--players=2"}, 2},
+        {{"--autoplay=5", "--message-wait=key"}, 2},
     };
     for (const Case& c : cases) {
         RunResult r = report(dir, c.options);

@@ -207,6 +207,11 @@ TEST(PlayabilityReport, RefusesOptionsItCannotUse) {
         {{"--playability=5", "--strategies=rest,sleep"}, 2},
         {{"--jobs=4"}, 2},  // nothing to run the jobs of
         {{"--playability=5", "--runs=2", "--csv=no/such/folder/games.csv"}, 1},  // said before playing
+        // Computer-only games and scripted players have no one to take turns with or to wait
+        // for: refused at once, not played for ever.
+        {{"--playability=5", "--runs=1", "--players=2"}, 2},
+        {{"--playability=5", "--runs=1", "--message-wait=key"}, 2},
+        {{"--playability=5", "--runs=1", "--autoplay=5"}, 2},
     };
     for (const Case& c : cases) {
         RunResult r = report(dir, c.options);

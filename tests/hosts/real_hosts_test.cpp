@@ -586,4 +586,44 @@ TEST(WindowHost, TheEnglishTitleIsTheHeadlessHostsGlyphForGlyph) {
     EXPECT_LE(cells_differing, 1) << "(the cursor block may invert one)";
 }
 
+// A campaign lost in its first battle, handed to the computer with F5, in a terminal with
+// room for the log: under the game-over screen the log ends with the campaign's chart.
+TEST(TerminalHost, TheGameOverLogEndsWithTheCampaignsChart) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_summary");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    // 尾張's daimyo marches alone on 美濃 with 1 rice and a castle lord left behind.
+    const std::vector<std::pair<std::string, std::string>> keys = {
+        {"1", "1"}, {"1", "1"}, {"2", "2"}, {"1", "1"}, {"5", "5"}, {"<enter>", "Enter"}, {"1", "1"},
+        {"5", "5"}, {"3", "3"}, {"1", "1"}, {"4", "4"}, {"<enter>", "Enter"}, {"<space>", "Space"},
+        {"<esc>", "Escape"}, {"1", "1"}, {"<enter>", "Enter"}, {"1", "1"}, {"<space>", "Space"}, {"<f5>", "F5"}};
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --seed=3 2> err.txt; sleep 90";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 34 \"" + script + "\"")), 0);
+    std::string prefix;
+    for (const auto& k : keys) {
+        // Each prompt discards keys typed ahead: a key goes once the screen asks for it.
+        HeadlessRun run;
+        run.dir = dir;
+        run.options = {"--seed=3"};
+        run.keys = prefix;
+        RunResult waiting = run_headless(run);
+        if (k.first == "<f5>")  // the terminal draws the battlefield its own way: the menu is enough
+            ASSERT_TRUE(wait_for([&] { return t.capture().find(u8"(6)情報") != std::string::npos; })) << t.capture();
+        else
+            ASSERT_TRUE(pane_reaches(t, waiting.screen)) << "before " << k.first;
+        run_shell(t.cmd("send-keys -t game " + k.second));
+        prefix += k.first;
+    }
+    std::vector<std::string> rows;
+    EXPECT_TRUE(wait_for([&] {
+        rows = lines_of(t.capture());
+        return rows.size() == 34 && t.capture().find(u8"Ｏｖｅｒ") != std::string::npos &&
+               trimmed(rows[33]) == u8"1560年       0国";
+    }, 600)) << "the log under the game-over screen should end with the chart:\n" << t.capture();
+    std::string pane = t.capture();
+    EXPECT_NE(pane.find(u8"合戦 1 回、うち勝利 0 回"), std::string::npos) << pane;
+    run_shell(t.cmd("send-keys -t game Enter"));
+}
+
 }  // namespace

@@ -73,8 +73,9 @@ for name in --help -x; do
   play HOME="$work/home" REDIZ_HOME="$name"
   filled "$work/run/$name" || fail "REDIZ_HOME=$name: status $status, $said"
 done
-# The English edition: its own folder en/ in the usual one, filled from the build's data/en,
-# whether asked by --lang=en or by REDIZ_LANG=en; with REDIZ_HOME, that folder itself.
+# The English edition: its own folder en/ in the game folder, filled from the build's data/en,
+# whether asked by --lang=en or by REDIZ_LANG=en, and whether the game folder is the usual one
+# or REDIZ_HOME: a change of language never plays or rewrites the other edition's files.
 if [ -d "$build/data/en" ]; then
   filled_en() {
     for f in REDIZ.INI rediz.cg2 rediz.map; do cmp -s "$build/data/en/$f" "$1/$f" || return 1; done
@@ -86,8 +87,16 @@ if [ -d "$build/data/en" ]; then
   unset 'headless[-1]'
   play HOME="$work/home" REDIZ_LANG=en
   filled_en "$work/home/.local/share/rediz/en" || fail "REDIZ_LANG=en: status $status, $said"
-  play HOME="$work/home" REDIZ_LANG=en REDIZ_HOME="$work/english"
-  filled_en "$work/english" || fail "REDIZ_LANG=en with REDIZ_HOME: status $status, $said"
+  play HOME="$work/home" REDIZ_HOME="$work/own"
+  filled "$work/own" || fail "REDIZ_HOME, Japanese: status $status, $said"
+  touch -d '2001-01-01' "$work/own/rediz.cg2"
+  play HOME="$work/home" REDIZ_LANG=en REDIZ_HOME="$work/own"
+  filled_en "$work/own/en" || fail "REDIZ_LANG=en with REDIZ_HOME: status $status, $said"
+  for f in REDIZ.INI rediz.cg2 rediz.map; do
+    cmp -s "$build/data/$f" "$work/own/$f" || fail "the English run with REDIZ_HOME changed the Japanese $f"
+  done
+  [ "$(stat -c %Y "$work/own/rediz.cg2")" = "$(date -d 2001-01-01 +%s)" ] ||
+    fail "the English run with REDIZ_HOME rewrote the Japanese pictures"
   for f in REDIZ.INI rediz.cg2 rediz.map; do
     cmp -s "$build/data/$f" "$work/home/.local/share/rediz/$f" || fail "the English runs changed the Japanese $f"
   done

@@ -59,16 +59,20 @@ TEST(ReadScenario, FileSizes) {
     make_sound_tables(file_cs, file_bs);
     std::string whole = table_bytes(file_cs, file_bs);
     ASSERT_EQ(whole.size(), 9918u);
+    // A short file is told by its record and the first field it lacks.
     struct Case {
         const char* name;
         std::string bytes;
         int result;
+        const char* error;
     } cases[] = {
-        {"exact", whole, 1},
-        {"longer", whole + std::string(50, '\x7f'), 1},
-        {"one short", whole.substr(0, 9917), 0},
-        {"countries only", whole.substr(0, 2280), 0},
-        {"empty", "", 0},
+        {"exact", whole, 1, ""},
+        {"longer", whole + std::string(50, '\x7f'), 1, ""},
+        {"one short", whole.substr(0, 9917), 0, "初期値ファイルが短すぎます (9917 バイト): 武将 200 の unit_type が欠けています"},
+        {"countries only", whole.substr(0, 2280), 0, "初期値ファイルが短すぎます (2280 バイト): 武将 0 の name が欠けています"},
+        {"ending in a country's rice", whole.substr(0, 76 + 23), 0,
+         "初期値ファイルが短すぎます (99 バイト): 国 2 の rice が欠けています"},
+        {"empty", "", 0, "初期値ファイルが短すぎます (0 バイト): 国 1 の name が欠けています"},
     };
     for (const Case& c : cases) {
         std::string path = dir + "/REDIZ.INI";
@@ -80,7 +84,7 @@ TEST(ReadScenario, FileSizes) {
             EXPECT_EQ(std::memcmp(countries[3].name, file_cs[3].name, 20), 0) << c.name;
         } else {
             EXPECT_EQ(memory_tables(), before) << c.name << ": a short file changed the tables";
-            EXPECT_STREQ(scenario_error(), "") << c.name;
+            EXPECT_STREQ(scenario_error(), c.error) << c.name;
         }
     }
     fill_live_tables();
@@ -158,6 +162,14 @@ TEST(CheckTables, RefusesValuesThatBreakTheProgram) {
         {"too few entry letters", [](Country* cs, Busho*) { std::strcpy(cs[0].entry_sides, "WN"); },
          "国 1 の進入方向が隣国より少ないです (entry_sides=2, neighbors=3)"},
         {"unknown entry letter", [](Country* cs, Busho*) { std::strcpy(cs[0].entry_sides, "WNX"); }, nullptr},
+        {"first year 1582", [](Country* cs, Busho*) { cs[0].reserved[0] = 1582; }, nullptr},
+        {"first year 1499", [](Country* cs, Busho*) { cs[0].reserved[0] = 1499; },
+         "開始年が範囲外です (国 1 の reserved[0]=1499、0 か 1500-1700)"},
+        {"first year 1701", [](Country* cs, Busho*) { cs[0].reserved[0] = 1701; },
+         "開始年が範囲外です (国 1 の reserved[0]=1701、0 か 1500-1700)"},
+        {"first year -1", [](Country* cs, Busho*) { cs[0].reserved[0] = -1; },
+         "開始年が範囲外です (国 1 の reserved[0]=-1、0 か 1500-1700)"},
+        {"other reserved words", [](Country* cs, Busho*) { cs[0].reserved[1] = -7; cs[4].reserved[0] = 9999; }, nullptr},
         {"ten neighbours, no NULs", [](Country* cs, Busho*) {
              std::memcpy(cs[0].neighbors, "02030405060708091011", 20);
              std::memcpy(cs[0].entry_sides, "WNESWNESWN", 10);
@@ -177,6 +189,18 @@ TEST(CheckTables, RefusesValuesThatBreakTheProgram) {
             EXPECT_EQ(ok, 1) << c.name << ": " << msg;
         }
     }
+}
+
+// The first year stands in a word every older file holds as 0, which keeps meaning 1560.
+TEST(ScenarioStartYear, ZeroMeans1560) {
+    static Country cs[COUNTRY_COUNT];
+    static Busho bs[BUSHO_SLOTS];
+    make_sound_tables(cs, bs);
+    EXPECT_EQ(scenario_start_year(cs), 1560);
+    cs[0].reserved[0] = 1582;
+    EXPECT_EQ(scenario_start_year(cs), 1582);
+    cs[1].reserved[0] = 1600;  // only the first country's word counts
+    EXPECT_EQ(scenario_start_year(cs), 1582);
 }
 
 TEST(ReadScenario, RefusedFileLeavesTheTablesAndSaysWhy) {
