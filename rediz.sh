@@ -45,7 +45,7 @@ fi
 [ -x "$build/rediz" ] || echo "rediz.sh: building rediz (the first time takes a minute or two)..." >&2
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF > /dev/null
 targets=(rediz rediz_edit game_data)
-[ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals make_text_table)
+[ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals make_text_table make_icon)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
 
 if [ "${1:-}" = web ]; then
@@ -73,7 +73,8 @@ if [ "${1:-}" = web ]; then
   echo "rediz: $web/site is the web page (a static site: copy it to any web server)"
   echo "rediz: serving it on http://127.0.0.1:$port/$page_lang (Ctrl-C stops)"
   cd "$web/site"
-  exec python3 -m http.server "$port" --bind 127.0.0.1
+  # Compressed for the browser (gzip): a third of the bytes.
+  exec python3 "$src/scripts/serve_site.py" "$port"
 fi
 
 # The game folder ($REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz) is

@@ -8,14 +8,23 @@
 
 var RedizLeaving = (function () {
   let folder = '', lang = 'ja', words = {};
-  let unsaved = false;   // a month has begun that rediz.sav does not hold
+  let unsaved = false;   // a month has begun that rediz.sav does not hold, after one played
+  let begun = 0;         // the months begun on this page (the first is a game's start)
+  let written = false;   // rediz.sav written since the month began: what was asked is saved
   let ended = () => false;
   let looked = Promise.resolve();  // the look for an automatic save to offer, once done
 
   function autoPath(f) { return f + '.auto/rediz.sav'; }
 
   function savePending() {
-    return typeof _web_save_pending === 'function' && _web_save_pending() === 1;
+    return !written && typeof _web_save_pending === 'function' && _web_save_pending() === 1;
+  }
+
+  // The program has written (and the page stored) the file at path.
+  function stored(path) {
+    if (path !== folder + '/rediz.sav') return;
+    written = true;
+    unsaved = false;
   }
 
   function sameBytes(a, b) {
@@ -32,7 +41,8 @@ var RedizLeaving = (function () {
     const bytes = HEAPU8.slice(at, at + 9940);
     let saved = null;
     try { saved = FS.readFile(folder + '/rediz.sav'); } catch (e) { saved = null; }
-    unsaved = !sameBytes(bytes, saved);
+    unsaved = begun++ > 0 && !sameBytes(bytes, saved);
+    written = false;
     RedizStore.put(autoPath(folder), bytes).catch(() => {});
   }
 
@@ -82,5 +92,5 @@ var RedizLeaving = (function () {
     looked = offer();
   }
 
-  return { setUp, monthBegun, looked: () => looked };
+  return { setUp, monthBegun, stored, looked: () => looked };
 })();

@@ -184,7 +184,10 @@ var Rediz = (function () {
       fileNote(words.NO_STORAGE);
       return;
     }
-    if (!newer) return;
+    if (!newer) {
+      RedizLeaving.stored(where);
+      return;
+    }
     const name = where.startsWith(GAME + '/') ? where.slice(GAME.length + 1) : where;
     const note = fileNote(words.NEWER_ELSEWHERE.replace('%s', name)
       .replace('%s', new Date(newer.time).toLocaleTimeString(document.documentElement.lang)) + ' ');
@@ -193,6 +196,7 @@ var Rediz = (function () {
     button.dataset.storeMine = name;
     button.addEventListener('click', async () => {
       await RedizStore.store(where, true);
+      RedizLeaving.stored(where);
       fileNote(words.STORED_MINE.replace('%s', name));
     });
     note.appendChild(button);

@@ -127,10 +127,11 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=30):
+        """Waits until expression (or the promise it gives) is true."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:
-                if self.evaluate(expression):
+                if self.evaluate(expression, await_promise=True):
                     return True
             except RuntimeError:
                 pass

@@ -252,17 +252,40 @@ def phone_button_cases(t, site):
         browser.close()
 
 
+def compressed_cases(t, site):
+    """The site served as ./rediz.sh web serves it: gzip to a browser that takes it, the same
+    bytes once unpacked, and plain to one that does not."""
+    import gzip
+    import os
+    import urllib.request
+    for name in ("rediz.wasm", "rediz.data", "index.html"):
+        with open(os.path.join(t.SITE_DIR, name), "rb") as f:
+            plain = f.read()
+        for accept in ("gzip, deflate, br", ""):
+            request = urllib.request.Request(site.url(name), headers={"Accept-Encoding": accept} if accept else {})
+            with urllib.request.urlopen(request) as reply:
+                body, encoding = reply.read(), reply.headers.get("Content-Encoding")
+            got = gzip.decompress(body) if encoding == "gzip" else body
+            t.check("%s asked %s comes %s, the same bytes" % (name, "with gzip" if accept else "plain",
+                                                                 "compressed" if accept else "plain"),
+                    got == plain and (encoding == "gzip") == bool(accept) and (not accept or len(body) < len(plain)),
+                    "%s, %d bytes" % (encoding, len(body)))
+
+
 def offline_cases(t, native):
-    """After a first visit the site starts without the network: the game and the editor, from
-    the service worker's cache; the pages have their icon and the manifest its icons."""
+    """After a first visit (to the site compressed) the site starts without the network: the
+    game and the editor, from the service worker's cache; the pages have their icon and the
+    manifest its icons."""
     import site_server
-    site = site_server.Site(t.SITE_DIR)
+    site = site_server.Site(t.SITE_DIR, compressed=True)
     browser = t.cdp.Browser()
     try:
+        compressed_cases(t, site)
         page = t.Page(browser)
         browser.open(site.url("index.html?seed=%d" % t.SEED))
-        kept = browser.wait_for("!!navigator.serviceWorker.controller", timeout=60)
-        t.check("the first visit keeps the site (a service worker controls the page)", kept)
+        kept = browser.wait_for("navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active &&"
+                                " r.active.state === 'activated'))", timeout=60)
+        t.check("the first visit keeps the site (its service worker active)", kept)
         icons = browser.evaluate("""(async () => {
           const out = [];
           const icon = document.querySelector('link[rel=icon]');

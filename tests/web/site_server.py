@@ -2,7 +2,12 @@
 tests and the page's measurements. Nothing outside this machine is contacted."""
 import functools
 import http.server
+import os
+import sys
 import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import serve_site  # noqa: E402
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
@@ -28,8 +33,9 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 class Site:
-    def __init__(self, folder):
-        handler = functools.partial(_Quiet, directory=folder)
+    def __init__(self, folder, compressed=False):
+        """compressed: each file gzip-compressed as ./rediz.sh web serves it."""
+        handler = functools.partial(serve_site.compressing(_Quiet) if compressed else _Quiet, directory=folder)
         self.server = _Server(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
