@@ -89,7 +89,7 @@ var RedizLeaving = (function () {
     words = pageWords;
     ended = hasEnded;
     window.addEventListener('beforeunload', warn);
-    looked = offer();
+    if (typeof _web_saved_game_bytes === 'function') looked = offer();  // the game's page only
   }
 
   return { setUp, monthBegun, stored, looked: () => looked };

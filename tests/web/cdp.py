@@ -96,6 +96,10 @@ class Browser:
         self.send("Page.enable")
         self.send("Performance.enable")
         if virtual_time:
+            # The virtual clock waits for the page's fetches, which it cannot follow into the
+            # site's service worker: such a tab loads from the network.
+            self.send("Network.enable")
+            self.send("Network.setBypassServiceWorker", {"bypass": True})
             self.send("Emulation.setVirtualTimePolicy", {"policy": "pauseIfNetworkFetchesPending"})
         self.navigate(url)
 

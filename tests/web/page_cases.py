@@ -3,6 +3,7 @@ undo each other's files), the warning before a page with an unsaved month is lef
 automatic save, campaigns, the refusal of a seed the program does not take, the buttons' size
 on a phone, the start without the network, the audio suspended while silent and the page's
 controls reached by Tab. Run by browser_test.py, whose helpers (t) they use."""
+import json
 import time
 
 # The game saved as February 1560 begins, then March begun without a save.
@@ -81,6 +82,43 @@ def two_tab_cases(t, site, native):
         if t.failed:
             for line in browser.console()[-10:]:
                 print("  page: " + line)
+        browser.close()
+
+
+# A game folder as the earlier page kept it: one database named after the folder, a record
+# a path ({timestamp, mode, contents}, the folder's own without contents).
+OLD_FOLDER = """(async (files) => {
+  const open = indexedDB.open('/game', 21);
+  open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+  const db = await new Promise((resolve) => { open.onsuccess = () => resolve(open.result); });
+  const tx = db.transaction('FILE_DATA', 'readwrite');
+  tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 16895 }, '/game');
+  for (const [name, bytes] of Object.entries(files))
+    tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206, contents: new Uint8Array(bytes) }, '/game/' + name);
+  await new Promise((resolve) => { tx.oncomplete = resolve; });
+  db.close();
+  return true;
+})(%s)"""
+
+
+def old_folder_cases(t, site, native):
+    """A save and an edited scenario the earlier page kept are the new page's, once."""
+    _, _, february = native.run("rediz", t.NEW_GAME + FEBRUARY)
+    _, _, edited = native.run("rediz_edit", t.EDIT, seed=None)
+    browser = t.cdp.Browser()
+    try:
+        browser.open(site.url("manifest.webmanifest"))
+        browser.evaluate(OLD_FOLDER % json.dumps({"rediz.sav": list(february["rediz.sav"]),
+                                                  "REDIZ.INI": list(edited["REDIZ.INI"])}), await_promise=True)
+        page = t.Page(browser)
+        page.load(site.url("index.html?seed=%d" % t.SEED))
+        t.check("the earlier page's save and scenario are taken over",
+                page.read("rediz.sav") == february["rediz.sav"] and page.read("REDIZ.INI") == edited["REDIZ.INI"])
+        t.check("and its database is gone", browser.wait_for(
+            "indexedDB.databases().then((all) => !all.some((d) => d.name === '/game'))", timeout=10))
+        page.load(site.url("index.html?seed=%d" % t.SEED))
+        t.check("the next start reads them from the new storage", page.read("rediz.sav") == february["rediz.sav"])
+    finally:
         browser.close()
 
 
@@ -395,4 +433,5 @@ def cases(t):
     return [lambda: two_tab_cases(t, t.SITE, t.NATIVE), lambda: leaving_cases(t, t.SITE, t.NATIVE),
             lambda: campaign_cases(t, t.SITE, t.NATIVE), lambda: seed_cases(t, t.SITE, t.NATIVE),
             lambda: phone_button_cases(t, t.SITE), lambda: offline_cases(t, t.NATIVE),
-            lambda: quiet_cases(t, t.SITE), lambda: tab_cases(t, t.SITE, t.NATIVE)]
+            lambda: quiet_cases(t, t.SITE), lambda: tab_cases(t, t.SITE, t.NATIVE),
+            lambda: old_folder_cases(t, t.SITE, t.NATIVE)]
