@@ -12,7 +12,8 @@ usage: ./rediz.sh [options] [file]     play (the game's options follow)
        ./rediz.sh web [--port=N]        both as a web page on http://127.0.0.1:N/ (8080)
 The game folder is $REDIZ_HOME, else $XDG_DATA_HOME/rediz (when absolute), else
 ~/.local/share/rediz; a relative file is taken from the folder you are in when it is there,
-else from the game folder. -h or --help anywhere prints this and sets up nothing.
+else from the game folder, and a relative output (--dump, --trace, --record, --csv, ...) is
+written in the folder you are in. -h or --help anywhere prints this and sets up nothing.
 --lang=en (or REDIZ_LANG=en) plays or edits in English, in the game folder's en/ (REDIZ_HOME's
 too), filled with the scenario of English names; web --lang=en gives the page's English
 address.
@@ -71,10 +72,8 @@ if [ "${1:-}" = web ]; then
     exit 1
   fi
   echo "rediz: $web/site is the web page (a static site: copy it to any web server)"
-  echo "rediz: serving it on http://127.0.0.1:$port/$page_lang (Ctrl-C stops)"
-  cd "$web/site"
-  # Compressed for the browser (gzip): a third of the bytes.
-  exec python3 "$src/scripts/serve_site.py" "$port"
+  # The server takes the port before it says where it serves, and closes idle connections.
+  exec python3 "$src/tools/serve_site.py" "$web/site" "$port" "http://127.0.0.1:$port/$page_lang"
 fi
 
 # The game folder ($REDIZ_HOME, else $XDG_DATA_HOME/rediz, else ~/.local/share/rediz) is
@@ -82,8 +81,9 @@ fi
 # battlefields refreshed when they differ, the scenario only when missing, each through the
 # programs' safe writer, and a folder that cannot be written still starts when current.
 
-# The programs run in the game folder; a file named relative to the folder the player is in,
-# and found there, is given by its full path so that it is the one opened.
+# The programs run in the game folder; a file named relative to the folder the player is in
+# is given by its full path so that it is the one meant: an output always, a file read (the
+# scenario, a key script, --data) when it is there.
 program=rediz
 if [ "${1:-}" = edit ]; then
   program=rediz_edit
@@ -91,7 +91,16 @@ if [ "${1:-}" = edit ]; then
 fi
 args=()
 for arg in "$@"; do
-  if [[ "$arg" != -* && "$arg" != /* && -f "$arg" ]]; then arg="$PWD/$arg"; fi
+  case "$arg" in
+    --csv=?* | --plot=?* | --dump=?* | --trace=?* | --record=?* | --plane=?* | --beeps=?* | --summary=?*)
+      name=${arg#*=}
+      [[ "$name" != /* && "$name" != - ]] && arg="${arg%%=*}=$PWD/$name" ;;
+    --keys=?* | --data=?*)
+      name=${arg#*=}
+      [[ "$name" != /* && "$name" != - && -e "$name" ]] && arg="${arg%%=*}=$PWD/$name" ;;
+    -*) ;;
+    *) [[ "$arg" != /* && -f "$arg" ]] && arg="$PWD/$arg" ;;
+  esac
   args+=("$arg")
 done
 exec "$build/$program" --data="$build/data" "${args[@]}"

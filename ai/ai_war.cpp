@@ -7,6 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "commands/military.h"
+#include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
@@ -114,6 +115,7 @@ void launch_war(int target, int army_soldiers) {
             computer_defenders(target, lord);
         else {
             hand_over_to(there.is_player);
+            warn_at_defence_question(target, lord, war_sides[1].provisions);
             player_defenders(target, lord);
         }
     }

@@ -11,6 +11,7 @@
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
                     con_printf("%-16s(%4d)", name_text(b.name).s, b.soldiers);
                 }
             }
+        help_keys_set(HELP_KEYS_SQUARE);
         int16_t k = read_char();
         write_at(0, screen_rows, "                      ");
         highlight_square(cx, cy);
@@ -93,6 +95,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
 int16_t cmd_move() {
     int x = my_x(), y = my_y();
     con_print(tr(T_BATTLE_WHERE_TO));
+    help_topic_set(HELP_BATTLE_MOVE);
     for (;;) {
         int16_t dx, dy;
         if (pick_square(x, y, &dx, &dy, 0)) return 1;
@@ -107,6 +110,7 @@ int16_t cmd_move() {
 }
 
 int16_t cmd_attack() {
+    help_topic_set(HELP_BATTLE_ATTACK);
     int x = my_x(), y = my_y();
     int gun = 0;
     if (war_sides[cur_side].ammo[cur_unit] != 0 &&
@@ -146,6 +150,7 @@ int16_t cmd_retreat() {
     if (cur_unit != 0) return 1;
     clear_text_area();
     con_print(tr(T_BATTLE_RETREAT_TO));
+    help_topic_set(HELP_BATTLE_RETREAT);
     int shown = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         if (retreat_target(c)) {
@@ -180,6 +185,8 @@ int16_t cmd_hold_castle() {
 }
 
 void show_battle_info() {
+    help_topic_set(HELP_BATTLE_INFO);
+    help_keys_set(HELP_KEYS_ANY);
     clear_text_area();
     for (int side = 0; side < 2; ++side) {
         const WarSide& s = war_sides[side];
@@ -227,6 +234,7 @@ int16_t player_battle_turn() {
         hold = 1;
     }
     con_print("\n");
+    help_topic_set(HELP_BATTLE_MENU);
     static const uint16_t battle_keys[2] = {KEY_HAND_OVER, KEY_END_PHASE};
     int16_t k;
     while ((k = input_choice_or_keys(1, 6 + hold, battle_keys, 2)) == -1) {

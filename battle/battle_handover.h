@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 
-constexpr uint16_t KEY_HAND_OVER = 0x3F00;  // F5
-constexpr uint16_t KEY_END_PHASE = 0x4000;  // F6
+#include "frame/named_keys.h"
+
+constexpr uint16_t KEY_HAND_OVER = key_code("f5");
+constexpr uint16_t KEY_END_PHASE = key_code("f6");
 
 // A new battle: nobody handed over, no phase ended. The keys' line goes to the history when a
 // side of this battle is a player's.

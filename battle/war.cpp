@@ -85,6 +85,21 @@ void decide_before_fighting() {
         }
 }
 
+// A commander without soldiers is out of the fight before it starts: he is not drawn, does
+// not act and cannot be struck, yet his side would lose at the first blow struck anywhere, or
+// hold the field for a month with nobody in it. His side cannot be commanded; the attacker is
+// looked at last, so when both commanders have nobody, the defender wins, as when both fall.
+void decide_empty_commands() {
+    if (member_soldiers(1, 0) <= 0) {
+        winner = 0;
+        end_state = END_CANNOT_COMMAND;
+    }
+    if (member_soldiers(0, 0) <= 0) {
+        winner = 1;
+        end_state = END_CANNOT_COMMAND;
+    }
+}
+
 void scale_soldiers(int side, int j, double factor) {
     Busho& b = member_busho(side, j);
     b.soldiers = static_cast<int16_t>(b.soldiers * factor);
@@ -145,6 +160,8 @@ void fight_war() {
     bool interactive = countries[war_sides[0].country].is_player != 0 ||
                        countries[war_sides[1].country].is_player != 0;
     decide_before_fighting();
+    // The computer's quick resolution has no battlefield: its draws settle such a war.
+    if (end_state == END_NONE && interactive) decide_empty_commands();
     if (end_state == END_NONE) {
         if (interactive) {
             clear_side_panel();

@@ -8,6 +8,7 @@
 #include "ui/picture_file.h"
 #include "frame/plane.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -59,8 +60,44 @@ void show_fall(int player, int head) {
     set_cursor(0, 3);
     con_printf(tr(T_PLAYER_N_DESTROYED), player, busho_name(head).s);
     con_print(tr(T_PRESS_ANY_KEY));
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_ANY);
     read_char();
     clear_text_area();
+}
+
+bool rules_a_country(int b) {
+    for (const Country& c : countries)
+        if (c.ruler == b) return true;
+    return false;
+}
+
+// The computer's launch lends a marching daimyo's rank to the army's commander (the side's
+// morale, and the seat of a country it takes). The clan is still the daimyo's: when the army
+// is beaten and captured, he takes his rank back first, so that his clan falls with him rather
+// than a commander who rules nothing, while the clan's real head would serve the winner.
+void return_lent_rank() {
+    if (war_sides[0].last_member < 1 || war_sides[0].members[0] < 0) return;
+    Busho& commander = member_busho(0, 0);
+    if (commander.rank != RANK_DAIMYO || rules_a_country(war_sides[0].members[0])) return;
+    for (int j = 1; j <= last_of(0); ++j) {
+        Busho& m = member_busho(0, j);
+        if (m.rank == RANK_DAIMYO || !rules_a_country(war_sides[0].members[j])) continue;
+        commander.rank = m.rank;
+        m.rank = RANK_DAIMYO;
+        return;
+    }
+}
+
+// Each player's daimyo, read before the war's result moves anything; -1 for no player.
+struct PlayerHeads {
+    int16_t head[PLAYERS_MAX + 1];
+};
+
+PlayerHeads player_heads() {
+    PlayerHeads h;
+    for (int p = 0; p <= PLAYERS_MAX; ++p) h.head[p] = p == 0 ? -1 : player_daimyo(p);
+    return h;
 }
 
 int single_ruler() {
@@ -79,9 +116,11 @@ void apply_war_result() {
     int home_of_winner = w == 0 ? a : d;
     int destroyed = -1;
 
+    if (w == 1) return_lent_rank();
+    // Who falls is told by the players' clans, not by the country fought over: a daimyo may
+    // sit in a country of another clan, and his clan falls with him there.
+    PlayerHeads before = player_heads();
     if (retreating == 1) withdraw_loser(loser, home_of_winner);
-    int16_t loser_was_player = countries[war_sides[loser].country].is_player;
-    int16_t loser_daimyo = countries[war_sides[loser].country].ruler;
 
     if (w == 0) {
         store_provisions(d);
@@ -132,21 +171,23 @@ void apply_war_result() {
                 countries[c].is_player = countries[home_of_winner].is_player;
             }
         bushos[destroyed].country = COUNTRY_EXILED;
-        // The head of the fallen clan is the daimyo, whoever led the army.
-        if (game.players == 1 && loser_was_player == 1) {
-            game_over(destroyed);
-            return;
-        }
     }
 
-    // A hot-seat player who has lost his last country is out; the others play on.
-    if (game.players > 1 && loser_was_player != 0 && player_daimyo(loser_was_player) == -1) {
-        int head = destroyed != -1 ? destroyed : loser_daimyo;
-        if (!any_player_left()) {
-            game_over(head);
-            return;
-        }
-        show_fall(loser_was_player, head);
+    // A player who has lost his last country is out, and the fallen clan is named by its head,
+    // whoever led the army. The others play on; the last one's fall ends the game.
+    int last_fallen = 0;
+    for (int p = 1; p <= PLAYERS_MAX; ++p) {
+        if (before.head[p] == -1 || player_daimyo(p) != -1) continue;
+        if (last_fallen != 0) show_fall(last_fallen, before.head[last_fallen]);
+        last_fallen = p;
+    }
+    bool players_left = any_player_left();
+    if (last_fallen != 0 && players_left) show_fall(last_fallen, before.head[last_fallen]);
+    // With one player the fall of his clan ends the game at once; a country lost without the
+    // fall of a clan gives way to a unification that it completes.
+    if (last_fallen != 0 && !players_left && (game.players > 1 || destroyed != -1)) {
+        game_over(before.head[last_fallen]);
+        return;
     }
 
     int r = single_ruler();
@@ -156,7 +197,8 @@ void apply_war_result() {
     }
 
     // Computer-only play has no player clan to lose.
-    if (!computer_only_play && !any_player_left()) game_over(war_sides[loser].members[0]);
+    if (computer_only_play || players_left) return;
+    game_over(last_fallen != 0 ? before.head[last_fallen] : war_sides[loser].members[0]);
 }
 
 void (*unification_report)() = nullptr;
@@ -179,6 +221,8 @@ void unification_ending(int b) {
     set_cursor(6, screen_rows / 2);
     con_print(tr(T_GAME_END));
     campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     while (read_char() != KEY_SPACE) {
     }
     show_cursor();
@@ -192,6 +236,8 @@ void game_over(int b) {
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
     campaign_summary_at_end();
+    help_topic_set(HELP_ENDING);
+    help_keys_set(HELP_KEYS_NONE);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;

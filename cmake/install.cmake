@@ -11,9 +11,11 @@
 # The date of the version in project(), for the manual pages, the changelog and AppStream.
 set(REDIZ_RELEASE_DATE 2026-12-26)
 set(REDIZ_RELEASE_DATE_RFC "Sat, 26 Dec 2026 00:00:00 +0000")
-# Until the project has an address of its own these are placeholders of the reserved
-# example.org domain; a release sets them.
-set(REDIZ_HOMEPAGE "https://rediz.example.org" CACHE STRING "The project's web address (AppStream, package)")
+# Until the project has an address of its own the homepage is empty: the AppStream file and
+# the package then name no address (a placeholder would be one that tools try and cannot
+# reach), and the screenshots, which need one, are left out. A release sets it. The IDs and the
+# mail address are of the reserved example.org domain, valid names that need no network.
+set(REDIZ_PROJECT_URL "" CACHE STRING "The project's web address (AppStream, package); empty for none")
 set(REDIZ_APP_ID "org.example.rediz" CACHE STRING "The reverse-domain name of the menu entries and AppStream")
 set(REDIZ_MAINTAINER_MAIL "rediz@example.org" CACHE STRING "The package maintainer's mail address")
 
@@ -59,6 +61,12 @@ foreach(size IN LISTS REDIZ_ICON_SIZES)
   install(FILES ${CMAKE_BINARY_DIR}/icons/rediz-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME rediz.png)
 endforeach()
+set(REDIZ_APPSTREAM_ADDRESSES "")
+if(REDIZ_PROJECT_URL)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${INSTALL_SRC}/rediz.metainfo-addresses.xml.in)
+  file(READ ${INSTALL_SRC}/rediz.metainfo-addresses.xml.in addresses)
+  string(CONFIGURE "${addresses}" REDIZ_APPSTREAM_ADDRESSES @ONLY)
+endif()
 configure_file(${INSTALL_SRC}/rediz.metainfo.xml.in ${INSTALL_OUT}/${REDIZ_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${INSTALL_OUT}/${REDIZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
@@ -72,14 +80,17 @@ set(CPACK_PACKAGE_DESCRIPTION
   "You lead one daimyo clan from January 1560: thirty countries of Honshu
 and Shikoku, up to two hundred generals, and a war on a 16 x 8 battlefield
 whenever two neighbours fight. The game runs in a window (SDL2), in a
-terminal or headless; rediz_edit edits its scenario. All text is Japanese.")
+terminal or headless; rediz_edit edits its scenario. Every screen is in
+Japanese or, with --lang=en, in English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games_dir.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${REDIZ_HOMEPAGE})
+if(REDIZ_PROJECT_URL)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${REDIZ_PROJECT_URL})
+endif()
 # The libraries the programs link come from dpkg-shlibdeps; the window's SDL is opened at run
 # time (host/sdl_library.cpp), so the tools cannot see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

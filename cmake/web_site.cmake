@@ -40,7 +40,7 @@ rediz_file_buttons(scenario_buttons REDIZ.INI SCENARIO)
 set(PAGE_TITLE TITLE_GAME)
 set(PAGE_PROGRAM rediz)
 set(PAGE_HELP "<span data-text=\"HELP_GAME\"></span> · <a href=\"edit.html\" data-text=\"EDITOR_LINK\"></a>")
-set(PAGE_PAD "")
+set(PAGE_PAD " data-letters=\"F5 F6\"")  # the battle keys, for a touch screen
 set(PAGE_FILES "${save_buttons}${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/index.html @ONLY)
 

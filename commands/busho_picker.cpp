@@ -1,6 +1,8 @@
 // The BUSHO picker: a paged list of one country's generals, single or multiple selection.
 #include "commands/turn_menu.h"
+#include "commands/order_results.h"
 #include "game/game_state.h"
+#include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -46,11 +48,13 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
             picker_list[++last] = static_cast<int16_t>(j);
     if (last == -1 && min_action > 0) {
         con_print(tr(T_PICKER_NOBODY));
+        order_refused_nobody(prompt, min_action);
         wait_message();
         return PICK_NOBODY;
     }
 
     draw_busho_page(page_size, 0, last);
+    help_keys_set(mode == 1 ? HELP_KEYS_LIST_MANY : HELP_KEYS_LIST);
     int r = 0, p = 0, n = 0;
     for (;;) {
         write_at(0, r + 5, ">");

@@ -1,20 +1,25 @@
 // Domestic affairs: town building, reclamation and alms through a general, and governance,
 // which switches another country of the clan between direct rule and delegation.
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
 void develop_command(int choice) {
+    help_topic_set(HELP_DEVELOP);
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_DEVELOP, 0) < 0) return;
     int16_t b = picked_busho();
     clear_text_area();
     con_print(tr(T_SPEND_HOW_MUCH));
+    warn_if_no_gold_to_spend();
     int16_t n = input_number(1, countries[current_country].gold);
     if (n == -1) return;
     if (choice == 1) build_town(n, b);
@@ -23,16 +28,19 @@ void develop_command(int choice) {
 }
 
 void governance() {
+    help_topic_set(HELP_GOVERNANCE);
     const Country& here = countries[current_country];
     int16_t daimyo = here.ruler;
     if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
         con_print(tr(T_DAIMYO_ONLY));
+        order_refused(tr(T_DAIMYO_ONLY));
         wait_message();
         return;
     }
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
         con_print(tr(T_HOME_ONLY));
+        order_refused(tr(T_HOME_ONLY));
         wait_message();
         return;
     }
@@ -51,6 +59,7 @@ void governance() {
     con_print("\n");
     if (listed == 0) {
         con_print(tr(T_NO_COUNTRY_TO_CHANGE));
+        order_refused(tr(T_NO_COUNTRY_TO_CHANGE));
         wait_message();
         return;
     }
@@ -71,6 +80,7 @@ void governance() {
 
 int16_t domestic_command() {
     con_print(tr(T_DOMESTIC_MENU));
+    help_topic_set(HELP_DOMESTIC);
     int16_t choice = input_choice(1, 4);
     if (choice == -1) return 1;
     if (choice == 4) governance();

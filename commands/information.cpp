@@ -7,6 +7,7 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void show_busho(int t, int b) {
     con_printf(tr(T_INFO_LINE2), g.charisma, g.soldiers);
     con_printf(tr(T_INFO_LINE3), g.training, g.action);
     con_print(tr(T_INFO_PRESS_KEY));
+    help_keys_set(HELP_KEYS_ANY);
     read_char();
 }
 
@@ -39,6 +41,7 @@ int16_t show_information() {
     clear_side_panel();
     draw_date_header();
     con_print(tr(T_INFO_WHICH_COUNTRY));
+    help_topic_set(HELP_INFORMATION);
     int16_t n = input_number(1, 30);
     if (n == -1) return 1;
     int t = n - 1;

@@ -2,15 +2,20 @@
 // another clan, with the castle handover when the lord marches.
 #include "commands/military.h"
 
+#include <cstdio>
+
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -25,6 +30,7 @@ void append_member(WarSide& side, int b) {
 }
 
 int16_t training_order() {
+    help_topic_set(HELP_TRAINING);
     if (select_busho(tr(T_WHO_TRAINS), current_country, COST_TRAIN, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
@@ -35,12 +41,14 @@ int16_t training_order() {
 }
 
 int16_t conscription_order() {
+    help_topic_set(HELP_CONSCRIPTION);
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_CONSCRIPT, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
     int max = static_cast<int16_t>(countries[current_country].gold / soldier_rate);
     if (bushos[b].soldiers + max > SOLDIERS_MAX) max = SOLDIERS_MAX - bushos[b].soldiers;
     con_printf(tr(T_CONSCRIPT_HOW_MANY), max);
+    warn_if_no_conscripts(b, max);
     int16_t n = input_number(1, max);
     if (n == -1) return 1;
     conscript(n, b);
@@ -49,12 +57,16 @@ int16_t conscription_order() {
 
 int16_t refuse(const char* message) {
     con_print(message);
+    order_refused(message);
     wait_message();
     return 1;
 }
 
 int16_t no_soldiers(int b) {
     con_printf(tr(T_NO_SOLDIERS), busho_name(b).s);
+    char why[80];
+    std::snprintf(why, sizeof why, tr(T_NO_SOLDIERS), busho_name(b).s);
+    order_refused(why);
     wait_message();
     return 1;
 }
@@ -87,6 +99,7 @@ int hand_over_castle(const WarSide& army) {
 }
 
 int16_t war_order() {
+    help_topic_set(HELP_WAR_TARGET);
     clear_text_area();
     if (count_busho(current_country) == 0) return refuse(tr(T_NO_GENERALS_NL));
     draw_date_header();
@@ -101,6 +114,7 @@ int16_t war_order() {
     }
     if (listed == 0) {
         con_print(tr(T_WAR_NO_TARGET));
+        order_refused(tr(T_WAR_NO_TARGET));
         wait_message();
         show_country_status(current_country);
         return 1;
@@ -117,6 +131,8 @@ int16_t war_order() {
     WarSide& army = war_sides[0];
 
     show_country_status(current_country);
+    help_topic_set(HELP_WAR_ARMY);
+    warn_at_commander_question(target);
     if (select_busho(tr(T_WHO_COMMANDS), current_country, COST_MARCH, 0) < 0) return 1;
     int16_t commander = picked_busho();
     if (bushos[commander].soldiers == 0) {
@@ -143,11 +159,14 @@ int16_t war_order() {
     for (int q = 0; q < 200; ++q)
         if (picker_marks[q] == 1) append_member(army, picker_list[q]);
 
+    help_topic_set(HELP_WAR_RICE);
     con_print(tr(T_RICE_TO_TAKE));
+    warn_at_rice_question(army);
     int16_t rice = input_number(1, countries[current_country].rice);
     if (rice == -1) return 1;
     army.provisions = rice;
     con_print(tr(T_MARCH_CONFIRM));
+    warn_at_march_confirmation(army, target);
     if (input_choice(1, 2) != 1) return 1;
 
     if (!hand_over_castle(army)) return 1;
@@ -157,6 +176,7 @@ int16_t war_order() {
     if (add_defending_lords(target) == 1) {
         if (defender != 0) {
             hand_over_to(defender);
+            warn_at_defence_question(target, war_sides[1].members[0], countries[target].rice);
             player_defenders(target, war_sides[1].members[0]);
         } else {
             add_defending_generals(target);
@@ -176,8 +196,12 @@ int16_t war_order() {
 }  // namespace
 
 void player_defenders(int target, int16_t lord) {
+    // The side panel still shows whatever country was last shown: the player chooses by the
+    // attacked country's soldiers and rice.
+    show_country_status(target);
     int16_t home = bushos[lord].country;
     bushos[lord].country = -1;
+    help_topic_set(HELP_DEFENCE);
     for (;;) {
         select_busho(tr(T_WHO_DEFENDS), target, COST_MARCH, 1);
         int marked = 0;
@@ -223,6 +247,7 @@ void add_defending_generals(int target) {
 
 int16_t military_command() {
     con_print(tr(T_MILITARY_MENU));
+    help_topic_set(HELP_MILITARY);
     switch (input_choice(1, 3)) {
         case 1: return training_order();
         case 2: return conscription_order();

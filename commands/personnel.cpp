@@ -1,11 +1,13 @@
 // Personnel: the daimyo replaces the castle lord of another country of the clan, and generals
 // move to another country of the clan, with a new lord chosen for the country a lord leaves.
+#include "commands/order_results.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ constexpr int16_t COST_MOVE = 30;
 
 int16_t refuse(const char* message) {
     con_print(message);
+    order_refused(message);
     wait_message();
     return 1;
 }
@@ -42,6 +45,7 @@ int ask_clan_country() {
 }
 
 void replace_lord() {
+    help_topic_set(HELP_LORD_CHANGE);
     int16_t lord = find_castle_lord(current_country);
     if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
         refuse(tr(T_HOME_ONLY));
@@ -81,6 +85,7 @@ bool anyone_listed(int c) {
 }
 
 void move_busho() {
+    help_topic_set(HELP_MOVE);
     if (count_busho(current_country) == 0) {
         refuse(tr(T_NO_GENERALS));
         return;
@@ -131,6 +136,7 @@ void move_busho() {
 
 int16_t personnel_command() {
     con_print(tr(T_PERSONNEL_MENU));
+    help_topic_set(HELP_PERSONNEL);
     int16_t choice = input_choice(1, 2);
     if (choice == 1) replace_lord();
     else if (choice == 2) move_busho();

@@ -5,9 +5,11 @@
 #include "frame/plane.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 int16_t system_menu() {
     con_print(tr(T_SYSTEM_MENU));
+    help_topic_set(HELP_SYSTEM);
     int16_t choice = input_choice(1, 3);
     if (choice == 1) {
         // A save asked for this month is written only when the month ends: quitting now

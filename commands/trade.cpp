@@ -1,6 +1,8 @@
 // Merchants and transport: rice sold or bought at the month's price, and gold and rice carried
 // to another country of the clan. Every maximum keeps gold and rice at 999 or below.
 #include "commands/effects.h"
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "commands/trade_limits.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
@@ -8,6 +10,7 @@
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ int16_t carry_max(int from, int to) {
 
 int16_t merchant_command() {
     con_print(tr(T_TRADE_MENU));
+    help_topic_set(HELP_MERCHANTS);
     int16_t choice = input_choice(1, 2);
     if (choice == -1) return 1;
     if (select_busho(tr(T_WHO_ORDERS), current_country, COST_TRADE, 0) < 0) return 1;
@@ -41,11 +45,13 @@ int16_t merchant_command() {
     if (choice == 1) {
         int16_t max = sell_max(c.gold, c.rice, rice_rate);
         con_printf(tr(T_SELL_HOW_MUCH), max);
+        warn_if_nothing_to_sell(max);
         int16_t n = input_number(1, max);
         if (n != -1) sell_rice(n, b);
     } else {
         int16_t max = buy_max(c.gold, c.rice, rice_rate);
         con_printf(tr(T_BUY_HOW_MUCH), max);
+        warn_if_nothing_to_buy(max);
         int16_t n = input_number(1, max);
         if (n != -1) buy_rice(n, b);
     }
@@ -53,6 +59,7 @@ int16_t merchant_command() {
 }
 
 int16_t transport_command() {
+    help_topic_set(HELP_TRANSPORT);
     draw_date_header();
     clear_text_area();
     con_print(tr(T_CARRY_TO));
@@ -66,6 +73,7 @@ int16_t transport_command() {
     }
     if (listed == 0) {
         con_print(tr(T_CARRY_NOWHERE));
+        order_refused(tr(T_CARRY_NOWHERE));
         wait_message();
         return 1;
     }

@@ -1,9 +1,12 @@
 #include "commands/turn_menu.h"
 
+#include "commands/order_results.h"
+#include "commands/order_warnings.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -23,17 +26,30 @@ int16_t dispatch(int choice) {
 }  // namespace
 
 void player_country_turn() {
+    static OrderSnapshot before;
+    int last_choice = 0;  // the order whose result is still to be written
     for (;;) {
         show_country_status(current_country);
         clear_text_area();
+        // The result follows the order's own messages, which the clearing has just kept.
+        if (last_choice != 0) note_order_result(before, current_country, last_choice);
         con_printf(tr(T_TURN_DATE), year, month);
         con_printf(tr(T_TURN_RATES), rice_rate, soldier_rate);
         con_print(tr(T_TURN_MENU));
+        help_topic_set(HELP_TURN_MENU);
+        warn_before_harvest(current_country);
         flush_keys();
         int16_t choice;
         while ((choice = input_choice(1, 8)) == -1) {
         }
         clear_text_area();
-        if (dispatch(choice) == 0 || game_ended()) return;
+        take_order_snapshot(before);
+        last_choice = choice;
+        if (dispatch(choice) != 0 && !game_ended()) continue;
+        // The month clears the dialogue area after the turn; clearing it first keeps the same
+        // screen and puts the order's messages before its result.
+        if (!game_ended()) clear_text_area();
+        note_order_result(before, current_country, last_choice);
+        return;
     }
 }

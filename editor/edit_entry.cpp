@@ -8,6 +8,7 @@
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
 #include "game/game_state.h"
+#include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -80,6 +81,7 @@ bool edit_country_field(int i, int key) {
 }  // namespace
 
 void editor_edit_entry() {
+    help_topic_set(HELP_EDITOR_ENTRY);
     set_cursor(0, 0);
     int i = editor_ask_number(tr(T_EDIT_NUMBER), 0, list_last[list_mode]);
     if (i < 0) return;

@@ -9,6 +9,7 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "game/game_state.h"
+#include "host/help_page.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"
 #include "ui/path_text.h"
@@ -45,6 +46,7 @@ int editor_load(const char* path) {
 }
 
 int editor_save() {
+    help_topic_set(HELP_EDITOR_FILE);
     int country = 0;
     int problem = editor_check_lords(&country);
     if (problem != LORDS_OK) {

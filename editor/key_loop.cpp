@@ -10,6 +10,7 @@
 #include "editor/search.h"
 #include "editor/start_year.h"
 #include "game/scenario_file.h"
+#include "host/help_page.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
 #include "text/text.h"
@@ -114,6 +115,8 @@ void editor_key_loop() {
     for (;;) {
         // read_key itself waits for the next key; polling peek_key first would only keep the
         // processor busy on the window and terminal hosts.
+        help_topic_set(HELP_EDITOR_LIST);
+        help_keys_set(HELP_KEYS_NONE);
         uint16_t key = read_key();
         int scan = key >> 8, ch = key & 0xFF;
         if (scan >= SCAN_HOME && scan <= SCAN_PGDN) scroll_key(scan);

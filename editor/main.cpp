@@ -21,6 +21,7 @@ const char usage[] =
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
+    HOST_HELP_KEY_USAGE
     HOST_WINDOW_KEYS_USAGE;
 
 }  // namespace

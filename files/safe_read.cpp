@@ -4,7 +4,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -79,4 +83,17 @@ const char* refused_kind_name(int16_t result) {
     case READ_SOCKET: return "a socket";
     default: return "";
     }
+}
+
+int descriptor_named(const char* path) {
+    if (std::strcmp(path, "/dev/stdin") == 0) return STDIN_FILENO;
+    if (std::strcmp(path, "/dev/stdout") == 0) return STDOUT_FILENO;
+    if (std::strcmp(path, "/dev/stderr") == 0) return STDERR_FILENO;
+    const char* number = nullptr;
+    if (std::strncmp(path, "/dev/fd/", 8) == 0) number = path + 8;
+    else if (std::strncmp(path, "/proc/self/fd/", 14) == 0) number = path + 14;
+    if (!number || !*number) return -1;
+    char* end = nullptr;
+    long fd = std::strtol(number, &end, 10);
+    return *end || fd < 0 || fd > INT_MAX ? -1 : static_cast<int>(fd);
 }

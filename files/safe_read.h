@@ -41,3 +41,8 @@ int16_t read_file_bytes(const char* path, void* buffer, size_t cap, size_t* got,
 const char* refused_kind_words(int16_t result);
 // The same in English, for the messages of the options that name files ("FIFO").
 const char* refused_kind_name(int16_t result);
+
+// The descriptor that a name of the program's own open files stands for (/dev/stdin,
+// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N): a shell user names them to mean the
+// file as it is open (a pipe, a terminal), not a file at that path. -1 for any other name.
+int descriptor_named(const char* path);

@@ -205,10 +205,18 @@ bool is_temporary_of(const char* name, const char* base) {
     return std::memcmp(check, letters + DRAWN_LETTERS, CHECK_LETTERS) == 0;
 }
 
-int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened, int* error) {
+bool writable_target(const char* path, char* out, size_t cap, int* error) {
     int why = 0;
-    char target[PATH_MAX];
-    if (!follow_links(path, target, sizeof target, &why)) return refuse(not_opened, true, error, why);
+    bool ok = follow_links(path, out, cap, &why);
+    if (error) *error = why;
+    return ok;
+}
+
+int16_t begin_replacement(const char* path, Replacement* r, bool* not_opened, int* error) {
+    int why = 0;
+    r->fd = -1;
+    if (!follow_links(path, r->target, sizeof r->target, &why)) return refuse(not_opened, true, error, why);
+    const char* target = r->target;
     struct stat old;
     bool exists = lstat(target, &old) == 0;
     if (exists) {
@@ -218,8 +226,7 @@ int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
         if (faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) return refuse(not_opened, true, error, errno);
         if ((old.st_mode & 0222) == 0) return refuse(not_opened, true, error, EACCES);
     }
-    char temp[PATH_MAX];
-    int fd = create_temporary(target, temp, sizeof temp, &why);
+    int fd = create_temporary(target, r->temp, sizeof r->temp, &why);
     if (fd < 0) return refuse(not_opened, true, error, why);
     if (exists) {
         // The new file takes the place of the old one as its owner left it: its owner and
@@ -230,21 +237,42 @@ int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
         if (fchmod(fd, old.st_mode & 0777) != 0) {
             why = errno;
             close(fd);
-            unlink(temp);
+            unlink(r->temp);
             return refuse(not_opened, false, error, why);
         }
     }
-    if (!write_and_close(fd, chunks, count, &why)) {
-        unlink(temp);
+    r->fd = fd;
+    if (not_opened) *not_opened = false;
+    if (error) *error = 0;
+    return 1;
+}
+
+int16_t finish_replacement(Replacement* r, bool written, int* error) {
+    r->fd = -1;
+    if (!written) {
+        unlink(r->temp);
+        return 0;
+    }
+    if (rename(r->temp, r->target) != 0) {
+        if (error) *error = errno;
+        unlink(r->temp);
+        return 0;
+    }
+    sync_folder_of(r->target);
+    if (host_file_written_hook) host_file_written_hook(r->target);
+    if (error) *error = 0;
+    return 1;
+}
+
+int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count, bool* not_opened, int* error) {
+    Replacement r;
+    if (!begin_replacement(path, &r, not_opened, error)) return 0;
+    int why = 0;
+    if (!write_and_close(r.fd, chunks, count, &why)) {
+        finish_replacement(&r, false);
         return refuse(not_opened, false, error, why);
     }
-    if (rename(temp, target) != 0) {
-        why = errno;
-        unlink(temp);
-        return refuse(not_opened, false, error, why);
-    }
-    sync_folder_of(target);
-    if (host_file_written_hook) host_file_written_hook(target);
+    if (!finish_replacement(&r, true, &why)) return refuse(not_opened, false, error, why);
     if (not_opened) *not_opened = false;
     if (error) *error = 0;
     return 1;

@@ -1,6 +1,8 @@
 // Writing a file so that nothing costs the file it replaces: not a failure or a kill halfway,
 // not a link or another program at the temporary name, not a second program saving at once.
 #pragma once
+#include <limits.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,25 @@ struct WriteChunk {
 // read-only file), and *error, when given, the system's error number of the failing step.
 int16_t write_file_safely(const char* path, const WriteChunk* chunks, int count,
                           bool* not_opened = nullptr, int* error = nullptr);
+
+// write_file_safely in two halves, for a file written piece by piece over a while (a report,
+// a trace): begin_replacement checks the target as write_file_safely does and opens the
+// temporary (r->fd), with the same results; the caller writes it, flushes it to disk and
+// closes it, then finish_replacement puts it in place (written) or removes it (not written).
+// Until then the old file stays whole. finish_replacement: 1 when the file is in place.
+struct Replacement {
+    int fd = -1;
+    char target[PATH_MAX];  // the file replaced, links followed
+    char temp[PATH_MAX];
+};
+int16_t begin_replacement(const char* path, Replacement* r, bool* not_opened = nullptr, int* error = nullptr);
+int16_t finish_replacement(Replacement* r, bool written, int* error = nullptr);
+
+// The file that path names once its links are followed by the writer's rule (in a folder
+// others may write to, only a link of the writer's or of the folder owner's); it need not
+// exist. false, with the system's error number, when a link may not be followed or the path
+// is too long.
+bool writable_target(const char* path, char* out, size_t cap, int* error = nullptr);
 
 // Writes a file under a name that must be new: the name is taken only when nothing is there,
 // not even a link (which could lead to a file elsewhere).

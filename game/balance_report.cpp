@@ -18,10 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "files/plain_output.h"
 #include "files/safe_read.h"
 #include "game/autoplay.h"
 #include "game/game_processes.h"
+#include "game/report_outputs.h"
 #include "game/scenario_file.h"
 #include "frame/sjis.h"
 
@@ -189,27 +189,6 @@ void play_all(const char* scenario_path, const HostOptions& options, int first_s
                        game_finished);
 }
 
-// Opens a file the report is asked to write, before any game is played: a wrong path is
-// better said at once than after the games.
-std::FILE* open_output(const char* path) {
-    if (!path) return nullptr;
-    int16_t kind = READ_OK;
-    std::FILE* f = open_plain_output(path, false, &kind);
-    if (!f) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, *refused_kind_name(kind) ? refused_kind_name(kind) : std::strerror(errno));
-        std::exit(1);
-    }
-    return f;
-}
-
-bool finish_output(std::FILE* f, bool written, const char* path) {
-    if (!f) return true;
-    bool ok = written && std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "cannot write %s\n", path);
-    return ok;
-}
-
 void print_utf8_name(int busho) {
     char out[64];
     sjis_to_utf8(busho_name(busho).s, out, sizeof out);
@@ -247,8 +226,9 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     }
     record.clan_count = clan_count;
 
-    std::FILE* csv = open_output(balance_csv_path);
-    std::FILE* plot = open_output(balance_plot_path);
+    PlainOutput csv_output, plot_output;
+    std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);
+    std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
     int runs = balance_runs;
     int first_seed = options.seed >= 0 ? options.seed : 0;
     record.first_year = FIRST_YEAR;
@@ -300,7 +280,7 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     if (failed)
         std::printf("%d games did not run to their end (a missing or broken data file?)\n", failed);
     std::fflush(stdout);
-    bool written = finish_output(csv, csv && write_balance_csv(csv, record), balance_csv_path);
-    written = finish_output(plot, plot && write_balance_plot(plot, record), balance_plot_path) && written;
+    bool written = finish_report_output(&csv_output, csv && write_balance_csv(csv, record), balance_csv_path);
+    written = finish_report_output(&plot_output, plot && write_balance_plot(plot, record), balance_plot_path) && written;
     std::exit(failed || !written ? 1 : 0);
 }

@@ -47,6 +47,7 @@ const char usage[] =
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
+    HOST_HELP_KEY_USAGE
     HOST_LAND_KEY_USAGE
     "  F5                          at a battle menu: the computer commands your side of this\n"
     "                              battle until it ends or F5 is pressed again\n"

@@ -21,6 +21,7 @@
 #include "game/game_processes.h"
 #include "game/game_state.h"
 #include "game/playability_files.h"
+#include "game/report_outputs.h"
 #include "game/scenario_file.h"
 #include "game/scripted_player.h"
 #include "game/startup.h"
@@ -494,16 +495,9 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         int lord = find_castle_lord(c);
         if (lord >= 0 && lord == countries[c].ruler) clans[k].home = static_cast<int16_t>(c);
     }
-    std::FILE* csv = nullptr;
-    std::FILE* plot = nullptr;
-    if (balance_csv_path && !(csv = std::fopen(balance_csv_path, "w"))) {
-        std::fprintf(stderr, "cannot write %s: %s\n", balance_csv_path, std::strerror(errno));
-        std::exit(1);
-    }
-    if (balance_plot_path && !(plot = std::fopen(balance_plot_path, "w"))) {
-        std::fprintf(stderr, "cannot write %s: %s\n", balance_plot_path, std::strerror(errno));
-        std::exit(1);
-    }
+    PlainOutput csv_output, plot_output;
+    std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);
+    std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
 
     // The longest games first, so that the last ones to finish are short.
     for (int i = 0; i < seed_count; ++i) jobs.push_back(Job{-1, -1, static_cast<int16_t>(i)});
@@ -551,20 +545,8 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         record.players.push_back(PlayabilityPlayerGame{jobs[j].strategy, jobs[j].clan,
                                                        (first_seed + jobs[j].seed_index) % 256, p});
     }
-    bool written = true;
-    if (csv) {
-        bool ok = write_playability_csv(csv, record) && std::fflush(csv) == 0 && !std::ferror(csv);
-        if (std::fclose(csv) != 0 || !ok) {
-            std::fprintf(stderr, "cannot write %s\n", balance_csv_path);
-            written = false;
-        }
-    }
-    if (plot) {
-        bool ok = write_playability_plot(plot, record) && std::fflush(plot) == 0 && !std::ferror(plot);
-        if (std::fclose(plot) != 0 || !ok) {
-            std::fprintf(stderr, "cannot write %s\n", balance_plot_path);
-            written = false;
-        }
-    }
+    bool written = finish_report_output(&csv_output, csv && write_playability_csv(csv, record), balance_csv_path);
+    written = finish_report_output(&plot_output, plot && write_playability_plot(plot, record), balance_plot_path) &&
+              written;
     std::exit(failed || !written ? 1 : 0);
 }

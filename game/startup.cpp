@@ -19,6 +19,7 @@
 #include "frame/sjis.h"
 #include "ui/prompts.h"
 #include "text/text.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ namespace {
 
 // One title question: returns the digit chosen among '1' and '2', or 0 on ESC.
 int ask_title_question(const char* text) {
+    help_topic_set(HELP_TITLE);
+    help_keys_set(HELP_KEYS_NONE);
     write_at(21, screen_rows - 2, text);
     for (;;) {
         int16_t k = read_char();
@@ -85,6 +88,7 @@ int ask_title_question(const char* text) {
 // Player p (1 alone, else 1..players in turn) chooses his clan.
 void choose_country(int p) {
     for (;;) {
+        help_topic_set(HELP_CHOOSE_CLAN);
         clear_text_area();
         draw_date_header();
         if (game.players > 1) {

@@ -1,5 +1,10 @@
 // The headless host: keys from a script, virtual time, the screen written out as text.
 // This is what the tests drive.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +24,9 @@ int key_count = 0;
 int key_pos = 0;
 int empty_peeks = 0;
 uint32_t virtual_ticks = 0;
-FILE* trace_file = nullptr;
-FILE* beeps_file = nullptr;
+PlainOutput trace_output, beeps_output;
+FILE* trace_file = nullptr;  // trace_output's, while it is open
+FILE* beeps_file = nullptr;  // beeps_output's, while it is open
 std::string dump_path = "-";
 std::string plane_path;
 
@@ -45,19 +51,26 @@ void trace_event(const char* what) {
 }
 
 // An output file of the options, or null after saying why it cannot be written.
-FILE* open_output(const char* path, bool append, const char* what) {
-    int16_t kind = READ_OK;
-    FILE* f = open_plain_output(path, append, &kind);
-    if (f) return f;
-    if (*refused_kind_name(kind))
-        std::fprintf(stderr, "cannot write the %s file '%s': it is %s\n", what, path, refused_kind_name(kind));
+FILE* open_output(const char* path, bool append, const char* what, PlainOutput* out) {
+    int error = 0;
+    int16_t kind = open_plain_output(path, append, out, &error);
+    if (kind == READ_OK) return out->file;
+    if (*output_refusal_name(kind))
+        std::fprintf(stderr, "cannot write the %s file '%s': it is %s\n", what, path, output_refusal_name(kind));
     else
-        std::fprintf(stderr, "cannot write the %s file '%s'\n", what, path);
+        std::fprintf(stderr, "cannot write the %s file '%s' (%s)\n", what, path, std::strerror(error));
     return nullptr;
 }
 
+void close_output(PlainOutput* out, FILE** file, const char* what) {
+    if (!out->file) return;
+    if (file) *file = nullptr;
+    if (!close_plain_output(out)) std::fprintf(stderr, "cannot write the %s file\n", what);
+}
+
 void write_plane(const char* path) {
-    FILE* f = open_output(path, false, "plane");
+    PlainOutput out;
+    FILE* f = open_output(path, false, "plane", &out);
     if (!f) return;
     const PlaneRows& plane = screen_plane();
     std::fprintf(f, "P1\n%d %d\n", PLANE_W, PLANE_H);
@@ -68,25 +81,25 @@ void write_plane(const char* path) {
         }
         std::fputc('\n', f);
     }
-    std::fclose(f);
+    close_output(&out, nullptr, "plane");
+}
+
+// The trace and the speaker log put in their place, however the program ends.
+void close_streams() {
+    close_output(&trace_output, &trace_file, "trace");
+    close_output(&beeps_output, &beeps_file, "beeps");
 }
 
 void finish(int) {
-    if (trace_file) {
-        std::fclose(trace_file);
-        trace_file = nullptr;
-    }
-    if (beeps_file) {
-        std::fclose(beeps_file);
-        beeps_file = nullptr;
-    }
+    close_streams();
     if (dump_path == "-") {
         std::fflush(stdout);
         write_screen(stdout);
     } else if (!dump_path.empty()) {
-        if (FILE* f = open_output(dump_path.c_str(), false, "dump")) {
+        PlainOutput out;
+        if (FILE* f = open_output(dump_path.c_str(), false, "dump", &out)) {
             write_screen(f);
-            std::fclose(f);
+            close_output(&out, nullptr, "dump");
         }
     }
     if (!plane_path.empty()) write_plane(plane_path.c_str());
@@ -166,23 +179,53 @@ bool load_script_text(const std::string& text, const char* name) {
 // A million keys under their longest names, with room for comments between them.
 constexpr size_t KEY_SCRIPT_LIMIT = size_t{1} << 24;
 
-// Reads a key script as the data files are read: a regular file only, and no larger than the
-// limit; "-" is standard input, read up to the limit. READ_OK, or why it was not read.
-int16_t read_script_file(const char* path, std::string* out) {
-    if (std::strcmp(path, "-") == 0) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
-            out->append(buf, n);
-            if (out->size() > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
-        }
-        return READ_OK;
+// Reads what an open descriptor gives until its end, up to the limit.
+int16_t read_stream(int fd, std::string* out) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return READ_CANNOT_OPEN;
+        if (n == 0) return READ_OK;
+        out->append(buf, static_cast<size_t>(n));
+        if (out->size() > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
     }
-    FileStamp st;
-    int16_t kind = look_at_file(path, &st);
+}
+
+// A FIFO nobody writes to: the key script cannot come from it.
+constexpr int16_t SCRIPT_NO_WRITER = -7;
+
+// Reads a key script as a shell user means it, up to the limit: a regular file as the data
+// files are read; "-", /dev/stdin or /dev/fd/N the program's own open file; /dev/null and
+// other character devices, and a FIFO that someone writes to, to their end. A FIFO nobody
+// writes to is refused at once (it would hold the program). READ_OK, or why it was not read.
+int16_t read_script_file(const char* path, std::string* out) {
+    int own = std::strcmp(path, "-") == 0 ? STDIN_FILENO : descriptor_named(path);
+    if (own >= 0) return read_stream(own, out);
+    struct stat st;
+    if (stat(path, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return READ_CANNOT_OPEN;
+        int16_t result = READ_OK;
+        if (S_ISFIFO(st.st_mode)) {
+            // Without a writer the first read ends at once; with one it has to wait.
+            char c;
+            ssize_t n = read(fd, &c, 1);
+            if (n == 0) result = SCRIPT_NO_WRITER;
+            else if (n < 0 && errno != EAGAIN) result = READ_CANNOT_OPEN;
+            else if (n == 1) out->push_back(c);
+        }
+        int flags = fcntl(fd, F_GETFL);
+        if (result == READ_OK && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) result = READ_CANNOT_OPEN;
+        if (result == READ_OK) result = read_stream(fd, out);
+        close(fd);
+        return result;
+    }
+    FileStamp stamp;
+    int16_t kind = look_at_file(path, &stamp);
     if (kind != READ_OK) return kind;
-    if (static_cast<unsigned long long>(st.size) > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
-    out->resize(static_cast<size_t>(st.size) + 1);  // one more, to see a file that grew
+    if (static_cast<unsigned long long>(stamp.size) > KEY_SCRIPT_LIMIT) return READ_TOO_LARGE;
+    out->resize(static_cast<size_t>(stamp.size) + 1);  // one more, to see a file that grew
     size_t got = 0;
     kind = read_file_bytes(path, out->data(), out->size(), &got, nullptr, KEY_SCRIPT_LIMIT);
     out->resize(got);
@@ -192,6 +235,7 @@ int16_t read_script_file(const char* path, std::string* out) {
 }  // namespace
 
 bool headless_host_open(const HostOptions& options) {
+    close_streams();  // of a host opened before in this process
     virtual_ticks = options.seed >= 0 ? static_cast<uint32_t>(options.seed) : 0;
     dump_path = options.dump_path ? options.dump_path : "";
     plane_path = options.plane_path ? options.plane_path : "";
@@ -202,6 +246,9 @@ bool headless_host_open(const HostOptions& options) {
         if (read != READ_OK) {
             if (read == READ_TOO_LARGE)
                 std::fprintf(stderr, "the key script '%s' is larger than %zu bytes\n", options.keys_path, KEY_SCRIPT_LIMIT);
+            else if (read == SCRIPT_NO_WRITER)
+                std::fprintf(stderr, "cannot read the key script '%s': it is a FIFO that nobody writes\n",
+                             options.keys_path);
             else if (*refused_kind_name(read))
                 std::fprintf(stderr, "cannot read the key script '%s': it is %s\n", options.keys_path, refused_kind_name(read));
             else
@@ -210,12 +257,14 @@ bool headless_host_open(const HostOptions& options) {
         }
         if (!load_script_text(text, options.keys_path)) std::exit(2);
     }
+    static bool closing_at_exit = false;
+    if ((options.trace_path || options.beeps_path) && !closing_at_exit) closing_at_exit = std::atexit(close_streams) == 0;
     if (options.trace_path) {
-        trace_file = open_output(options.trace_path, false, "trace");
+        trace_file = open_output(options.trace_path, false, "trace", &trace_output);
         if (!trace_file) std::exit(2);
     }
     if (options.beeps_path) {
-        beeps_file = open_output(options.beeps_path, true, "beeps");
+        beeps_file = open_output(options.beeps_path, true, "beeps", &beeps_output);
         if (!beeps_file) std::exit(2);
     }
     host_register_backend(&backend);

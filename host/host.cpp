@@ -11,6 +11,7 @@
 
 #include "files/plain_output.h"
 #include "files/safe_read.h"
+#include "host/help_page.h"
 #include "host/history_overlay.h"
 #include "host/host_internal.h"
 #include "host/land_view.h"
@@ -22,7 +23,8 @@
 namespace {
 
 const HostBackend* backend = nullptr;
-FILE* record_file = nullptr;
+PlainOutput record_output;
+FILE* record_file = nullptr;  // record_output's, while it is open
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
 bool record_seed_named = false;    // the record's first line names the seed once it is known
 int fixed_seed = -1;               // --seed, or -1
@@ -30,6 +32,13 @@ bool exiting = false;
 void (*exit_hook)(int status) = nullptr;
 void (*taking_key_hook)() = nullptr;
 void (*waiting_hook)(int ticks) = nullptr;
+
+// The record put in its place (a file replaced takes the new one only now).
+void close_record() {
+    if (!record_file) return;
+    record_file = nullptr;
+    if (!close_plain_output(&record_output)) std::fputs("cannot write the record file\n", stderr);
+}
 
 void name_record_seed(unsigned seed) {
     if (!record_file || record_seed_named) return;
@@ -219,16 +228,20 @@ void host_open(const HostOptions& options) {
     screen_reset(options.rows);
     fixed_seed = options.seed;
     if (options.record_path) {
-        int16_t kind = READ_OK;
-        record_file = open_plain_output(options.record_path, false, &kind);
-        if (!record_file) {
-            if (*refused_kind_name(kind))
+        int error = 0;
+        int16_t kind = open_plain_output(options.record_path, false, &record_output, &error);
+        if (kind != READ_OK) {
+            if (*output_refusal_name(kind))
                 std::fprintf(stderr, "cannot write the record file '%s': it is %s\n", options.record_path,
-                             refused_kind_name(kind));
+                             output_refusal_name(kind));
             else
-                std::fprintf(stderr, "cannot write the record file '%s'\n", options.record_path);
+                std::fprintf(stderr, "cannot write the record file '%s' (%s)\n", options.record_path,
+                             std::strerror(error));
             std::exit(2);
         }
+        record_file = record_output.file;
+        // A program that ends without host_exit (a refused key script) still leaves its record.
+        std::atexit(close_record);
         // Without --seed the byte is known only when the game takes it (host_seed_byte).
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
@@ -263,9 +276,10 @@ uint8_t host_seed_byte() {
 
 namespace {
 
-// The views every host keeps for itself (the history, the land) take their keys.
+// The views every host keeps for itself (the history, the land, the help) take their keys.
 bool host_view_claims(uint16_t key) {
-    return history_overlay_claims(key, backend->take_key) || land_view_claims(key, backend->take_key);
+    return history_overlay_claims(key, backend->take_key) || land_view_claims(key, backend->take_key) ||
+           help_page_claims(key, backend->take_key);
 }
 
 }  // namespace
@@ -311,8 +325,7 @@ void host_exit(int status) {
             std::fputs(buf, record_file);
         }
         std::fputc('\n', record_file);
-        std::fclose(record_file);
-        record_file = nullptr;
+        close_record();
     }
     if (backend) backend->close(status);
     std::fflush(stdout);

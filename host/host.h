@@ -51,6 +51,9 @@ struct HostOptions {
 #define HOST_HISTORY_KEY_USAGE                                                                        \
     "  F1                          the messages that left the screen: Up/Down/PgUp/PgDn scroll,\n" \
     "                              F1 or ESC closes\n"
+#define HOST_HELP_KEY_USAGE                                                                         \
+    "  F4                          help for the question on screen: what its choices do and cost,\n" \
+    "                              and its keys; F4 or ESC closes\n"
 #define HOST_WINDOW_KEYS_USAGE                                                                    \
     "  F12                         window: a screenshot, screenshot-001.bmp, -002, ... in the\n" \
     "                              current folder (the game folder when started by rediz.sh)\n"  \

@@ -214,12 +214,12 @@ void redraw(bool force) {
 }
 
 void write_frame_ppm(const char* path) {
-    int16_t kind = READ_OK;
-    FILE* f = open_plain_output(path, false, &kind);
-    if (!f) {
+    PlainOutput out;
+    if (open_plain_output(path, false, &out) != READ_OK) {
         std::fprintf(stderr, "cannot write '%s'\n", path);
         return;
     }
+    FILE* f = out.file;
     int w = frame.pitch, h = window_frame_height(text_rows, frame.scale);
     std::fprintf(f, "P6\n%d %d\n255\n", w, h);
     for (long i = 0; i < static_cast<long>(w) * h; ++i) {
@@ -228,7 +228,7 @@ void write_frame_ppm(const char* path) {
                                 static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, f);
     }
-    std::fclose(f);
+    if (!close_plain_output(&out)) std::fprintf(stderr, "cannot write '%s'\n", path);
 }
 
 // What the window shows, in a new surface (the caller frees it); nullptr when it could not

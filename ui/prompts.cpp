@@ -5,6 +5,7 @@
 #include "frame/sjis.h"
 #include "game/game_state.h"
 #include "ui/console.h"
+#include "host/help_page.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool toggled_sound(int key) {
 }  // namespace
 
 int16_t input_number(int lo, int hi) {
+    help_keys_set(HELP_KEYS_NUMBER, lo, hi);
     start_prompt();
     int16_t value = 0;
     for (;;) {
@@ -81,6 +83,7 @@ int16_t input_number(int lo, int hi) {
 int16_t input_choice(int lo, int hi) { return input_choice_or_keys(lo, hi, nullptr, 0); }
 
 int16_t input_choice_or_keys(int lo, int hi, const uint16_t* keys, int count) {
+    help_keys_set(HELP_KEYS_CHOICE, lo, hi);
     start_prompt();
     for (;;) {
         uint16_t raw = 0;

@@ -266,7 +266,8 @@ var Rediz = (function () {
   }
 
   const padLabels = { Escape: 'ESC', ArrowUp: '↑', ArrowDown: '↓', ArrowLeft: '←', ArrowRight: '→', Space: words.PAD_SPACE,
-                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: words.PAD_HISTORY, F2: words.PAD_LAND_MAP };
+                      Backspace: '⌫', PageUp: 'PgUp', PageDown: 'PgDn', F1: words.PAD_HISTORY, F2: words.PAD_LAND_MAP,
+                      F4: words.PAD_HELP };
 
   function setUpInput() {
     const input = document.getElementById('typing');
@@ -298,7 +299,7 @@ var Rediz = (function () {
     const pad = document.getElementById('pad');
     const blocks = [['7', '8', '9', '4', '5', '6', '1', '2', '3'],
                     ['Escape', 'ArrowUp', '0', 'ArrowLeft', 'ArrowDown', 'ArrowRight', 'Space', 'S', 'Enter'],
-                    ['F1', 'Backspace', 'PageUp', 'PageDown', 'F2']];
+                    ['F1', 'Backspace', 'PageUp', 'PageDown', 'F2', 'F4']];
     if (pad.dataset.letters) blocks.push(pad.dataset.letters.split(' '));
     for (const keys of blocks) {
       const block = document.createElement('div');

@@ -369,6 +369,32 @@ TEST_F(ComputerWar, AConquestSeatsTheCommanderWhoTookTheDaimyosRank) {
     EXPECT_TRUE(saw_general_commanding);
 }
 
+// The same army beaten: the commander holds the daimyo's rank, but the clan that falls is the
+// daimyo's, who is captured with his army, and all its countries pass to the defender's clan.
+TEST_F(ComputerWar, ABeatenArmyThatCarriedTheDaimyosRankTakesHisClanDown) {
+    bool saw_general_commanding = false;
+    for (unsigned seed = 0; seed < 40 && !saw_general_commanding; ++seed) {
+        SetUp();
+        bushos[0].soldiers = 25;
+        int general = add_busho(0, RANK_GENERAL, 25, 30);  // left with 0: cannot command
+        add_busho(0, RANK_GENERAL, 100, 0);                // stays
+        countries[3].ruler = 0;
+        countries[1].rice = 2;
+        game_srand(seed);
+        open_keys("");
+        ASSERT_EQ(ai_try_war(), 1);
+        ASSERT_EQ(war_sides[0].last_member, 1);
+        if (war_sides[0].members[0] != general) continue;
+        saw_general_commanding = true;
+        EXPECT_EQ(winner, 1);
+        EXPECT_EQ(bushos[0].country, COUNTRY_EXILED) << "the daimyo's clan is gone";
+        EXPECT_EQ(bushos[general].country, 1);
+        EXPECT_EQ(bushos[general].rank, RANK_GENERAL) << "the commander is captured, not exiled";
+        for (int c : {0, 1, 3}) EXPECT_EQ(countries[c].ruler, 1) << "country " << c + 1;
+    }
+    EXPECT_TRUE(saw_general_commanding);
+}
+
 // The lord and, in slot order, the generals with soldiers and 30 action points, five in all.
 TEST_F(ComputerWar, TheDefendersOfAComputerCountryAreItsLordAndUpToFourGenerals) {
     bushos[0].soldiers = 0;

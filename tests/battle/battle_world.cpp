@@ -138,6 +138,9 @@ void open_keys_traced(const char* keys) {
     static std::string kp, tp;
     kp = keys_path;
     tp = trace_path();
+    // A trace that is there would be replaced only when the host closes; a new one is
+    // written as it goes, for the test to read.
+    std::remove(tp.c_str());
     HostOptions o;
     o.kind = HOST_HEADLESS;
     o.keys_path = kp.c_str();

@@ -7,27 +7,10 @@
 #include "battle/campaign_record.h"
 #include "battle/campaign_summary.h"
 #include "battle/war.h"
-#include "frame/sjis.h"
 #include "frame/text_history.h"
 #include "tests/battle/battle_world.h"
 
 namespace {
-
-std::string history_utf8() {
-    std::string out;
-    for (int i = 0; i < history_count(); ++i) {
-        const TextCell* line = history_line(i);
-        std::string sjis;
-        for (int c = 0; c < SCREEN_COLS; ++c)
-            if (line[c].kind != CELL_EMPTY) sjis += static_cast<char>(line[c].byte);
-        char buf[400];
-        sjis_to_utf8(sjis.c_str(), buf, sizeof buf);
-        std::string s = buf;
-        s.erase(s.find_last_not_of(' ') + 1);
-        out += s + '\n';
-    }
-    return out;
-}
 
 // A war decided before a blow: the defender has no rice. a attacks d with the given members.
 void war_at(int y, int m, int a, int d, std::initializer_list<int> attackers, std::initializer_list<int> defenders) {
@@ -93,8 +76,10 @@ TEST(CampaignSummary, AtGameOverTheHistoryAndTheCsvTellTheCampaign) {
               "1,1562,0,1,0,0,4,start\n");
 }
 
+// A hot-seat game of two: player 2 fell before the load; player 1 unites the land.
 TEST(CampaignSummary, AtUnificationAfterALoadItSaysWhatItCannotKnow) {
     reset_world();
+    game.players = 2;
     countries[29].is_player = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         if (c != 1) {
@@ -102,7 +87,7 @@ TEST(CampaignSummary, AtUnificationAfterALoadItSaysWhatItCannotKnow) {
             countries[c].is_player = 1;
             if (c != 0) bushos[c].rank = RANK_LORD;
         }
-    open_keys(" ");
+    open_keys_traced("<f1><f1> ");
     history_forget();
     std::string unwritable = fresh_dir("unif") + "/no such folder/summary.csv";
     campaign_summary_path = unwritable.c_str();
@@ -112,17 +97,19 @@ TEST(CampaignSummary, AtUnificationAfterALoadItSaysWhatItCannotKnow) {
     war_at(1571, 2, 0, 1, {0}, {1});
     campaign_summary_path = nullptr;
     EXPECT_EQ(game.end, GAME_UNIFIED);
-    std::string h = history_utf8();
+    std::string h = f1_screen(traced_screens());
     for (const char* line : {u8"1570年8月から1571年2月まで、0年6ヵ月", u8"（1570年8月のロードからの記録です。",
                              u8"合戦 1 回、うち勝利 1 回", u8"1570年      29国", u8"1571年      30国",
-                             u8"記録のファイル"})
+                             u8"記録のファイル", u8"―― プレイヤー1 ――", u8"―― プレイヤー2 ――"})
         EXPECT_NE(h.find(line), std::string::npos) << line << "\n" << h;
     char csv[512];
     campaign_summary_csv(csv, sizeof csv);
     EXPECT_STREQ(csv,
                  "player,year,countries_held,wars,wars_won,generals_gained,generals_lost,recorded_from\n"
                  "1,1570,29,0,0,0,0,load\n"
-                 "1,1571,30,1,1,0,0,load\n");
+                 "1,1571,30,1,1,0,0,load\n"
+                 "2,1570,0,0,0,0,0,load\n"
+                 "2,1571,0,0,0,0,0,load\n");
 }
 
 }  // namespace

@@ -212,55 +212,100 @@ TEST(EndingsDeath, TheLastConquestUnitesTheLandAndEndsAfterSpace) {
 
 // The ends of a clan that a player leads, alone or in a hot-seat game: who is named, whether
 // the game goes on, and who holds the fallen clan's countries. Clan 0 (countries 0 and 3)
-// fights clan 1 (countries 1 and 4) over country 1; clan 2 holds country 2.
+// attacks clan 1 (countries 1 and 4) or clan 2 (countries 2 and 5).
+enum class Fall {
+    DAIMYO_UNDER_GENERAL,  // clan 0's daimyo marches behind a general and the army is beaten
+    SEAT_TAKEN,            // clan 1's daimyo loses his seat, country 2
+    LAST_COUNTRY_LOST,     // clan 1 holds only country 2, its lord defends; the daimyo sits in 3
+    DAIMYO_FALLS_ABROAD,   // clan 1's daimyo sits in clan 2's country 3, which is taken
+    FOREIGN_DAIMYO_FALLS,  // clan 2's daimyo sits in clan 1's country 2, which is taken
+};
+
 struct FallCase {
     const char* name;
     int players;
     int owner[3];  // is_player of clans 0, 1 and 2
-    bool daimyo_under_general;  // clan 0's daimyo marches behind a general and the army falls
+    Fall how;
     std::vector<const char*> shown;
     std::vector<const char*> not_shown;
     int16_t end;
+    int fallen_clan;  // the clan whose countries pass to the winner, -1 for none
 };
 
 TEST(PlayersFall, TheFallenClanIsNamedByItsHeadAndTheOthersPlayOn) {
     const FallCase cases[] = {
         // The head of the fallen clan is its daimyo, not the general who led the army.
-        {"one player, his army with the daimyo falls", 1, {1, 0, 0}, true,
+        {"one player, his army with the daimyo falls", 1, {1, 0, 0}, Fall::DAIMYO_UNDER_GENERAL,
          {u8"家01 殿らは滅亡した！", u8"1560年　家01 殿 一族は 滅亡した！！", u8"Ｇａｍｅ　Ｏｖｅｒ"},
-         {u8"将"}, GAME_OVER},
-        {"three players, player 2's seat is taken", 3, {1, 2, 3}, false,
+         {u8"将"}, GAME_OVER, 0},
+        {"three players, player 2's seat is taken", 3, {1, 2, 3}, Fall::SEAT_TAKEN,
          {u8"家02 殿らは滅亡した！", u8"プレイヤー2の家02 殿 一族は滅亡した！！"},
-         {u8"Ｇａｍｅ　Ｏｖｅｒ"}, GAME_GOES_ON},
-        {"two players, the last one standing falls", 2, {1, 0, 0}, true,
+         {u8"Ｇａｍｅ　Ｏｖｅｒ"}, GAME_GOES_ON, 1},
+        {"two players, the last one standing falls", 2, {1, 0, 0}, Fall::DAIMYO_UNDER_GENERAL,
          {u8"家01 殿らは滅亡した！", u8"1560年　家01 殿 一族は 滅亡した！！", u8"Ｇａｍｅ　Ｏｖｅｒ"},
-         {u8"プレイヤー1の"}, GAME_OVER},
+         {u8"プレイヤー1の"}, GAME_OVER, 0},
+        // No clan falls with the country; the game-over screen still names the clan's head.
+        {"one player, his last country falls while the daimyo is elsewhere", 1, {0, 1, 0},
+         Fall::LAST_COUNTRY_LOST, {u8"1560年　家02 殿 一族は 滅亡した！！", u8"Ｇａｍｅ　Ｏｖｅｒ"},
+         {u8"将", u8"らは滅亡した！"}, GAME_OVER, -1},
+        {"three players, player 2's daimyo falls in player 3's country", 3, {1, 2, 3},
+         Fall::DAIMYO_FALLS_ABROAD, {u8"家02 殿らは滅亡した！", u8"プレイヤー2の家02 殿 一族は滅亡した！！"},
+         {u8"Ｇａｍｅ　Ｏｖｅｒ", u8"プレイヤー3の"}, GAME_GOES_ON, 1},
+        {"two players, the last one's daimyo falls in a computer's country", 2, {0, 2, 0},
+         Fall::DAIMYO_FALLS_ABROAD, {u8"家02 殿らは滅亡した！", u8"1560年　家02 殿 一族は 滅亡した！！"},
+         {u8"将", u8"家03 殿 一族"}, GAME_OVER, 1},
+        // Another clan's daimyo falls in the player's country: the player still has his own.
+        {"one player, another clan's daimyo falls in his country", 1, {0, 1, 0},
+         Fall::FOREIGN_DAIMYO_FALLS, {u8"家03 殿らは滅亡した！"}, {u8"Ｇａｍｅ　Ｏｖｅｒ"},
+         GAME_GOES_ON, 2},
     };
     for (const FallCase& c : cases) {
         SCOPED_TRACE(c.name);
         Armies w = clans_at_war();
         countries[29].is_player = 0;
+        countries[5].ruler = 2;
         game.players = static_cast<int16_t>(c.players);
+        int lord3 = add_general(2, RANK_LORD, UNIT_FOOT, 40);
+        switch (c.how) {
+            case Fall::DAIMYO_UNDER_GENERAL:
+                set_side(0, 0, 300, {w.a0, 0, w.a1});
+                winner = 1;
+                break;
+            case Fall::SEAT_TAKEN:
+                bushos[1].country = 1;
+                set_side(1, 1, 100, {1, w.d0});
+                winner = 0;
+                break;
+            case Fall::LAST_COUNTRY_LOST:
+                countries[4].ruler = 4;
+                bushos[1].country = 2;
+                winner = 0;
+                break;
+            case Fall::DAIMYO_FALLS_ABROAD:
+                bushos[1].country = 2;
+                bushos[2].country = 5;
+                set_side(1, 2, 100, {lord3, 1});  // its castle lord commands
+                winner = 0;
+                break;
+            case Fall::FOREIGN_DAIMYO_FALLS:
+                bushos[2].country = 1;
+                set_side(1, 1, 100, {2, w.d0});
+                winner = 0;
+                break;
+        }
         for (int clan = 0; clan < 3; ++clan)
             for (Country& k : countries)
                 if (k.ruler == clan) k.is_player = static_cast<int16_t>(c.owner[clan]);
-        if (c.daimyo_under_general) {
-            set_side(0, 0, 300, {w.a0, 0, w.a1});  // beaten by the defender
-            winner = 1;
-        } else {
-            bushos[1].country = 1;
-            set_side(1, 1, 100, {1, w.d0});  // clan 1's daimyo loses his seat
-            winner = 0;
-        }
+        int winner_owner = c.owner[winner == 0 ? 0 : 1];  // clan 1 defends when it wins
         open_keys_traced("x<enter>");
         apply_war_result();
         std::string trace = traced_screens();
         for (const char* s : c.shown) EXPECT_NE(trace.find(s), std::string::npos) << s << "\n" << trace;
         for (const char* s : c.not_shown) EXPECT_EQ(trace.find(s), std::string::npos) << s << "\n" << trace;
         EXPECT_EQ(game.end, c.end);
-        int fallen = c.daimyo_under_general ? 0 : 1, winner_clan = 1 - fallen;
-        for (int k : {fallen == 0 ? 0 : 1, fallen == 0 ? 3 : 4})
-            EXPECT_EQ(countries[k].is_player, c.owner[winner_clan]) << "country " << k + 1;
+        if (c.fallen_clan == -1) continue;
+        for (int k : {c.fallen_clan, c.fallen_clan + 3})
+            EXPECT_EQ(countries[k].is_player, winner_owner) << "country " << k + 1;
     }
 }
 

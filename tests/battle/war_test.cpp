@@ -131,6 +131,49 @@ TEST(FightWar, WarsDecidedBeforeAnyFighting) {
     }
 }
 
+// A commander without soldiers is out of the fight: a battle with him is not begun, his side
+// cannot be commanded. The computer's quick resolution keeps its draws.
+TEST(FightWar, ACommanderWithoutSoldiersCannotCommandABattle) {
+    struct {
+        const char* name;
+        int a_soldiers, d_soldiers;
+        bool players_war;
+        int winner, end_state;
+    } cases[] = {
+        {"the defending lord has nobody", 100, 0, true, 0, END_CANNOT_COMMAND},
+        {"both commanders have nobody: the defender wins", 0, 0, true, 1, END_CANNOT_COMMAND},
+        {"a computers' war is drawn for", 100, 0, false, 0, END_NONE},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir("empty-command");
+        const char* const plain[8] = {"0000000000000000", "0000000000000000", "0000000000000000",
+                                      "0000000000000000", "0000000000070000", "0000000000000000",
+                                      "0000000000000000", "0000000000000000"};
+        write_file(dir + "/rediz.map", battlefield_file(1, plain, plain));
+        InDir in(dir);
+        ComputerWar w = computer_war(100, 100, 100);
+        countries[1].is_player = c.players_war ? 1 : 0;
+        battle_ai_both_sides = 1;
+        bushos[w.a0].soldiers = static_cast<int16_t>(c.a_soldiers);
+        bushos[w.d0].soldiers = static_cast<int16_t>(c.d_soldiers);
+        link_countries(0, 1, 'W', 'E');
+        is_adjacent(0, 1);
+        game_srand(3);
+        fight_war();
+        if (c.players_war) {
+            EXPECT_EQ(winner, c.winner);
+            EXPECT_EQ(end_state, c.end_state);
+        } else {
+            EXPECT_NE(end_state, END_CANNOT_COMMAND);
+        }
+        std::string s = traced_screens();
+        EXPECT_EQ(s.find(u8"捕えられた"), std::string::npos) << s;
+        EXPECT_EQ(bushos[w.a1].action, 70) << "every general still pays for the war";
+    }
+    battle_ai_both_sides = 0;
+}
+
 TEST(FightWar, ADaimyoLeadsWithHigherMoraleAndTheClanNameStopsAtTheBlank) {
     ComputerWar w = computer_war(100, 100, 100);
     set_side(0, 0, 200, {0, w.a1});  // the daimyo himself leads

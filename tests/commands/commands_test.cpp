@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
+#include "commands/military.h"
 #include "commands/turn_menu.h"
 #include "game/game_state.h"
 #include "tests/support/strategic_world.h"
@@ -333,6 +334,16 @@ TEST_F(War, DefendingLordsStandAloneAndNeverOverflowTheSide) {
     EXPECT_EQ(war_sides[1].last_member, 9);
     EXPECT_EQ(war_sides[1].members[0], 1);
     for (int j = 1; j <= 9; ++j) EXPECT_EQ(war_sides[1].members[j], lords[j - 1]);
+}
+
+// The defence question stands beside the attacked country's panel, whatever was shown before.
+TEST_F(War, TheDefendersAreChosenBesideTheAttackedCountrysPanel) {
+    add_busho(1, RANK_GENERAL, 5, 30);
+    show_country_status(3);
+    open_keys("<esc>");
+    player_defenders(1, 1);
+    EXPECT_EQ(text_at(42, 0, 5), u8" 2国[") << right_half(0);
+    EXPECT_EQ(text_at(42, 4, 12), u8"　米　：   0") << right_half(4);
 }
 
 TEST_F(Commands, MovingTheDaimyoMakesANewLordAtHomeAndDemotesTheLordThere) {

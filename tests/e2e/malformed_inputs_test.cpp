@@ -304,22 +304,28 @@ TEST(MalformedInputs, AHugeFileIsRefusedUnreadNamingTheLimit) {
     }
 }
 
-// The test options' files follow the data files' rules: a key script is read only from a
-// regular file and up to its limit, and a record, trace or dump is written only to a regular
-// file. Each refusal comes at once (a FIFO would hold the program, /dev/zero never ends).
-TEST(MalformedInputs, TheOptionsFilesAreOnlyRegularFilesOfBoundedSize) {
+// The test options' files as a shell user means them: /dev/null and the like are read and
+// written, a key script is read up to its limit, and what would hold the program (a FIFO
+// nobody reads or writes) or cannot be a file (a folder) is refused at once.
+TEST(MalformedInputs, TheOptionsFilesAreTakenAsAShellUserMeansThem) {
     struct Case {
         const char* option;  // "NAME" in it stands for the odd file made in the folder
-        const char* make;    // "fifo", "huge" or "" (the option names a file of the system)
+        const char* make;    // "fifo", "huge", "dir" or "" (the option names a file of the system)
+        int status;
         const char* said;
     } cases[] = {
-        {"--keys=/dev/zero", "", "cannot read the key script '/dev/zero': it is a device"},
-        {"--keys=NAME", "fifo", "it is a FIFO"},
-        {"--keys=NAME", "huge", "is larger than 16777216 bytes"},
-        {"--record=NAME", "fifo", "cannot write the record file"},
-        {"--trace=NAME", "fifo", "cannot write the trace file"},
-        {"--beeps=NAME", "fifo", "cannot write the beeps file"},
-        {"--record=/dev/null", "", "cannot write the record file '/dev/null': it is a device"},
+        {"--keys=/dev/zero", "", 2, "is larger than 16777216 bytes"},
+        {"--keys=NAME", "fifo", 2, "cannot read the key script"},
+        {"--keys=NAME", "huge", 2, "is larger than 16777216 bytes"},
+        {"--record=NAME", "fifo", 2, "cannot write the record file"},
+        {"--trace=NAME", "fifo", 2, "cannot write the trace file"},
+        {"--beeps=NAME", "fifo", 2, "cannot write the beeps file"},
+        {"--trace=NAME", "dir", 2, "it is a directory"},
+        // The script ends at once: the game asks for its first key (status 3).
+        {"--keys=/dev/null", "", 3, ""},
+        {"--record=/dev/null", "", 3, ""},
+        {"--trace=/dev/null", "", 3, ""},
+        {"--dump=/dev/null", "", 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + std::string(" ") + c.make);
@@ -328,6 +334,9 @@ TEST(MalformedInputs, TheOptionsFilesAreOnlyRegularFilesOfBoundedSize) {
         std::string path = dir + "/odd", option = c.option;
         if (std::string(c.make) == "fifo") {
             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        }
+        if (std::string(c.make) == "dir") {
+            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
         }
         if (std::string(c.make) == "huge") {
             write_file(path, "1121");
@@ -339,7 +348,7 @@ TEST(MalformedInputs, TheOptionsFilesAreOnlyRegularFilesOfBoundedSize) {
         run.options = {"--seed=5", option};
         run.guard_seconds = 30;
         RunResult r = run_headless(run);
-        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
     }
 }

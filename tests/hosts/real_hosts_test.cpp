@@ -207,6 +207,38 @@ TEST(TerminalHost, TheHistoryOpensScrollsAndClosesWithTheScreenBack) {
     EXPECT_TRUE(pane_reaches(t, after)) << "the game goes on as if nothing had been typed";
 }
 
+// F4 in a real terminal: the page of the title's questions as the headless host draws it,
+// and the screen given back at ESC, the game going on as if nothing had been typed.
+TEST(TerminalHost, TheHelpPageOpensAndClosesWithTheScreenBack) {
+    if (!have_program("tmux")) GTEST_SKIP() << "tmux is not installed";
+    std::string dir = fresh_dir("terminal_help");
+    write_fixture_data(dir);
+    auto headless_screen = [&](const std::string& keys) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.options = {"--seed=5"};
+        run.keys = keys;
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 3) << r.err;
+        return r.screen;
+    };
+    std::string answered = headless_screen("11"), help = headless_screen("11<f4>"), after = headless_screen("112");
+    ASSERT_NE(help.find(u8"ヘルプ：タイトル画面"), std::string::npos) << help;
+
+    Tmux t;
+    std::string script = "cd '" + dir + "' && '" + std::string(REDIZ_BIN) + "' --host=tty --seed=5 2> err.txt; sleep 60";
+    ASSERT_EQ(run_shell(t.cmd("new-session -d -s game -x 90 -y 26 \"" + script + "\"")), 0);
+    run_shell(t.cmd("send-keys -t game 1"));
+    run_shell(t.cmd("send-keys -t game 1"));
+    ASSERT_TRUE(pane_reaches(t, answered));
+    run_shell(t.cmd("send-keys -t game F4"));
+    EXPECT_TRUE(pane_reaches(t, help));
+    run_shell(t.cmd("send-keys -t game Escape"));
+    EXPECT_TRUE(pane_reaches(t, answered)) << "the screen given back";
+    run_shell(t.cmd("send-keys -t game 2"));
+    EXPECT_TRUE(pane_reaches(t, after)) << "the game goes on as if nothing had been typed";
+}
+
 // The numbers a captured pane shows at the map (columns 42 on, rows 5-20): each run of
 // ASCII digits read as one number, counted.
 std::vector<int> map_numbers_in(const std::string& pane) {
@@ -486,6 +518,52 @@ TEST(WindowHost, TheStripUnderTheScreenTheLandAndFullScreenTwice) {
     EXPECT_NEAR(hidden_h, h * 25.0 / 32, 1.5) << hidden_size;
     EXPECT_NEAR(static_cast<double>(hidden.h) / hidden.w, 25 * 8 * 2.4 / 640, 0.01) << "the screen alone";
     EXPECT_NEAR(hidden.w, shot.w, 2) << "at the size it had over the strip";
+}
+
+// F4 in the window: the page stands over the screen, and ESC gives back the very picture
+// the window showed before it.
+TEST(WindowHost, TheHelpPageStandsOverTheScreenAndGoesAgain) {
+    if (!have_program("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = fresh_dir("window_help");
+    if (!copy_game_data(dir)) GTEST_SKIP() << "the shipped data is not built";
+    Shot plain, help, closed;
+    std::string size;
+    ASSERT_TRUE(window_shot(dir, "112", "", &plain, &size)) << read_file(dir + "/window.out");
+    ASSERT_TRUE(window_shot(dir, "112<f4>", "", &help, &size)) << read_file(dir + "/window.out");
+    ASSERT_TRUE(window_shot(dir, "112<f4><esc>", "", &closed, &size)) << read_file(dir + "/window.out");
+    ASSERT_TRUE(help.w == plain.w && help.h == plain.h);
+    // The cells the headless host leaves blank on the page show nothing in the window: the
+    // map under the page is gone. Before F4 the same cells hold the map's lines.
+    HeadlessRun page;
+    page.dir = dir;
+    page.options = {"--seed=5"};
+    page.keys = "112<f4>";
+    RunResult headless = run_headless(page);
+    ASSERT_EQ(headless.status, 3) << headless.err;
+    ASSERT_NE(headless.screen.find(u8"ヘルプ：大名家を選ぶ"), std::string::npos) << headless.screen;
+    std::vector<std::string> rows = lines_of(headless.screen);
+    bool text[25][80] = {};
+    for (int r = 0; r < 25 && r < static_cast<int>(rows.size()); ++r)
+        for (const Placed& p : placed_chars(rows[r], screen_width))
+            for (int c = p.col; c < p.col + screen_width(p.cp) && c < 80; ++c) text[r][c] = true;
+    const int screen_h = help.h * 25 / 32;  // the strip below
+    auto lit_blank_cells = [&](const Shot& in) {
+        int n = 0;
+        for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c) {
+                if (text[r][c]) continue;
+                bool lit = false;
+                // The cell's inside, clear of the neighbours' blending.
+                for (int y = r * screen_h / 25 + 2; y < (r + 1) * screen_h / 25 - 2; ++y)
+                    for (int x = c * in.w / 80 + 2; x < (c + 1) * in.w / 80 - 2; ++x)
+                        lit = lit || (in.at(x, y) >> 8 & 0xFF) > 0x80;
+                n += lit;
+            }
+        return n;
+    };
+    EXPECT_LE(lit_blank_cells(help), 1) << "the map under the page";
+    EXPECT_GT(lit_blank_cells(plain), 50) << "the map before F4";
+    EXPECT_TRUE(closed.rgb == plain.rgb) << "ESC gives the same picture back";
 }
 
 // The English game folder's files, as the build makes them for it.

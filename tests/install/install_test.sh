@@ -34,10 +34,19 @@ desktop=("$root"/share/applications/*.desktop)
 [ ${#desktop[@]} -eq 2 ] || fail "expected two menu entries, found ${desktop[*]}"
 desktop-file-validate "${desktop[@]}" || fail "desktop-file-validate"
 grep -q '^Exec=rediz$' "${desktop[@]}" && grep -q '^Exec=rediz_edit$' "${desktop[@]}" || fail "the entries' Exec lines"
-appstreamcli validate --no-net "$root"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+# Validated as a player's tools would, addresses and all: the file names only addresses a
+# build was given (none by default), so that no placeholder is there to be unreachable.
+appstreamcli validate "$root"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 for page in rediz rediz_edit; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man/man6/$page.6.gz" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "man page $page.6: $warnings"
+  # Every option and key the program's --help names, and the variables it reads, are in its
+  # manual page.
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/share/man/man6/$page.6.gz" 2> /dev/null)
+  for word in $("$root/bin/$page" --help | grep -oE -- '--[a-z][a-z-]*|^  F[0-9]+|REDIZ_[A-Z]+' | sort -u) \
+              REDIZ_HOME REDIZ_LANG; do
+    [[ "$text" == *"$word"* ]] || fail "man page $page.6 lacks $word"
+  done
 done
 
 for program in rediz rediz_edit; do

@@ -101,6 +101,17 @@ if [ -d "$build/data/en" ]; then
     cmp -s "$build/data/$f" "$work/home/.local/share/rediz/$f" || fail "the English runs changed the Japanese $f"
   done
 fi
+# Files named relative to the folder the player is in are that folder's: the outputs always,
+# the key script when it is there (the programs themselves run in the game folder).
+status=0
+said=$(cd "$work/run" && env -u REDIZ_HOME -u XDG_DATA_HOME HOME="$work/home" "$tree/rediz.sh" --host=headless \
+         --keys=../out/none.keys --dump=here.dump --trace=here.trace --record=here.keys 2>&1) || status=$?
+[ $status -eq 3 ] || fail "relative outputs: status $status, $said"
+for f in here.dump here.trace here.keys; do
+  [ -f "$work/run/$f" ] || fail "relative output $f is not in the folder the player is in"
+  [ ! -e "$work/home/.local/share/rediz/$f" ] || fail "relative output $f went into the game folder"
+done
+grep -q 'メッセージ速度は' "$work/run/here.dump" || fail "the relative dump is not the title screen"
 # The player's scenario stays; pictures that differ from the shipped ones are replaced.
 game=$work/home/.local/share/rediz
 printf 'edited' > "$game/REDIZ.INI"
@@ -109,6 +120,55 @@ play HOME="$work/home"
 [ "$(cat "$game/REDIZ.INI")" = edited ] || fail "the edited scenario was replaced"
 cmp -s "$build/data/rediz.cg2" "$game/rediz.cg2" || fail "stale pictures were kept"
 cp "$build/data/REDIZ.INI" "$game/REDIZ.INI"
+
+# --- web: the page's server ---
+# A port in use is said plainly, before any word that it is served; the web build is a
+# stand-in here (its compiler is not needed to try the server).
+printf '#!/bin/sh\nmkdir -p %s/build-web/site\n' "$tree" > "$work/bin/emcmake"
+chmod 755 "$work/bin/emcmake"
+mkdir -p "$tree/tools" && cp "$source_dir/tools/serve_site.py" "$source_dir/tools/site_compression.py" "$tree/tools/"
+busy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(30)' "$busy" &
+holder=$!
+sleep 0.3
+status=0
+said=$(launch web --port="$busy" 2>&1) || status=$?
+kill $holder 2> /dev/null || true
+[ $status -eq 1 ] || fail "web on a busy port: status $status, $said"
+[[ "$said" == *"cannot serve on port $busy"* ]] || fail "web on a busy port did not say so: $said"
+[[ "$said" != *"serving it on"* && "$said" != *Traceback* ]] || fail "web on a busy port: $said"
+# An idle connection is closed after the server's idle time, its thread with it.
+mkdir -p "$work/site" && echo page > "$work/site/index.html"
+free=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 "$source_dir/tools/serve_site.py" "$work/site" "$free" test 1 > "$work/serve.log" 2>&1 &
+server=$!
+python3 - "$free" <<'PY' || fail "the server kept an idle connection open"
+import socket, sys, time
+for _ in range(50):
+    try:
+        c = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+        break
+    except OSError:
+        time.sleep(0.1)
+else:
+    sys.exit("no server")
+c.settimeout(5)
+start = time.time()
+sys.exit(0 if c.recv(1) == b"" and time.time() - start < 4 else 1)
+PY
+# The page comes gzip-compressed to a browser that takes it, plain to one that does not.
+python3 - "$free" <<'PY' || fail "the server does not compress the page as asked"
+import gzip, sys, urllib.request
+url = "http://127.0.0.1:%s/index.html" % sys.argv[1]
+with urllib.request.urlopen(urllib.request.Request(url, headers={"Accept-Encoding": "gzip"})) as r:
+    packed = r.headers.get("Content-Encoding") == "gzip" and gzip.decompress(r.read()) == b"page\n"
+with urllib.request.urlopen(url) as r:
+    plain = r.headers.get("Content-Encoding") is None and r.read() == b"page\n"
+sys.exit(0 if packed and plain else 1)
+PY
+kill $server 2> /dev/null || true
+wait $server 2> /dev/null || true
 
 if [ "$(id -u)" -eq 0 ]; then
   as_nobody() { runuser -u nobody -- "$@"; }

@@ -16,6 +16,9 @@ dpkg-query -W -f='${Status}' rediz 2>/dev/null | grep -q "ok installed" && skip 
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rediz-package.XXXXXX")
 chmod 755 "$work"
+# The tools' own temporaries (lintian's caches, cpack's) go in this test's folder as well.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 user=rediz-test-$$
 installed=no
 cleanup() {

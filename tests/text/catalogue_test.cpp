@@ -15,6 +15,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/shell_tools.h"
 #include "frame/sjis.h"
+#include "host/help_page.h"
 #include "text/text.h"
 
 namespace {
@@ -137,8 +138,14 @@ int line_width(const std::string& line) {
 // A line of the text area (Japanese within its 40 columns) stays there in English; a longer
 // Japanese line (a full-width prompt, an error screen) has the row's 80 columns.
 TEST(Catalogue, EnglishLinesFitWhereTheJapaneseOnesStand) {
+    // The help pages' texts are laid out for the page, each language in its own lines
+    // (tests/host/help_page_test.cpp holds them to the page's width).
+    std::vector<bool> page_text(TEXT_COUNT, false);
+    for (int t = 0; t < HELP_TOPIC_COUNT; ++t) page_text[help_topic_text(static_cast<HelpTopic>(t))] = true;
+    for (int k = HELP_KEYS_NONE + 1; k < HELP_KEYS_COUNT; ++k) page_text[help_keys_text(static_cast<HelpKeys>(k))] = true;
     std::string wide;
     for (int id = 0; id < TEXT_COUNT; ++id) {
+        if (page_text[id]) continue;
         std::istringstream ja(text_tables[LANG_JA][id]), en(text_tables[LANG_EN][id]);
         std::string a, b;
         int lines_ja = 0, lines_en = 0;

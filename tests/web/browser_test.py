@@ -441,6 +441,12 @@ def keypad_and_touch_cases(site, native):
             typed += keys
         same_screen("the touch pad plays to the first turn menu as the native keys", page,
                     native.run("rediz", typed)[0])
+        # The pad's F4 shows the menu's help page as the native host does; its ESC gives the menu
+        # back, and neither key is the program's.
+        tap("F4")
+        same_screen("the pad's F4 shows the native help page", page, native.run("rediz", typed + "<f4>")[0])
+        tap("Escape")
+        same_screen("ESC closes the help page", page, native.run("rediz", typed)[0])
 
         # The pad's S switches the sound on, with the speaker's signal: the page's tone starts at
         # the native host's divisor and stops.
@@ -716,6 +722,38 @@ def hot_seat_cases(site, native):
         browser.close()
 
 
+def campaign_end_cases(site, native):
+    """The touch pad's F5 hands a battle to the computer, and the log panel under the game-over
+    screen ends with the campaign's chart, as the native history has it."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        page.open(site.url("index.html?seed=3&lang=en"))
+        browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        # Country 15's daimyo marches alone on country 14 with 1 rice, then F5 from the pad.
+        keys = "11215<enter>15314<enter><space><esc>1<enter>1<space>"
+        page.type(keys)
+        check("the pad has the battle keys", browser.evaluate(
+            "!!document.querySelector('#pad button[data-key=\"F5\"]') && "
+            "!!document.querySelector('#pad button[data-key=\"F6\"]')"))
+        box = browser.evaluate("(() => { const b = document.querySelector('#pad button[data-key=\"F5\"]')"
+                               "; b.scrollIntoView({block: 'center'}); const r = b.getBoundingClientRect();"
+                               " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+        browser.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": box[0], "y": box[1]}]})
+        browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        page.settle()
+        native_history, _, _ = native.run("rediz", keys + "<f5><f1>", seed=3, lang="en")
+        same_screen("the battle handed over from the pad ends as the native host's", page,
+                    native.run("rediz", keys + "<f5>", seed=3, lang="en")[0])
+        panel = browser.evaluate("document.getElementById('log').textContent").rstrip("\n").split("\n")
+        newest = [line.rstrip() for line in native_history.split("\n")[1:] if line.strip()]
+        check("the log panel ends with the campaign's chart",
+              [line.rstrip() for line in panel[-3:]] == newest[-3:] and newest[-1].startswith("1560"),
+              "%r against %r" % (panel[-3:], newest[-3:]))
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) < 3:
         print("usage: browser_test.py SITE_DIR NATIVE_BUILD_DIR [SCREENSHOT.png]", file=sys.stderr)
@@ -736,6 +774,7 @@ def main():
                     lambda: keypad_and_touch_cases(site, native), lambda: phone_cases(site, native),
                     lambda: idle_cases(site), lambda: upload_cases(site),
                     lambda: hot_seat_cases(site, native), lambda: english_cases(site, native),
+                    lambda: campaign_end_cases(site, native),
                     *page_cases.cases(sys.modules[__name__])):
             try:
                 run()

@@ -6,8 +6,8 @@ import os
 import sys
 import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import serve_site  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import site_compression  # noqa: E402
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
@@ -35,7 +35,7 @@ class _Server(http.server.ThreadingHTTPServer):
 class Site:
     def __init__(self, folder, compressed=False):
         """compressed: each file gzip-compressed as ./rediz.sh web serves it."""
-        handler = functools.partial(serve_site.compressing(_Quiet) if compressed else _Quiet, directory=folder)
+        handler = functools.partial(site_compression.compressing(_Quiet) if compressed else _Quiet, directory=folder)
         self.server = _Server(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()

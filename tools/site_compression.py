@@ -1,15 +1,10 @@
-#!/usr/bin/env python3
-"""Serves the web site (build-web/site, the folder it runs in) on 127.0.0.1:PORT for
-./rediz.sh web, each file gzip-compressed for a browser that takes it: the programs and their
-data are a third of their size so (compressed once a file version, kept in memory).
-
-    serve_site.py PORT
-"""
+"""The web page's files gzip-compressed for a browser that takes them: the programs and their
+data come to a third of their size so. compressing(handler_class) is the handler for the site's
+servers (tools/serve_site.py for ./rediz.sh web, the browser tests' and the benchmark's)."""
 import gzip
 import http.server
 import io
 import os
-import sys
 
 # What compresses: the programs, their data, the pages and their scripts (not the PNG icons).
 COMPRESSED = {".wasm", ".js", ".data", ".html", ".css", ".webmanifest", ".json"}
@@ -50,16 +45,3 @@ def compressing(handler_class):
 
     return Compressing
 
-
-def main():
-    port = int(sys.argv[1]) if len(sys.argv) > 1 else 8080
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), compressing(http.server.SimpleHTTPRequestHandler))
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
