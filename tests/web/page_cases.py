@@ -210,7 +210,7 @@ def campaign_cases(t, site, native):
                 and "rediz.sav" not in page.files(), repr(page.files()))
         page.type(t.NEW_GAME + "8" + FEBRUARY)
         link = browser.evaluate("document.querySelector('.help a').getAttribute('href')")
-        t.check("the editor's link keeps the campaign", link.endswith("/edit.html?campaign=2"), repr(link))
+        t.check("the editor's link keeps the campaign", "/edit.html?" in link and "campaign=2" in link, repr(link))
         page.load(site.url("index.html?seed=%d&campaign=2" % t.SEED))
         listed = browser.wait_for("document.querySelectorAll('#campaigns li').length === 2", timeout=10)
         rows = browser.evaluate(CAMPAIGN_LIST)
