@@ -58,6 +58,32 @@ void tell_short_file(size_t size) {
                       (n - SCENARIO_COUNTRIES_BYTES) / 38, field_at(busho_fields, (n - SCENARIO_COUNTRIES_BYTES) % 38));
 }
 
+// A scenario's country figures stay within what the editor writes, so that every panel and
+// sum of them holds its digits. 0 is let in: a country emptied of gold or rice is a state the
+// game reaches in play and handles, and a scenario may start from it. A saved game is not
+// checked here (it is read by its own code, on the checks both share).
+constexpr int FIGURE_LOW = 0, FIGURE_HIGH = 999;
+bool figures_fit(const Country* cs, char* msg, size_t size) {
+    struct Figure {
+        const char* name;
+        int16_t Country::*field;
+    };
+    static const Figure figures[] = {{"gold", &Country::gold},
+                                     {"rice", &Country::rice},
+                                     {"town", &Country::town},
+                                     {"kokudaka", &Country::kokudaka},
+                                     {"loyalty", &Country::loyalty}};
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        for (const Figure& f : figures) {
+            int v = cs[c].*f.field;
+            if (v < FIGURE_LOW || v > FIGURE_HIGH) {
+                std::snprintf(msg, size, tr(T_BAD_COUNTRY_FIGURE), c + 1, f.name, v, FIGURE_LOW, FIGURE_HIGH);
+                return false;
+            }
+        }
+    return true;
+}
+
 }  // namespace
 
 int16_t tables_from_bytes(const void* bytes, size_t size, Country* cs, Busho* bs) {
@@ -178,7 +204,8 @@ int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, 
     // Clans that hold a second country under a castle lord (shown numbers: country := owner).
     static const int ties[6][2] = {{5, 9}, {4, 2}, {7, 8}, {27, 20}, {26, 24}, {30, 24}};
     for (const auto& t : ties) cs[t[0] - 1].ruler = cs[t[1] - 1].ruler;
-    return check_tables(cs, bs, last_error, sizeof last_error) ? 1 : 0;
+    if (!check_tables(cs, bs, last_error, sizeof last_error)) return 0;
+    return figures_fit(cs, last_error, sizeof last_error) ? 1 : 0;
 }
 
 int16_t scenario_from_bytes(const void* bytes, size_t size) {

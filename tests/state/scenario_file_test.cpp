@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/scenario_file.h"
 #include "tests/support/foundation_fixture.h"
+#include "text/text.h"
 
 namespace {
 
@@ -214,6 +215,40 @@ TEST(ReadScenario, RefusedFileLeavesTheTablesAndSaysWhy) {
     EXPECT_EQ(read_scenario(path.c_str()), 0);
     EXPECT_STREQ(scenario_error(), "武将 12 の身分が範囲外です (rank=7)");
     EXPECT_EQ(memory_tables(), before);
+}
+
+// A scenario's country figures are what the editor can write, 0 aside; the message names the
+// country and the field in either language.
+TEST(ReadScenario, CountryFiguresPastWhatTheEditorWritesAreRefused) {
+    struct Case {
+        const char* lang;
+        int country;
+        int16_t Country::*field;
+        int16_t value;
+        const char* error;  // "" when the file is read
+    } cases[] = {
+        {"ja", 2, &Country::gold, 1000, "国 3 の gold=1000 が範囲外です (0-999)"},
+        {"ja", 29, &Country::rice, -1, "国 30 の rice=-1 が範囲外です (0-999)"},
+        {"ja", 0, &Country::town, 999, ""},
+        {"ja", 0, &Country::kokudaka, 0, ""},
+        {"en", 4, &Country::loyalty, 1000, "Country 5: loyalty=1000 out of range (0-999)"},
+        {"en", 4, &Country::kokudaka, 32767, "Country 5: kokudaka=32767 out of range (0-999)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        make_sound_tables(file_cs, file_bs);
+        file_cs[c.country].*c.field = c.value;
+        std::string bytes = table_bytes(file_cs, file_bs);
+        ASSERT_TRUE(set_text_language(c.lang));
+        int16_t read = scenario_from_bytes(bytes.data(), bytes.size());
+        std::string error = scenario_error();
+        set_text_language("ja");
+        EXPECT_EQ(read, *c.error ? 0 : 1);
+        EXPECT_EQ(error, c.error);
+        if (!*c.error) {
+            EXPECT_EQ(countries[c.country].*c.field, c.value);
+        }
+    }
 }
 
 size_t failing_write(const void*, size_t size, FILE*) { return size / 2; }
