@@ -9,7 +9,7 @@ set(REDIZ_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_flags
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=0 -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys,_web_number_prompt"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
