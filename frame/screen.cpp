@@ -9,6 +9,7 @@
 
 Screen screen;
 bool screen_notes_kept = true;
+bool plane_unseen = false;
 
 void screen_reset(int rows) {
     if (rows < 25) rows = 25;

@@ -43,6 +43,11 @@ extern Screen screen;
 // battlefield's and the map's tables for the text hosts): off where nobody will see the screen
 // (computer-only play), so that its months do not pay for them.
 extern bool screen_notes_kept;
+// Nobody will look at this run's plane (computer-only play and a report's games, with no
+// picture of the plane asked for): the drawing that only lights pixels (a country's fill,
+// the text's glyphs) is left out. Nothing the programs decide reads a pixel, so every text,
+// save and draw stays the same.
+extern bool plane_unseen;
 
 void screen_reset(int rows);
 inline void screen_touch() { ++screen.version; }

@@ -43,6 +43,10 @@ void settle_text_cell(int col, int row) {
 }
 
 void render_stale_text() {
+    if (plane_unseen) {
+        forget_stale_text();
+        return;
+    }
     for (int k = 0; k < waiting_count; ++k) {
         int row = waiting[k] / SCREEN_COLS, col = waiting[k] % SCREEN_COLS;
         uint8_t& s = cell_state[row][col];

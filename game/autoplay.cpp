@@ -15,6 +15,7 @@
 #include "game/monthly_cycle.h"
 #include "game/scenario_file.h"
 #include "game/startup.h"
+#include "host/host.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "frame/screen.h"
@@ -84,6 +85,7 @@ void run_autoplay(const char* scenario_path) {
     message_delay = 10;
     computer_only_play = true;
     screen_notes_kept = false;  // nobody sees this game's screen
+    plane_unseen = !headless_plane_wanted();
     unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : countries) {

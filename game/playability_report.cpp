@@ -144,6 +144,7 @@ int clan_count = 0;
     autoplay_years = static_cast<int16_t>(scripted_player_years(job.strategy, years));
     scripted_player_open(job.strategy, clans[job.clan].home);
     screen_notes_kept = false;  // nobody reads this screen but the script
+    plane_unseen = true;        // and nobody its pixels
     battle_ai_both_sides = 1;   // the player's battles fought by the computer's battle turn
     end_program(game_main(scenario));
 }

@@ -271,6 +271,8 @@ bool headless_host_open(const HostOptions& options) {
     return true;
 }
 
+bool headless_plane_wanted() { return !plane_path.empty(); }
+
 int headless_host_open_script(const char* script, int rows, int seed) {
     screen_reset(rows);
     virtual_ticks = static_cast<uint32_t>(seed);

@@ -125,3 +125,5 @@ HOST_TABLE(HOST_DECLARE, HOST_DECLARE)
 // For tests that drive the console in-process: a headless host whose keys come from a
 // script given as text (hosts' key-script notation). Returns 0 when the script does not parse.
 int headless_host_open_script(const char* script, int rows = 25, int seed = 0);
+// Whether the headless host will write a picture of the plane (--plane) at the end.
+bool headless_plane_wanted();

@@ -69,6 +69,7 @@ void push_seed(int& count, int x, int y) {
 }  // namespace
 
 void mark_country(int x, int y) {
+    if (plane_unseen) return;
     PlaneRows& plane = screen_plane();
     fill_stack.x[0] = static_cast<int16_t>(x + MAP_X);
     fill_stack.y[0] = static_cast<int16_t>(y + MAP_Y);

@@ -13,23 +13,30 @@ var Rediz = (function () {
   let audio = null, oscillator = null, gain = null;
   let ended = false;
 
-  // The page's language: ?lang=en for English, Japanese otherwise (or for a language the
-  // catalogue has not). Its words are the catalogue's (page_text.js, made from data/text/
-  // with the programs' texts).
+  // The page's language: ?lang= when the catalogue has it; else the browser's, the first of
+  // its languages that the catalogue has (English when it names only others, as the native
+  // programs do for a session's language they have no edition of); Japanese when the browser
+  // names none. Its words are the catalogue's (page_text.js, made from data/text/ with the
+  // programs' texts).
   const asked = new URLSearchParams(location.search).get('lang');
-  const LANG = asked && asked !== 'ja' && PAGE_TEXTS[asked] ? asked : 'ja';
+  function browserLanguage() {
+    const listed = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language])
+      .filter(Boolean).map((l) => l.toLowerCase().split('-')[0]);
+    if (!listed.length) return 'ja';
+    return listed.find((l) => PAGE_TEXTS[l]) || (PAGE_TEXTS.en ? 'en' : 'ja');
+  }
+  const LANG = asked && PAGE_TEXTS[asked] ? asked : browserLanguage();
   const words = PAGE_TEXTS[LANG];
   function showWords() {
     document.documentElement.lang = LANG;
     for (const e of document.querySelectorAll('[data-text]')) e.textContent = words[e.dataset.text];
     for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', words[e.dataset.label]);
-    // The links keep the language; the switch goes to the other one, on the same page.
+    // The links keep the language; the switch goes to the other one, on the same page. Both
+    // say it in the address, since without it the browser's language would choose.
     const other = new URLSearchParams(location.search);
-    if (LANG !== 'ja') other.delete('lang');
-    else other.set('lang', 'en');
-    const query = other.toString();
-    document.getElementById('language').href = location.pathname + (query ? '?' + query : '');
-    if (LANG !== 'ja') for (const a of document.querySelectorAll('.help a')) a.href += '?lang=' + LANG;
+    other.set('lang', LANG === 'ja' ? 'en' : 'ja');
+    document.getElementById('language').href = location.pathname + '?' + other.toString();
+    for (const a of document.querySelectorAll('.help a')) a.href += '?lang=' + LANG;
   }
 
   function post(event) {

@@ -115,6 +115,25 @@ TEST(Autoplay, BinaryPrintsALineAYearAndTheOutcome) {
     }
 }
 
+// Unwatched, computer-only play leaves out the drawing that only lights pixels; asked for a
+// picture of the plane, it draws everything. Nothing the game decides may depend on which:
+// the same years, the same outcome, and the final screen's text the same.
+TEST(Autoplay, LeavingThePixelsOutChangesNothingButThePlane) {
+    std::string dir = game_dir("autoplay-unseen");
+    auto play = [&](bool plane) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.options = {"--autoplay=40", "--seed=9", "--dump=" + dir + "/dump.txt"};
+        if (plane) run.options.push_back("--plane=" + dir + "/plane.pbm");
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(file_exists(dir + "/plane.pbm"), plane);
+        return r.out + read_file(dir + "/dump.txt");
+    };
+    const std::string unseen = play(false), drawn = play(true);
+    EXPECT_EQ(unseen, drawn);
+}
+
 // Autoplay shows no screen: a missing file must not end it silently with status 0 (the
 // game's own status for a missing picture or battlefield file); the screen's message goes to
 // standard error with status 1.

@@ -782,8 +782,8 @@ def english_cases(site, native):
         words = browser.evaluate("document.title + '\\n' + document.body.innerText")
         check("English: the page's words have no Japanese character", not japanese(words), words)
         switch = browser.evaluate("document.getElementById('language').getAttribute('href')")
-        check("English: the switch leads to the Japanese page, the seed kept", switch.endswith("index.html?seed=%d" % SEED),
-              repr(switch))
+        check("English: the switch leads to the Japanese page, the seed kept",
+              switch.endswith("index.html?seed=%d&lang=ja" % SEED), repr(switch))
         page.type("21" + "8", settle_last=False)
         check("English: the page says the game is saved", page.shows("The game is saved."))
         english_files = page.files()
@@ -801,6 +801,28 @@ def english_cases(site, native):
             for line in browser.console()[-10:]:
                 print("  page: " + line)
         browser.close()
+
+
+def browser_language_cases(site, native):
+    """Without ?lang= the page speaks the browser's first language it has (English for one it
+    has not), and ?lang= wins over the browser."""
+    for languages, address, english in (("en-US,en", "index.html", True), ("de-DE,de", "index.html", True),
+                                        ("fr,ja", "index.html", False), ("en-US,en", "index.html?lang=ja", False),
+                                        ("ja", "index.html?lang=en", True)):
+        browser = cdp.Browser(languages=languages)
+        try:
+            page = Page(browser)
+            page.open(site.url(address))
+            title = page.screen()
+            shown = "Message speed" in title
+            check("browser languages %s, %s: the page is %s" % (languages, address, "English" if english else "Japanese"),
+                  shown == english and (english or "メッセージ速度" in title), title[-200:])
+            if english and "lang=" not in address:
+                switch = browser.evaluate("document.getElementById('language').getAttribute('href')")
+                check("an English browser's switch asks for Japanese in the address", switch.endswith("?lang=ja"),
+                      repr(switch))
+        finally:
+            browser.close()
 
 
 BIG_UPLOAD = 30 * 1024 * 1024
@@ -916,6 +938,7 @@ def main():
                     lambda: screen_fit_cases(site), lambda: map_tap_cases(site, native),
                     lambda: idle_cases(site), lambda: upload_cases(site),
                     lambda: hot_seat_cases(site, native), lambda: english_cases(site, native),
+                    lambda: browser_language_cases(site, native),
                     lambda: campaign_end_cases(site, native)):
             try:
                 run()

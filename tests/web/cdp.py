@@ -12,9 +12,11 @@ CHROMIUM = os.environ.get("REDIZ_CHROMIUM", "/usr/lib/chromium/chromium")
 
 
 class Browser:
-    def __init__(self, width=1100, height=900, profile=None):
+    def __init__(self, width=1100, height=900, profile=None, languages="ja"):
         """profile: a folder for the browser's profile (its storage) that outlives this
-        browser; without one a fresh profile is made and removed at close."""
+        browser; without one a fresh profile is made and removed at close. languages: the
+        browser's languages (navigator.languages), Japanese unless a test says otherwise,
+        since the page follows them."""
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="rediz-chromium-")
         to_browser_r, self._to_browser = os.pipe()
@@ -22,7 +24,7 @@ class Browser:
         args = [CHROMIUM, "--headless=new", "--remote-debugging-pipe", "--disable-gpu",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
                 "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
-                "--autoplay-policy=no-user-gesture-required", "about:blank"]
+                "--autoplay-policy=no-user-gesture-required", "--accept-lang=" + languages, "about:blank"]
         if os.getuid() == 0:
             args.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
         # The pipe ends the browser uses must be its descriptors 3 and 4.
