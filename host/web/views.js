@@ -181,7 +181,8 @@ var RedizViews = (function () {
       const pad = document.getElementById('pad');
       const padShown = pad && getComputedStyle(pad).display !== 'none';
       const landscape = window.innerWidth > window.innerHeight;
-      roomWidth = window.innerWidth - 12;
+      // The layout's width: a phone's window widens to a page wider than its screen.
+      roomWidth = Math.min(window.innerWidth, document.documentElement.clientWidth) - 12;
       roomHeight = window.innerHeight - 80;
       if (padShown && landscape) roomWidth -= pad.getBoundingClientRect().width + 8;  // the pad stands beside
       else if (padShown) roomHeight -= pad.getBoundingClientRect().height + 8;
@@ -205,5 +206,7 @@ var RedizViews = (function () {
   window.addEventListener('orientationchange', fitScreen);
   window.addEventListener('load', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
+  // A touch screen's pad comes or goes (a tablet's keyboard taken off): the room changes.
+  if (window.matchMedia) window.matchMedia('(pointer: coarse)').addEventListener('change', fitScreen);
   return { log, fitScreen, draw, drawScaled, viewSize, countryAt, numberCell, mapNumbers };
 })();
