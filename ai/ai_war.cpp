@@ -99,6 +99,8 @@ void launch_war(int target, int army_soldiers) {
     set_cursor(0, 3);
     con_printf(tr(T_AI_INVADES), current_country + 1, busho_name(army.members[0]).s,
                target + 1);
+    history_tells(2, tr(T_HISTORY_AI_INVADES), current_country + 1, country_name(current_country).s,
+                  busho_name(army.members[0]).s, target + 1, country_name(target).s);
     if (sound_on) {
         for (int i = 0; i < 3; ++i) {
             beep(3046, 2);
@@ -114,7 +116,7 @@ void launch_war(int target, int army_soldiers) {
         if ((there.is_player == 0 && there.control == CONTROL_DIRECT) || computer_only_play)
             computer_defenders(target, lord);
         else {
-            hand_over_to(there.is_player);
+            hand_over_to_defender(there.is_player);
             warn_at_defence_question(target, lord, war_sides[1].provisions);
             player_defenders(target, lord);
         }

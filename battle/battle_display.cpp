@@ -1,10 +1,13 @@
 // Drawing the battlefield, its units and the header; the text window of a battle.
 #include "battle/battle_display.h"
 
+#include <cstdio>
+
 #include "battle/battle_state.h"
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
+#include "frame/screen.h"
 #include "frame/square_marks.h"
 #include "text/text.h"
 
@@ -61,8 +64,15 @@ void draw_battle_header() {
     set_cursor(42, 0);
     con_printf(tr(T_BATTLE_HEADER), d + 1, country_name(d).s, battle_day, tr(time_names[t]));
     for (int side = 0; side < 2; ++side) {
+        // Each army's name has twenty columns, the defender's the screen's last eighteen: a
+        // clan name too long for them (in a language whose word for army is long) takes the
+        // short form rather than run into the other army or off the row.
+        char label[64];
+        const int room = side == 0 ? 20 : SCREEN_COLS - 62;
+        if (std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE), side_names[side]) > room)
+            std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE_SHORT), side_names[side]);
         set_cursor(42 + 20 * side, 1);
-        con_printf(tr(T_BATTLE_SIDE), side_names[side]);
+        con_print(label);
         mark_side_label(side, 42 + 20 * side, 1);
         set_cursor(42 + 20 * side, 2);
         con_printf(tr(T_BATTLE_SIDE_SOLDIERS), side_soldiers(side));

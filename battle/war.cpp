@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
+#include "frame/text_history.h"
 #include "text/text.h"
 
 namespace {
@@ -169,7 +170,9 @@ void fight_war() {
             deploy_units();
             draw_battlefield();
             clear_text_area();
+            history_fold_repeats(true);  // each unit's turn asks the same questions
             winner = run_battle();
+            history_fold_repeats(false);
             clear_side_panel();
         } else {
             auto_resolve_war();

@@ -175,7 +175,7 @@ int16_t war_order() {
     int16_t defender = game.players > 1 ? countries[target].is_player : 0;
     if (add_defending_lords(target) == 1) {
         if (defender != 0) {
-            hand_over_to(defender);
+            hand_over_to_defender(defender);
             warn_at_defence_question(target, war_sides[1].members[0], countries[target].rice);
             player_defenders(target, war_sides[1].members[0]);
         } else {
@@ -186,6 +186,7 @@ int16_t war_order() {
     countries[target].rice = 0;
     countries[current_country].rice = static_cast<int16_t>(countries[current_country].rice - army.provisions);
     clear_text_area();
+    if (defender != 0) history_for_both_sides();
     fight_war();
     // Either player may have typed last: whoever plays next is handed the keyboard.
     if (defender != 0) game.at_keyboard = 0;
@@ -213,6 +214,7 @@ void player_defenders(int target, int16_t lord) {
     WarSide& side = war_sides[1];
     for (int q = 0; q < 200; ++q)
         if (picker_marks[q] == 1) side.members[++side.last_member] = picker_list[q];
+    history_for_everybody();
 }
 
 void begin_war_sides(int attacker, int target) {

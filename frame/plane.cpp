@@ -28,6 +28,7 @@ void apply(PlaneRows& plane, int x, int y, int mode) {
 
 void clear_plane() {
     history_note_rows(0, screen.rows - 1, 0, SCREEN_COLS - 1);
+    history_rows_cleared(0, SCREEN_MAX_ROWS - 1);
     square_marks_clear();
     map_numbers_clear();
     // Everything goes, the waiting text with it: nothing needs lighting first.

@@ -6,6 +6,7 @@
 #include "commands/turn_menu.h"
 #include "game/autoplay.h"
 #include "game/game_state.h"
+#include "game/history_keeping.h"
 #include "game/save_file.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -71,6 +72,7 @@ void riot(int i) {
     if (chance >= 1 && r % chance >= 2) return;
     set_cursor(0, 7);
     con_printf(tr(T_REVOLT), i + 1);
+    history_tells(1, tr(T_HISTORY_REVOLT), i + 1, country_name(i).s);
     c.kokudaka = static_cast<int16_t>(c.kokudaka / 5 * 4);
     c.town = static_cast<int16_t>(c.town / 5 * 4);
     mark_country(country_pos[i].x, country_pos[i].y);
@@ -82,6 +84,7 @@ void epidemic(int i) {
     if (game_rand() % 3 != 1) return;
     set_cursor(0, 5);
     con_printf(tr(T_PLAGUE), i + 1);
+    history_tells(1, tr(T_HISTORY_PLAGUE), i + 1, country_name(i).s);
     for (int j = 0; j < BUSHO_MAX; ++j)
         if (game_rand() % 2 == 1 && bushos[j].country == i)
             bushos[j].combat = static_cast<int16_t>(bushos[j].combat * 0.9);
@@ -170,6 +173,7 @@ void monthly_events() {
 void play_month() {
     shuffle_turn_order();
     clear_text_area();
+    history_date_from_calendar();
     draw_prices();
     monthly_events();
     for (int k = 0; k < COUNTRY_COUNT; ++k) {
@@ -179,9 +183,11 @@ void play_month() {
         print_turn_header(current_country);
         if (players_turn) {
             hand_over_to(c.is_player);
+            history_for_player(c.is_player);
             player_country_turn();
             if (game_ended()) return;
             clear_text_area();
+            history_for_everybody();
         } else {
             ai_country_turn();
             if (game_ended()) return;
@@ -196,6 +202,8 @@ void play_month() {
 
 int16_t run_months() {
     for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    history_date_from_calendar();
+    console_keeps_overwritten = true;
     clear_plane();
     for (;;) {
         play_month();

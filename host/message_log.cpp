@@ -27,7 +27,7 @@ void message_log_fill(Screen* s, int rows, const char* heading) {
     ++s->version;
 }
 
-uint32_t message_log_version() { return history_added(); }
+uint32_t message_log_version() { return history_version(); }
 
 int message_log_utf8(int n, char* out, int cap) {
     if (cap < 1) return 0;

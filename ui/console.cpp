@@ -17,6 +17,47 @@ namespace {
 
 int pending_lead = -1;  // a Shift-JIS lead byte waiting for its trail byte
 
+// The message area that clear_text_area clears: rows 3 and below, columns 0..40.
+constexpr int MESSAGE_TOP = 3, MESSAGE_LAST_COL = 40;
+
+// Before cells first..last of row take the bytes text..end (a run with no line controls):
+// when the run starts a new message over the one standing there (it covers that line's
+// first character, changes it, and leaves nothing of it when it writes only blanks), the
+// old line goes to the history. Typing into a field, moving a picker's arrow or drawing the
+// same text again leave nothing.
+void note_overwritten(int row, int first, int last, const uint8_t* text, const uint8_t* end) {
+    if (!console_keeps_overwritten || !screen_notes_kept) return;
+    if (row < MESSAGE_TOP || first > MESSAGE_LAST_COL) return;
+    const TextCell* r = screen.cells[row];
+    int head = -1, tail = -1;
+    for (int c = 0; c <= MESSAGE_LAST_COL; ++c) {
+        const TextCell& cell = r[c];
+        bool ink = cell.kind == CELL_SINGLE ? cell.byte > 0x20
+                                            : cell.kind == CELL_LEAD && !(cell.byte == 0x81 && r[c + 1].byte == 0x40);
+        if (!ink) continue;
+        if (head < 0) head = c;
+        tail = cell.kind == CELL_LEAD ? c + 1 : c;
+    }
+    if (head < first || head > last) return;
+    bool same = true, blank = true;
+    int c = first;
+    for (const uint8_t* p = text; p < end && c < SCREEN_COLS; ++p, ++c) {
+        bool lead = sjis_is_lead(*p) && p + 1 < end;
+        const uint8_t kind = lead ? CELL_LEAD : CELL_SINGLE;
+        if (r[c].byte != *p || r[c].kind != kind) same = false;
+        if (lead) {
+            if (!(p[0] == 0x81 && p[1] == 0x40)) blank = false;
+            ++p, ++c;
+            if (c < SCREEN_COLS && r[c].byte != *p) same = false;
+        } else if (*p > 0x20) {
+            blank = false;
+        }
+    }
+    if (same || (blank && last < tail)) return;
+    history_note_rows(row, row, 0, MESSAGE_LAST_COL);
+    history_rows_cleared(row, row);  // what comes now is the audience's of the moment
+}
+
 // Overwriting one half of a double-byte character leaves the other half broken, showing the
 // half glyph it had: a half still waiting to be drawn is drawn before it breaks.
 void break_neighbours(int col, int row, int width) {
@@ -38,6 +79,8 @@ void scroll_screen_up() {
     history_note_rows(0, 0, 0, SCREEN_COLS - 1);
     square_marks_forget_cells(0, 0, SCREEN_COLS - 1, rows - 1);
     map_numbers_forget_cells(0, 0, SCREEN_COLS - 1, rows - 1);
+    for (int row = 1; row < rows; ++row) history_row_moved(row, row - 1);
+    history_rows_cleared(rows - 1, rows - 1);
     std::memmove(screen.cells[0], screen.cells[1], sizeof(TextCell) * SCREEN_COLS * (rows - 1));
     std::memset(screen.cells[rows - 1], 0, sizeof(TextCell) * SCREEN_COLS);
     std::memmove(plane[0], plane[8], sizeof plane[0] * (PLANE_H - 8));
@@ -55,6 +98,8 @@ void new_line() {
 void put_single(uint8_t b) {
     if (screen.cursor_col >= SCREEN_COLS) new_line();
     int col = screen.cursor_col, row = screen.cursor_row;
+    note_overwritten(row, col, col, &b, &b + 1);
+    history_row_written(row);
     break_neighbours(col, row, 1);
     screen.cells[row][col] = TextCell{b, CELL_SINGLE};
     mark_text_stale(col, row);
@@ -67,6 +112,9 @@ void put_double(uint8_t lead, uint8_t trail) {
         new_line();
     }
     int col = screen.cursor_col, row = screen.cursor_row;
+    const uint8_t pair[2] = {lead, trail};
+    note_overwritten(row, col, col + 1, pair, pair + 2);
+    history_row_written(row);
     break_neighbours(col, row, 2);
     screen.cells[row][col] = TextCell{lead, CELL_LEAD};
     screen.cells[row][col + 1] = TextCell{trail, CELL_TRAIL};
@@ -89,6 +137,7 @@ void clear_window_cells(int col1, int row1, int col2, int row2) {
     if (col2 >= SCREEN_COLS) col2 = SCREEN_COLS - 1;
     if (row1 < 0) row1 = 0;
     if (col1 < 0) col1 = 0;
+    if (col1 == 0 && col2 >= MESSAGE_LAST_COL) history_rows_cleared(row1, row2);
     for (int row = row1; row <= row2; ++row) {
         break_neighbours(col1, row, col2 - col1 + 1);
         if (col2 < col1) continue;
@@ -129,6 +178,7 @@ void move_window_row(int src, int dst, int col1, int col2) {
             if (src >= PLANE_ROWS) render_cell_pixels(col, dst);
         }
     }
+    if (col1 == 0) history_row_moved(src, dst);
     TextCell* d = screen.cells[dst];
     if (d[col1].kind == CELL_TRAIL) d[col1].kind = CELL_BROKEN;
     if (d[col2].kind == CELL_LEAD) d[col2].kind = CELL_BROKEN;
@@ -212,6 +262,8 @@ void put_run(const uint8_t* p, const uint8_t* end) {
     const int row = screen.cursor_row;
     const int first = screen.cursor_col;
     const int last = first + static_cast<int>(end - p) - 1;
+    note_overwritten(row, first, last, p, end);
+    history_row_written(row);
     TextCell* const r = screen.cells[row];
     if (r[first].kind == CELL_TRAIL && first > 0) {
         settle_text_cell(first - 1, row);
@@ -295,6 +347,18 @@ void con_printf(const char* fmt, ...) {
 void write_at(int col, int row, const char* text) {
     set_cursor(col, row);
     con_print(text);
+}
+
+bool console_keeps_overwritten = false;
+
+void history_tells(int rows, const char* fmt, ...) {
+    if (!screen_notes_kept) return;
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    history_rows_told(screen.cursor_row - rows + 1, screen.cursor_row, buf);
 }
 
 void clear_text_area() {

@@ -33,6 +33,13 @@ void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_putc(uint8_t byte);
 
 void clear_text_area();
+// When set (the game sets it), a message written over another in the message area sends the
+// one it hides to the history first, as a clear would: messages written in place on a fixed
+// row reach the history one by one.
+extern bool console_keeps_overwritten;
+// The message just printed, ending on the cursor's row and taking rows rows, is kept in the
+// message history as this text (formatted) instead of as the screen shows it.
+void history_tells(int rows, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void clear_side_panel();
 void clear_rows(int last);
 void scroll_rows_up(int last);

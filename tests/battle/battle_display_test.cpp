@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "battle/battle_display.h"
 #include "tests/battle/battle_world.h"
 #include "tests/support/run_program.h"
 #include "frame/plane.h"
+#include "game/scenario_file.h"
+#include "text/text.h"
 
 namespace {
 
@@ -135,6 +138,61 @@ TEST(DrawBattleHeader, TheBattlefieldDayTimeAndBothArmiesTotals) {
         }
         EXPECT_EQ(got, expect);
     }
+}
+
+// The longest names of the shipped scenario in each language, every general's family name
+// (the battle calls a clan by its ruler's) and every country's: each army's name stays whole
+// in its own columns, and nothing runs off the row onto the next.
+TEST(DrawBattleHeader, TheLongestNamesOfTheShippedScenariosStayInTheirFields) {
+    struct {
+        const char* lang;
+        const char* scenario;
+    } editions[] = {{"ja", "/REDIZ.INI"}, {"en", "/en/REDIZ.INI"}};
+    for (const auto& e : editions) {
+        SCOPED_TRACE(e.lang);
+        static Country cs[COUNTRY_COUNT];
+        static Busho bs[BUSHO_SLOTS];
+        if (!read_tables((std::string(REDIZ_DATA_DIR) + e.scenario).c_str(), cs, bs)) GTEST_SKIP() << "no scenario built";
+        std::string clan, place;
+        for (const Busho& b : bs) {
+            std::string name(b.name, strnlen(b.name, sizeof b.name));
+            name = name.substr(0, name.find(' '));
+            if (name.size() > clan.size() && name.size() < sizeof side_names[0]) clan = name;
+        }
+        int widest = 0;
+        for (int c = 0; c < COUNTRY_COUNT; ++c)
+            if (strnlen(cs[c].name, sizeof cs[c].name) > strnlen(cs[widest].name, sizeof cs[widest].name)) widest = c;
+        ASSERT_TRUE(set_text_language(e.lang));
+        two_armies();
+        std::memcpy(countries[widest].name, cs[widest].name, sizeof cs[widest].name);
+        war_sides[1].country = static_cast<int16_t>(widest);
+        battle_day = 30;
+        time_of_day = 0;
+        for (int side = 0; side < 2; ++side) std::snprintf(side_names[side], sizeof side_names[side], "%s", clan.c_str());
+        draw_battle_header();
+        // Each field's cells as Shift-JIS bytes, blanks at the ends dropped.
+        auto field = [](int row, int col1, int col2) {
+            std::string f;
+            for (int col = col1; col <= col2; ++col) f += screen.cells[row][col].kind == CELL_EMPTY ? ' ' : static_cast<char>(screen.cells[row][col].byte);
+            f.erase(f.find_last_not_of(' ') + 1);
+            f.erase(0, f.find_first_not_of(' '));
+            return f;
+        };
+        char left[64];
+        std::snprintf(left, sizeof left, tr(T_BATTLE_SIDE), clan.c_str());
+        for (int side = 0; side < 2; ++side) {
+            std::string label = field(1, 42 + 20 * side, side == 0 ? 61 : 79);
+            EXPECT_NE(label.find(clan), std::string::npos) << side;
+            EXPECT_EQ(label.substr(0, 2), "--") << label;
+            EXPECT_EQ(label.substr(label.size() - 2), "--") << label;
+        }
+        if (std::string(e.lang) == "ja") {
+            EXPECT_EQ(field(1, 42, 61), left) << "the Japanese fits as it always did";
+        }
+        EXPECT_NE(field(0, 42, 79).find(std::string(cs[widest].name, strnlen(cs[widest].name, sizeof cs[widest].name))), std::string::npos);
+        EXPECT_EQ(field(2, 0, 41), "") << "nothing ran onto the next row";
+    }
+    set_text_language("ja");
 }
 
 }  // namespace

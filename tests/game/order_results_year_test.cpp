@@ -33,7 +33,13 @@ std::string line_text(int i) {
     while (!sjis.empty() && sjis.back() == ' ') sjis.pop_back();
     char utf8[400];
     sjis_to_utf8(sjis.c_str(), utf8, sizeof utf8);
-    return utf8;
+    // Every line starts with its year and month ("1560年 1月 "): the order and its result after it.
+    std::string line = utf8;
+    const std::string year = u8"年", month = u8"月 ";
+    if (line.size() > 4 + year.size() + 2 + month.size() && line.compare(4, year.size(), year) == 0 &&
+        line.compare(4 + year.size() + 2, month.size(), month) == 0)
+        line.erase(0, 4 + year.size() + 2 + month.size());
+    return line;
 }
 
 const char* const LOST = "<lines given way>";

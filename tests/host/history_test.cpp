@@ -13,6 +13,7 @@
 #include "frame/text_pixels.h"
 #include "host/history_overlay.h"
 #include "host/host.h"
+#include "host/message_log.h"
 #include "tests/support/run_program.h"
 #include "ui/console.h"
 
@@ -38,6 +39,25 @@ void open_console() {
     ASSERT_EQ(headless_host_open_script(""), 1);
     history_forget();
 }
+
+// The newest n lines the viewer reads, as UTF-8, one a line.
+std::string last_lines(int n) {
+    static char text[16384];
+    message_log_utf8(n, text, sizeof text);
+    return text;
+}
+
+// What the game tells the history, taken back so that no other test sees it.
+struct GameKeeping {
+    GameKeeping() { console_keeps_overwritten = true; }
+    ~GameKeeping() {
+        console_keeps_overwritten = false;
+        history_set_date(nullptr);
+        history_set_audience(HISTORY_EVERYBODY);
+        history_set_viewer(HISTORY_ALL_LINES);
+        history_fold_repeats(false);
+    }
+};
 
 TEST(History, LinesLeavingByClearOrScrollAreKeptNewestLast) {
     open_console();
@@ -65,8 +85,8 @@ TEST(History, LinesLeavingByClearOrScrollAreKeptNewestLast) {
         clear_text_area();
     }
     ASSERT_EQ(history_count(), HISTORY_LINES);
-    EXPECT_EQ(history_text(0), "line 50");
-    EXPECT_EQ(history_text(HISTORY_LINES - 1), "line 449");
+    EXPECT_EQ(history_text(0), "line 50");  // the oldest 50 gave way
+    EXPECT_EQ(history_text(HISTORY_LINES - 1), "line " + std::to_string(HISTORY_LINES + 49));
     EXPECT_EQ(history_text(HISTORY_LINES), "<none>");
 }
 
@@ -89,6 +109,145 @@ TEST(History, AddedTextsAreKeptLineByLineAndFolded) {
     EXPECT_EQ(second[0].kind, CELL_LEAD);
     EXPECT_EQ(second[0].byte, 0x93);
     EXPECT_EQ(second[1].kind, CELL_TRAIL);
+}
+
+// A message written over another on its fixed row sends the hidden one to the history;
+// what only edits a line, moves a mark or draws the same text again does not.
+TEST(History, MessagesWrittenOverEachOtherInPlaceAreEachKept) {
+    open_console();
+    GameKeeping game;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> writes;  // (column, text) on row 8, in order
+        const char* kept;                                 // the lines kept, then at the clear
+    } cases[] = {
+        {"three messages on one row", {{0, " 1 revolt"}, {0, " 4 revolt"}, {0, " 9 revolt"}},
+         " 1 revolt\n 4 revolt\n 9 revolt\n"},
+        {"a shorter one over a longer", {{0, "a long message"}, {0, "short"}}, "a long message\nshortg message\n"},
+        {"the same text drawn again", {{0, "same"}, {0, "same"}}, "same\n"},
+        {"typing into a field", {{0, "->"}, {2, "1"}, {3, "2"}}, "->12\n"},
+        {"an arrow moved off a list line", {{0, "> Oda  50"}, {0, " "}}, "  Oda  50\n"},
+        {"a line blanked whole", {{0, "gone"}, {0, "    "}}, "gone\n"},
+        {"a write behind the line's start", {{3, "text"}, {0, "x"}}, "x  text\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        history_forget();
+        for (const auto& [col, text] : c.writes) write_at(col, 8, text);
+        clear_text_area();
+        EXPECT_EQ(last_lines(HISTORY_LINES), c.kept);
+    }
+    // Not in the editor, nor above the message area (the turn header's rows), nor at its right.
+    history_forget();
+    write_at(0, 1, "header A");
+    write_at(0, 1, "header B");
+    write_at(45, 8, "panel 1");
+    write_at(45, 8, "panel 2");
+    console_keeps_overwritten = false;
+    write_at(0, 8, "editor 1");
+    write_at(0, 8, "editor 2");
+    clear_text_area();
+    EXPECT_EQ(last_lines(HISTORY_LINES), "editor 2\n");
+}
+
+// Every line starts with its date and fits the screen with it: a longer one goes on under
+// blanks as wide; in a battle a line that comes again soon after is counted where it stood.
+TEST(History, LinesCarryTheirDateFoldAfterItAndRepeatsAreCounted) {
+    open_console();
+    GameKeeping game;
+    history_set_date("1560/01");
+    std::string wide = "begin" + std::string(70, 'x') + " end";
+    history_add_text(wide.c_str());
+    EXPECT_EQ(last_lines(2), "1560/01 begin" + std::string(67, 'x') + "\n" + std::string(8, ' ') + "xxx end\n");
+
+    history_forget();
+    write_at(0, 3, "Where to?");
+    clear_text_area();
+    write_at(0, 3, "Where to?");
+    clear_text_area();
+    EXPECT_EQ(last_lines(HISTORY_LINES), "1560/01 Where to?\n1560/01 Where to?\n") << "outside a battle";
+    history_forget();
+    history_fold_repeats(true);
+    for (int i = 0; i < 3; ++i) {
+        write_at(0, 3, "Where to?");
+        write_at(0, 4, i == 1 ? "Unit 2" : "Unit 1");
+        clear_text_area();
+    }
+    EXPECT_EQ(last_lines(HISTORY_LINES), u8"1560/01 Where to?（3回）\n1560/01 Unit 1（2回）\n1560/01 Unit 2\n");
+    history_set_date("1560/02");
+    write_at(0, 3, "Where to?");
+    clear_text_area();
+    EXPECT_EQ(last_lines(1), "1560/02 Where to?\n") << "another month's line is a line of its own";
+    history_add_text("Where to?");
+    history_add_text("Where to?");
+    EXPECT_EQ(last_lines(2), "1560/02 Where to?\n1560/02 Where to?\n") << "texts added for the history each count";
+    history_set_date(nullptr);
+    history_add_text("undated");
+    EXPECT_EQ(last_lines(1), "undated\n");
+}
+
+// Hot-seat: a line belongs to whoever's text the row held, and each viewer reads his own and
+// the shared ones.
+TEST(History, EachViewerReadsHisOwnLinesAndTheSharedOnes) {
+    open_console();
+    GameKeeping game;
+    history_set_audience(1);
+    write_at(0, 3, "p1 order");
+    history_add_text("p1 result");
+    history_set_audience(HISTORY_EVERYBODY);
+    write_at(0, 4, "shared news");  // on the screen with player 1's order, but the row is no one's
+    clear_text_area();
+    history_set_audience(2);
+    write_at(0, 3, "p2 order");
+    history_set_audience(HISTORY_EVERYBODY);
+    write_at(10, 3, " and more");  // the row stays player 2's until it is cleared
+    clear_text_area();
+    history_add_text("battle");
+    struct {
+        int viewer;
+        const char* reads;
+    } views[] = {
+        {HISTORY_ALL_LINES, "p1 result\np1 order\nshared news\np2 order   and more\nbattle\n"},
+        {1, "p1 result\np1 order\nshared news\nbattle\n"},
+        {2, "shared news\np2 order   and more\nbattle\n"},
+        {HISTORY_EVERYBODY, "shared news\nbattle\n"},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.viewer);
+        uint32_t before = history_version();
+        history_set_viewer(v.viewer);
+        if (v.viewer != HISTORY_ALL_LINES) {
+            EXPECT_NE(history_version(), before) << "the log must be drawn again";
+        }
+        EXPECT_EQ(last_lines(HISTORY_LINES), v.reads);
+    }
+}
+
+// A message told in other words is kept in them once, whichever way its rows leave.
+TEST(History, AToldMessageIsKeptInItsWordsOnce) {
+    open_console();
+    GameKeeping game;
+    for (bool overwritten : {false, true}) {
+        SCOPED_TRACE(overwritten ? "written over" : "cleared");
+        history_forget();
+        set_cursor(0, 3);
+        con_print("\nFrom 12, Kojima\ninvades 7!");
+        history_tells(2, "From %d %s, %s invades %d %s!", 12, "Etchu", "Kojima", 7, "Hida");
+        if (overwritten) {
+            set_cursor(0, 3);
+            con_print("\nFrom 3, Ito\ninvades 4!");
+        }
+        clear_text_area();
+        EXPECT_EQ(last_lines(HISTORY_LINES),
+                  std::string("From 12 Etchu, Kojima invades 7 Hida!\n") + (overwritten ? "From 3, Itojima\ninvades 4!\n" : ""));
+    }
+    // Written on again after it was told: kept as the screen shows it.
+    history_forget();
+    write_at(0, 5, "told");
+    history_tells(1, "in other words");
+    write_at(4, 5, " and more");
+    clear_text_area();
+    EXPECT_EQ(last_lines(HISTORY_LINES), "told and more\n");
 }
 
 // Keys for the overlay, with the screen as it stood at each one.

@@ -697,7 +697,7 @@ TEST(TerminalHost, TheGameOverLogEndsWithTheCampaignsChart) {
     EXPECT_TRUE(wait_for([&] {
         rows = lines_of(t.capture());
         return rows.size() == 34 && t.capture().find(u8"Ｏｖｅｒ") != std::string::npos &&
-               trimmed(rows[33]) == u8"1560年       0国";
+               trimmed(rows[33]) == u8"1560年 1月 1560年       0国";  // the line's date first
     }, 600)) << "the log under the game-over screen should end with the chart:\n" << t.capture();
     std::string pane = t.capture();
     EXPECT_NE(pane.find(u8"合戦 1 回、うち勝利 0 回"), std::string::npos) << pane;

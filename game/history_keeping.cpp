@@ -1,0 +1,13 @@
+#include "game/history_keeping.h"
+
+#include <cstdio>
+
+#include "frame/text_history.h"
+#include "game/game_state.h"
+#include "text/text.h"
+
+void history_date_from_calendar() {
+    char date[32];
+    std::snprintf(date, sizeof date, tr(T_HISTORY_DATE), static_cast<int>(year), static_cast<int>(month));
+    history_set_date(date);
+}
