@@ -46,7 +46,7 @@ fi
 [ -x "$build/rediz" ] || echo "rediz.sh: building rediz (the first time takes a minute or two)..." >&2
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DREDIZ_TESTS=OFF > /dev/null
 targets=(rediz rediz_edit game_data)
-[ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals make_text_table)
+[ "${1:-}" = web ] && targets+=(make_sjis_tables sjis_literals make_text_table make_icon)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" > /dev/null
 
 if [ "${1:-}" = web ]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The browser build's download and start-up: the sizes of the site's files (raw and gzip -9)
-and the time from navigation to the title's first question, on a first visit (empty storage)
-and on a return visit, as medians of several loads in headless Chromium. The site is served
-from this machine; nothing is cached between loads.
+"""The browser build's download and start-up: the sizes of the site's files (raw and gzip -9),
+the bytes the game's page takes over the network to its title, and the time from navigation
+to the title's first question, on a first visit (empty storage) and on a return visit, as
+medians of several loads in headless Chromium. The site is served from this machine, gzip-
+compressed as ./rediz.sh web serves it (plain too, for the bytes); nothing is cached between
+loads, and the return visit's files come from the service worker's copy of the site.
 
     web_bench.py SITE_DIR [LOADS] [LANG]
 
@@ -33,7 +35,8 @@ def sizes(folder):
     print("| file | bytes | gzip -9 |")
     print("|---|---:|---:|")
     for name in ("rediz.wasm", "rediz.js", "rediz.data", "rediz_edit.wasm", "rediz_edit.js", "rediz_edit.data",
-                 "page.js", "page_text.js", "index.html", "edit.html", "page.css"):
+                 "page.js", "views.js", "store.js", "campaigns.js", "keyboard.js", "leaving.js", "page_text.js",
+                 "index.html", "edit.html", "page.css", "sw.js", "manifest.webmanifest", "icon-32.png"):
         path = os.path.join(folder, name)
         if os.path.exists(path):
             with open(path, "rb") as f:
@@ -52,6 +55,25 @@ def title_time(browser, url):
     return browser.evaluate("window.titleAt")
 
 
+def title_bytes(folder, compressed):
+    """The bytes over the network (headers included) of a first visit until the title asks."""
+    site = site_server.Site(folder, compressed=compressed)
+    browser = cdp.Browser()
+    try:
+        browser.open("about:blank")
+        browser.send("Network.enable")
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        seen = len(browser.events)
+        browser.navigate(site.url("index.html?seed=7"))
+        if not browser.wait_for("window.titleAt !== undefined", timeout=30):
+            raise RuntimeError("the title did not come")
+        return sum(e["params"]["encodedDataLength"] for e in browser.events[seen:]
+                   if e.get("method") == "Network.loadingFinished")
+    finally:
+        browser.close()
+        site.close()
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
@@ -59,7 +81,9 @@ def main():
     folder = sys.argv[1]
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     sizes(folder)
-    site = site_server.Site(folder)
+    print("bytes over the network to the title, first visit: %d plain, %d gzip" %
+          (title_bytes(folder, False), title_bytes(folder, True)))
+    site = site_server.Site(folder, compressed=True)
     lang = sys.argv[3] if len(sys.argv) > 3 else ""
     url = site.url("index.html?seed=7" + ("&lang=" + lang if lang else ""))
     first, again = [], []

@@ -7,9 +7,8 @@
 # browser's storage (IndexedDB) at /game.
 set(REDIZ_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_flags
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=0 -sEXIT_RUNTIME=0
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys,_web_number_prompt"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,FS,addRunDependency,removeRunDependency"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
@@ -18,8 +17,12 @@ set(web_flags
 # The linker runs the compiler's JavaScript tools; their modules are Debian's, outside the
 # module path of a node that is not Debian's own.
 set(node_path /usr/share/nodejs)
+# The game's page also asks whether a save is pending and for the bytes of a save.
+set(exports_rediz ",_web_save_pending,_web_saved_game_bytes")
+set(exports_rediz_edit "")
 foreach(program rediz rediz_edit)
-  target_link_options(${program} PRIVATE ${web_flags})
+  target_link_options(${program} PRIVATE ${web_flags}
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys,_web_number_prompt${exports_${program}}")
   set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
   set_target_properties(${program} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${REDIZ_SITE}
     LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map;${REDIZ_DATA_DIR}/en/REDIZ.INI;${REDIZ_DATA_DIR}/en/rediz.cg2;${REDIZ_DATA_DIR}/en/rediz.map")
@@ -48,7 +51,8 @@ set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
-set(page_files host/web/page.js host/web/views.js host/web/page.css)
+set(page_files host/web/page.js host/web/views.js host/web/page.css host/web/store.js host/web/campaigns.js
+  host/web/keyboard.js host/web/leaving.js)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   get_filename_component(name ${f} NAME)
@@ -61,4 +65,36 @@ add_custom_command(OUTPUT ${REDIZ_SITE}/page_text.js
   COMMAND ${CMAKE_COMMAND} -E copy ${GEN_DIR}/page_text.js ${REDIZ_SITE}/page_text.js
   DEPENDS ${GEN_DIR}/page_text.js)
 list(APPEND page_outputs ${REDIZ_SITE}/page_text.js)
-add_custom_target(site ALL DEPENDS ${page_outputs} rediz rediz_edit)
+
+# An installable page: its manifest, the castle icon the native build's make_icon draws at the
+# sizes a phone's home screen and a browser's tab take, and a service worker that keeps the
+# whole site for a start without the network.
+set(make_icon ${REDIZ_NATIVE_BUILD}/tools/make_icon)
+if(NOT EXISTS ${make_icon})
+  message(FATAL_ERROR "the web build needs the native build's tools/make_icon (build its make_icon target)")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/host/web/manifest.webmanifest.in ${REDIZ_SITE}/manifest.webmanifest COPYONLY)
+set(site_icons)
+foreach(size 32 192 512)
+  add_custom_command(OUTPUT ${REDIZ_SITE}/icon-${size}.png
+    COMMAND ${make_icon} ${CMAKE_SOURCE_DIR}/data/pictures/title.pbm 293 -6 132 ${size} ${REDIZ_SITE}/icon-${size}.png
+    DEPENDS ${make_icon} ${CMAKE_SOURCE_DIR}/data/pictures/title.pbm)
+  list(APPEND site_icons ${REDIZ_SITE}/icon-${size}.png)
+endforeach()
+set(site_files index.html edit.html manifest.webmanifest page_text.js rediz.js rediz.wasm rediz.data
+  rediz_edit.js rediz_edit.wasm rediz_edit.data icon-32.png icon-192.png icon-512.png)
+foreach(f IN LISTS page_files)
+  get_filename_component(name ${f} NAME)
+  list(APPEND site_files ${name})
+endforeach()
+list(TRANSFORM site_files PREPEND ${REDIZ_SITE}/ OUTPUT_VARIABLE site_paths)
+list(REMOVE_ITEM site_paths ${REDIZ_SITE}/rediz.js ${REDIZ_SITE}/rediz.wasm ${REDIZ_SITE}/rediz.data
+  ${REDIZ_SITE}/rediz_edit.js ${REDIZ_SITE}/rediz_edit.wasm ${REDIZ_SITE}/rediz_edit.data)
+string(REPLACE ";" "\n" site_list "${site_files}")
+file(WRITE ${CMAKE_BINARY_DIR}/site_files.txt "${site_list}\n")
+add_custom_command(OUTPUT ${REDIZ_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${REDIZ_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/host/web/sw.js.in
+    -DLIST=${CMAKE_BINARY_DIR}/site_files.txt -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/host/web/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake ${site_paths}
+    rediz rediz_edit ${REDIZ_SITE}/index.html ${REDIZ_SITE}/edit.html)
+add_custom_target(site ALL DEPENDS ${page_outputs} ${site_icons} ${REDIZ_SITE}/sw.js rediz rediz_edit)

@@ -22,11 +22,14 @@
 #include "frame/sjis.h"
 
 int16_t autoplay_years = 0;
+int16_t autoplay_temper = 0;
 void (*autoplay_month_hook)() = nullptr;
 
 namespace {
 
-int16_t first_year = 1560;
+// The year the game began in: taken at the end of its first month, so that a scripted
+// player's game, which starts through the title screen, counts its years from its own start.
+int16_t first_year = -1;
 
 void print_name_utf8(int busho) {
     char out[64];
@@ -82,6 +85,7 @@ void run_autoplay(const char* scenario_path) {
     if (!load_game_files(scenario_path)) end_program(1);
     end_program_hook = nullptr;
     init_game_values();
+    ai_temper = autoplay_temper;
     message_delay = 10;
     computer_only_play = true;
     screen_notes_kept = false;  // nobody sees this game's screen
@@ -92,13 +96,13 @@ void run_autoplay(const char* scenario_path) {
         c.is_player = 0;
         c.control = CONTROL_DIRECT;
     }
-    first_year = year;
     run_months();
     end_program(0);
 }
 
 void autoplay_after_month() {
     if (autoplay_years == 0) return;
+    if (first_year < 0) first_year = static_cast<int16_t>(month == 1 ? year - 1 : year);
     if (autoplay_month_hook) autoplay_month_hook();
     if (month != 1) return;
     AutoplayCensus census = autoplay_census();

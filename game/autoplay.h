@@ -3,6 +3,7 @@
 #include <cstdint>
 
 extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of years to play
+extern int16_t autoplay_temper;  // the computer's personality in computer-only play (0 cautious)
 // Called after every month of computer-only play, before the year's line; for soak tests
 // that check the game state month by month.
 extern void (*autoplay_month_hook)();

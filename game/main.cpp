@@ -44,6 +44,9 @@ const char usage[] =
     "  --jobs=N                    with --playability: N games at once (default: every core)\n"
     "  --strategies=LIST           with --playability: the scripted players, among\n"
     "                              rest,develop,conquer (default all), or none\n"
+    "  --tempers=LIST              with --playability: the computer's tempers played against,\n"
+    "                              among cautious,aggressive (default both; the CSV and the plot\n"
+    "                              hold the first)\n"
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
@@ -98,6 +101,21 @@ int playability_option(const char* arg) {
             if (!chosen) return -1;
         }
         playability_strategies = chosen;
+        return 1;
+    }
+    if (std::strncmp(arg, "--tempers=", 10) == 0) {
+        const char* list = arg + 10;
+        uint8_t chosen = 0;
+        while (*list) {
+            size_t n = std::strcspn(list, ",");
+            if (n == 8 && std::strncmp(list, "cautious", 8) == 0) chosen = static_cast<uint8_t>(chosen | 1);
+            else if (n == 10 && std::strncmp(list, "aggressive", 10) == 0) chosen = static_cast<uint8_t>(chosen | 2);
+            else return -1;
+            list += n;
+            if (*list == ',') ++list;
+        }
+        if (!chosen) return -1;
+        playability_tempers = chosen;
         return 1;
     }
     return 0;
@@ -197,8 +215,9 @@ int main(int argc, char** argv) {
     if (!enter_game_folder(options.data_dir, first < argc, argv[0], scenario_chosen)) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
     if (playability_years) run_playability_report(path, options);
-    if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1) {
-        std::fprintf(stderr, "%s: --jobs and --strategies need --playability\ntry '%s --help'\n", argv[0], argv[0]);
+    if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1 || playability_tempers != 3) {
+        std::fprintf(stderr, "%s: --jobs, --strategies and --tempers need --playability\ntry '%s --help'\n", argv[0],
+                     argv[0]);
         std::exit(2);
     }
     if (balance_runs) {

@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/history_keeping.h"
 #include "game/save_file.h"
+#include "host/page_events.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "frame/plane.h"
@@ -157,6 +158,7 @@ void grow_action_points() {
 void monthly_events() {
     draw_date_header();
     if (save_pending == 1) save_game();
+    if (host_month_begun_hook) host_month_begun_hook();
     int factor = harvest();
     int e = game_rand() % 20;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {

@@ -32,6 +32,7 @@
 int16_t playability_years = 0;
 int16_t playability_jobs = 0;
 uint8_t playability_strategies = (1 << STRATEGY_COUNT) - 1;
+uint8_t playability_tempers = 3;
 
 int scripted_player_years(int strategy, int report_years) {
     int most = strategy == STRATEGY_CONQUER ? 100 : 20;
@@ -40,8 +41,16 @@ int scripted_player_years(int strategy, int report_years) {
 
 namespace {
 
-constexpr int FIRST_YEAR = 1560;
 constexpr int STRONG_GARRISON = 250;  // soldiers the computer's largest army cannot outnumber twice
+// A country is ruined when a year brings it less than this: its March gold and its September
+// rice at a bad harvest's factor 1 (town / 2 + kokudaka / 2 + loyalty / 2).
+constexpr int RUINED_INCOME = 10;
+constexpr int TEMPER_COUNT = 2;
+constexpr int ARMY_BANDS = 5;  // the most generals an army takes
+const char* const TEMPER_NAMES[TEMPER_COUNT] = {"cautious", "aggressive"};
+
+// The scenario's starting year, as its file gives it.
+int scenario_year = 1560;
 
 // --- a game's process -------------------------------------------------------------------------
 
@@ -53,11 +62,16 @@ struct PlayMessage {
     int16_t changes;           // countries that changed hands since the last message
     int16_t player_countries;  // countries of the player's clan
     int16_t strong;            // countries holding STRONG_GARRISON soldiers or more
+    int16_t ruined;            // countries whose year brings less than RUINED_INCOME
+    int16_t granary_blocked;   // borders (attacker, target of another clan) the attacker's rice shuts
+    int16_t garrison_blocked;  // the others the target's soldiers shut: no army of five is enough
+    int16_t first_year;        // the year the game began in
     int32_t player_turns;      // turn menus shown so far
     int16_t rulers[COUNTRY_COUNT];
 };
 
 int report_fd = -1;
+int16_t game_first_year = -1;
 int16_t last_rulers[COUNTRY_COUNT];  // at the end of the last month; the scenario's at first
 int16_t changes_since = 0;
 
@@ -67,6 +81,39 @@ void count_changes() {
             ++changes_since;
             last_rulers[c] = countries[c].ruler;
         }
+}
+
+// Why the computer does not march across each border between clans: a country marches only
+// while its rice is more than its soldiers, and only with an army of at most five bands,
+// leaving three tenths home, larger than the force the target needs (twice its soldiers; three
+// halves at a castle lord's with the aggressive temper).
+void count_blocked_borders(const int* soldiers, int16_t* granary, int16_t* garrison) {
+    *granary = *garrison = 0;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        const Country& k = countries[c];
+        int bands[ARMY_BANDS] = {};
+        for (int i = 0; i < BUSHO_MAX; ++i) {
+            if (bushos[i].country != c) continue;
+            int s = bushos[i].soldiers;
+            for (int b = 0; b < ARMY_BANDS; ++b)
+                if (s > bands[b]) std::swap(s, bands[b]);
+        }
+        int army = 0;
+        for (int b : bands) army += b;
+        army = std::min(army, soldiers[c] * 7 / 10);
+        int pairs = static_cast<int>(strnlen(k.neighbors, sizeof k.neighbors)) / 2;
+        for (int j = 0; j < pairs; ++j) {
+            int t = neighbor_at(k, j);
+            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
+            if (k.rice <= soldiers[c]) {
+                ++*granary;
+                continue;
+            }
+            bool seat = find_castle_lord(t) == countries[t].ruler;
+            double needed = soldiers[t] * (ai_temper != 0 && !seat ? 1.5 : 2.0);
+            if (army <= needed) ++*garrison;
+        }
+    }
 }
 
 void send_state(int16_t kind) {
@@ -84,13 +131,19 @@ void send_state(int16_t kind) {
         m.rulers[c] = countries[c].ruler;
         if (countries[c].is_player) ++m.player_countries;
         if (soldiers[c] >= STRONG_GARRISON) ++m.strong;
+        const Country& k = countries[c];
+        if (k.town / 2 + k.kokudaka / 2 + k.loyalty / 2 < RUINED_INCOME) ++m.ruined;
     }
+    m.first_year = game_first_year >= 0 ? game_first_year : year;  // ended within its first month
+    count_blocked_borders(soldiers, &m.granary_blocked, &m.garrison_blocked);
     m.player_turns = scripted_player_turns;
     ssize_t ignored = write(report_fd, &m, sizeof m);
     (void)ignored;
 }
 
 void after_month() {
+    // Called after the first month's calendar step: a game that began in January is in February.
+    if (game_first_year < 0) game_first_year = static_cast<int16_t>(month == 1 ? year - 1 : year);
     count_changes();
     if (month == 1) send_state(MESSAGE_YEAR);
 }
@@ -107,6 +160,7 @@ struct Job {
     int8_t strategy;
     int8_t clan;
     int16_t seed_index;
+    int8_t temper;  // the computer's: 0 cautious, 1 aggressive
 };
 std::vector<Job> jobs;
 const char* scenario = nullptr;
@@ -139,10 +193,11 @@ int clan_count = 0;
     host_open(o);
     if (job.strategy < 0) {
         autoplay_years = static_cast<int16_t>(years);
+        autoplay_temper = job.temper;
         run_autoplay(scenario);
     }
     autoplay_years = static_cast<int16_t>(scripted_player_years(job.strategy, years));
-    scripted_player_open(job.strategy, clans[job.clan].home);
+    scripted_player_open(job.strategy, clans[job.clan].home, job.temper);
     screen_notes_kept = false;  // nobody reads this screen but the script
     plane_unseen = true;        // and nobody its pixels
     battle_ai_both_sides = 1;   // the player's battles fought by the computer's battle turn
@@ -153,8 +208,9 @@ int clan_count = 0;
 
 struct ComputerGame {
     bool finished = false, ended = false, united = false;
-    int end_year = 0;
-    std::vector<int16_t> standing, changes, strong;  // by year from 1560: at its end
+    int end_year = 0, first_year = 0;
+    std::vector<int16_t> standing, changes, strong, ruined;  // by year from its start: at its end
+    std::vector<int16_t> granary_blocked, garrison_blocked;
     bool have_first_year = false;
     bool held_first_year[COUNTRY_COUNT] = {};  // by clan: still holding a country at the end of 1560
 };
@@ -183,10 +239,16 @@ void add_computer_year(ComputerGame& g, const PlayMessage& m, int index) {
         g.standing.resize(at + 1, 0);
         g.changes.resize(at + 1, 0);
         g.strong.resize(at + 1, 0);
+        g.ruined.resize(at + 1, 0);
+        g.granary_blocked.resize(at + 1, 0);
+        g.garrison_blocked.resize(at + 1, 0);
     }
     g.standing[at] = static_cast<int16_t>(standing);
     g.changes[at] = static_cast<int16_t>(g.changes[at] + m.changes);
     g.strong[at] = m.strong;
+    g.ruined[at] = m.ruined;
+    g.granary_blocked[at] = m.granary_blocked;
+    g.garrison_blocked[at] = m.garrison_blocked;
     if (index == 0) {
         g.have_first_year = true;
         std::memcpy(g.held_first_year, held, sizeof held);
@@ -198,9 +260,9 @@ void take_message(int j, const void* bytes) {
     std::memcpy(&m, bytes, sizeof m);
     const Job& job = jobs[static_cast<size_t>(j)];
     if (job.strategy < 0) {
-        ComputerGame& g = computer_games[static_cast<size_t>(job.seed_index)];
+        ComputerGame& g = computer_games[static_cast<size_t>(j)];
         if (m.kind == MESSAGE_YEAR) {
-            add_computer_year(g, m, m.year - 1 - FIRST_YEAR);
+            add_computer_year(g, m, m.year - 1 - m.first_year);
             return;
         }
         g.ended = true;
@@ -211,25 +273,27 @@ void take_message(int j, const void* bytes) {
             if (r != first) g.united = false;
         // The years ran out at a January, just after its message; a game decided earlier
         // ends within its last year.
-        bool years_out = m.month == 1 && m.year - FIRST_YEAR >= years;
-        if (!years_out) add_computer_year(g, m, m.year - FIRST_YEAR);
+        g.first_year = m.first_year;
+        bool years_out = m.month == 1 && m.year - m.first_year >= years;
+        if (!years_out) add_computer_year(g, m, m.year - m.first_year);
         return;
     }
     PlayerGame& p = player_games[static_cast<size_t>(j) - computer_games.size()];
     if (m.player_turns > 0) p.first_turn = true;
     if (m.kind == MESSAGE_YEAR) return;
     p.ended = true;
-    p.end_year = m.year;
+    // Counted in years from the game's start, as player_survived reads it.
+    p.end_year = m.year - m.first_year + scenario_year;
     p.end_month = m.month;
     p.countries = m.player_countries;
-    if (m.player_countries == COUNTRY_COUNT) p.united_year = m.year;
+    if (m.player_countries == COUNTRY_COUNT) p.united_year = p.end_year;
 }
 
 void job_finished(int j, bool ok) {
     const Job& job = jobs[static_cast<size_t>(j)];
     if (job.strategy < 0) {
-        ComputerGame& g = computer_games[static_cast<size_t>(job.seed_index)];
-        g.finished = ok && g.ended && (g.united || g.end_year - FIRST_YEAR >= years);
+        ComputerGame& g = computer_games[static_cast<size_t>(j)];
+        g.finished = ok && g.ended && (g.united || g.end_year - g.first_year >= years);
     } else {
         PlayerGame& p = player_games[static_cast<size_t>(j) - computer_games.size()];
         p.finished = ok && p.ended;
@@ -318,9 +382,9 @@ JanuaryRow january_row(int k) {
 }
 
 void print_january() {
-    std::printf("January 1560 (orders at once: L look 10, T transport 20, M march 30, R trade 50, D domestic\n"
+    std::printf("January %d (orders at once: L look 10, T transport 20, M march 30, R trade 50, D domestic\n"
                 "60, C conscription 80; lords able to command a defence: 31 action points or more; months\n"
-                "until the first order, 0 = January)\n\n");
+                "until the first order, 0 = January)\n\n", scenario_year);
     std::printf("clan              countries  action  L T M R D C  lords able  domestic  conscription\n");
     int domestic = 0, lords = 0, able = 0;
     for (int k = 0; k < clan_count; ++k) {
@@ -344,12 +408,39 @@ struct Period {
 const Period PERIODS[] = {{1, 25}, {26, 50}, {51, 100}, {26, 100}, {101, 200}, {201, 300}};
 const int STRONG_AFTER[] = {10, 25, 50, 100, 200, 300};
 
-void print_computer_games() {
+// The jobs' tempers, in the order they are reported.
+std::vector<int> tempers_played() {
+    std::vector<int> v;
+    for (int t = 0; t < TEMPER_COUNT; ++t)
+        if (playability_tempers >> t & 1) v.push_back(t);
+    return v;
+}
+
+// The computer-only games against one temper that ran to their end.
+std::vector<const ComputerGame*> computer_games_of(int temper) {
     std::vector<const ComputerGame*> done;
-    for (const ComputerGame& g : computer_games)
-        if (g.finished) done.push_back(&g);
-    std::printf("\nComputer-only games: %zu of %zu ran %d years (or until united)\n", done.size(),
-                computer_games.size(), years);
+    for (size_t j = 0; j < computer_games.size(); ++j)
+        if (jobs[j].temper == temper && computer_games[j].finished) done.push_back(&computer_games[j]);
+    return done;
+}
+
+// Ruined countries after `after` years: the median and the mean over the games.
+void ruined_after(const std::vector<const ComputerGame*>& done, int after, int* median, double* mean) {
+    std::vector<int> v;
+    long sum = 0;
+    for (const ComputerGame* g : done) {
+        v.push_back(at_year(g->ruined, after - 1));
+        sum += v.back();
+    }
+    *median = median_of(v);
+    *mean = v.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(v.size());
+}
+
+void print_computer_games(int temper) {
+    std::vector<const ComputerGame*> done = computer_games_of(temper);
+    size_t started = 0;
+    for (const Job& job : jobs) started += job.strategy < 0 && job.temper == temper;
+    std::printf("\nComputer-only games: %zu of %zu ran %d years (or until united)\n", done.size(), started, years);
     if (done.empty()) return;
 
     std::printf("\nclans standing after    years  median  min-max\n");
@@ -392,14 +483,37 @@ void print_computer_games() {
                     *std::max_element(v.begin(), v.end()));
     }
 
+    std::printf("\ncountries ruined (a year brings under %d: town / 2 + kokudaka / 2 + loyalty / 2), after\n"
+                "                                       years  median  mean\n", RUINED_INCOME);
+    for (int after : STRONG_AFTER) {
+        if (after > years) break;
+        int median = 0;
+        double mean = 0;
+        ruined_after(done, after, &median, &mean);
+        std::printf("%45d  %6d  %4.1f\n", after, median, mean);
+    }
+
+    std::printf("\nborders between clans the computer cannot cross, after   years  by its rice  by the garrison\n"
+                "(median; its rice no more than its soldiers / no army of five bands large enough)\n");
+    const int BLOCKED_AFTER[] = {10, 30, 50, 100, 200, 300};
+    for (int after : BLOCKED_AFTER) {
+        if (after > years) break;
+        std::vector<int> rice, garrison;
+        for (const ComputerGame* g : done) {
+            rice.push_back(at_year(g->granary_blocked, after - 1));
+            garrison.push_back(at_year(g->garrison_blocked, after - 1));
+        }
+        std::printf("%62d  %11d  %15d\n", after, median_of(rice), median_of(garrison));
+    }
+
     std::vector<int> united;
     for (const ComputerGame* g : done)
-        if (g->united) united.push_back(g->end_year);
+        if (g->united) united.push_back(g->end_year - g->first_year + scenario_year);
     std::printf("\nunited: %zu of %zu games (%.1f%%)", united.size(), done.size(),
                 share(static_cast<int>(united.size()), static_cast<int>(done.size())));
     if (!united.empty())
         std::printf(", median year %d, first %d", median_of(united), *std::min_element(united.begin(), united.end()));
-    std::printf("\n\nclans destroyed in 1560 (share of games):");
+    std::printf("\n\nclans destroyed in %d (share of games):", scenario_year);
     int listed = 0;
     for (int k = 0; k < clan_count; ++k) {
         int lost = 0, of = 0;
@@ -416,16 +530,17 @@ void print_computer_games() {
     std::printf("%s\n", listed ? "" : " none");
 }
 
-// Scripted games of strategy s and clan k.
-std::vector<const PlayerGame*> games_of(int s, int k) {
+// Scripted games of strategy s and clan k against the temper.
+std::vector<const PlayerGame*> games_of(int s, int k, int temper) {
     std::vector<const PlayerGame*> v;
     for (size_t j = computer_games.size(); j < jobs.size(); ++j)
-        if (jobs[j].strategy == s && jobs[j].clan == k && player_games[j - computer_games.size()].finished)
+        if (jobs[j].strategy == s && jobs[j].clan == k && jobs[j].temper == temper &&
+            player_games[j - computer_games.size()].finished)
             v.push_back(&player_games[j - computer_games.size()]);
     return v;
 }
 
-void print_players() {
+void print_players(int temper) {
     bool any = false;
     for (int s = 0; s < STRATEGY_COUNT; ++s) any = any || (playability_strategies >> s & 1);
     if (!any) return;
@@ -440,7 +555,7 @@ void print_players() {
         if (s == STRATEGY_CONQUER) std::printf("  united  median");
         std::printf("\n");
         for (int k = 0; k < clan_count; ++k) {
-            std::vector<const PlayerGame*> v = games_of(s, k);
+            std::vector<const PlayerGame*> v = games_of(s, k, temper);
             int turn = 0, five = 0, twenty = 0, held = 0, unite = 0;
             std::vector<int> united_years;
             for (const PlayerGame* p : v) {
@@ -468,11 +583,79 @@ void print_players() {
     }
 }
 
+// The goals' figures against one temper, on one line each, for docs/balance.md.
+void print_goals(int temper) {
+    std::vector<const ComputerGame*> done = computer_games_of(temper);
+    std::printf("\nGoals against the %s computer\n", TEMPER_NAMES[temper]);
+    if (playability_strategies >> STRATEGY_REST & 1) {
+        int turned = 0, lost5 = 0, games = 0;
+        for (int k = 0; k < clan_count; ++k) {
+            std::vector<const PlayerGame*> v = games_of(STRATEGY_REST, k, temper);
+            bool all = !v.empty();
+            for (const PlayerGame* p : v) {
+                all = all && p->first_turn;
+                lost5 += !player_survived(*p, 5);
+                ++games;
+            }
+            turned += all;
+        }
+        std::printf("  clans whose player reaches his first turn in every game: %d of %d\n", turned, clan_count);
+        std::printf("  resting player destroyed within 5 years: %.1f%% of %d games\n", share(lost5, games), games);
+    }
+    int worst = -1;
+    double worst_share = 0;
+    for (int k = 0; k < clan_count; ++k) {
+        int lost = 0, of = 0;
+        for (const ComputerGame* g : done) {
+            if (!g->have_first_year) continue;
+            ++of;
+            lost += !g->held_first_year[k];
+        }
+        if (worst < 0 || share(lost, of) > worst_share) worst = k, worst_share = share(lost, of);
+    }
+    if (worst >= 0) {
+        std::printf("  clan most often destroyed in its first year: ");
+        print_name(clans[worst].daimyo, 0);
+        std::printf(" %.1f%%\n", worst_share);
+    }
+    if (playability_strategies >> STRATEGY_DEVELOP & 1) {
+        int least = -1, least_share = 0;
+        for (int k = 0; k < clan_count; ++k) {
+            std::vector<const PlayerGame*> v = games_of(STRATEGY_DEVELOP, k, temper);
+            int lived = 0;
+            for (const PlayerGame* p : v) lived += player_survived(*p, 20);
+            if (least < 0 || lived < least_share) least = k, least_share = lived;
+        }
+        if (least >= 0) {
+            std::printf("  develop survives 20 years, fewest: ");
+            print_name(clans[least].daimyo, 0);
+            std::printf(" %d of %d\n", least_share, seed_count);
+        }
+    }
+    if (years >= 26 && !done.empty()) {
+        long total = 0, played = 0;
+        for (const ComputerGame* g : done) {
+            int last = std::min(100, static_cast<int>(g->changes.size()));
+            for (int y = 26; y <= last; ++y) total += g->changes[static_cast<size_t>(y - 1)];
+            played += std::max(0, last - 25);
+        }
+        std::printf("  conquests a year in years 26-100 (mean): %.2f\n",
+                    played ? static_cast<double>(total) / static_cast<double>(played) : 0.0);
+    }
+    for (int after : {50, 100}) {
+        if (after > years || done.empty()) continue;
+        int median = 0;
+        double mean = 0;
+        ruined_after(done, after, &median, &mean);
+        std::printf("  countries ruined after %d years: %.1f (median %d)\n", after, mean, median);
+    }
+}
+
 }  // namespace
 
 bool player_survived(const PlayerGame& p, int after) {
-    if (p.countries > 0) return p.end_year - FIRST_YEAR >= after || p.united_year != 0;
-    return p.end_year - FIRST_YEAR >= after;
+    if (p.countries > 0) return p.end_year - scenario_year >= after || p.united_year != 0;
+    return p.end_year - scenario_year >= after;
 }
 
 void run_playability_report(const char* scenario_path, const HostOptions& options) {
@@ -481,6 +664,7 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         std::exit(1);
     }
     scenario = scenario_path;
+    scenario_year = scenario_start_year(countries);
     host_options = options;
     years = playability_years;
     first_seed = options.seed >= 0 ? options.seed : 0;
@@ -501,15 +685,21 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
 
     // The longest games first, so that the last ones to finish are short.
-    for (int i = 0; i < seed_count; ++i) jobs.push_back(Job{-1, -1, static_cast<int16_t>(i)});
+    const std::vector<int> tempers = tempers_played();
+    for (int t : tempers)
+        for (int i = 0; i < seed_count; ++i)
+            jobs.push_back(Job{-1, -1, static_cast<int16_t>(i), static_cast<int8_t>(t)});
+    const size_t computer_jobs = jobs.size();
     const int order[] = {STRATEGY_CONQUER, STRATEGY_DEVELOP, STRATEGY_REST};
     for (int s : order) {
         if (!(playability_strategies >> s & 1)) continue;
-        for (int i = 0; i < seed_count; ++i)
-            for (int k = 0; k < clan_count; ++k)
-                jobs.push_back(Job{static_cast<int8_t>(s), static_cast<int8_t>(k), static_cast<int16_t>(i)});
+        for (int t : tempers)
+            for (int i = 0; i < seed_count; ++i)
+                for (int k = 0; k < clan_count; ++k)
+                    jobs.push_back(Job{static_cast<int8_t>(s), static_cast<int8_t>(k), static_cast<int16_t>(i),
+                                       static_cast<int8_t>(t)});
     }
-    computer_games.assign(static_cast<size_t>(seed_count), ComputerGame{});
+    computer_games.assign(computer_jobs, ComputerGame{});
     player_games.assign(jobs.size() - computer_games.size(), PlayerGame{});
     int parallel = playability_jobs > 0 ? playability_jobs : machine_cores();
     run_game_processes(static_cast<int>(jobs.size()), parallel, sizeof(PlayMessage), start_job, take_message,
@@ -520,8 +710,12 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
                 first_seed + seed_count - 1 > 255 ? 255 : last_seed,
                 first_seed + seed_count - 1 > 255 ? " and on from 0" : "", years);
     print_january();
-    print_computer_games();
-    print_players();
+    for (int t : tempers) {
+        std::printf("\n=== Against the %s computer%s ===\n", TEMPER_NAMES[t], t ? " (the hard setting)" : "");
+        print_computer_games(t);
+        print_players(t);
+    }
+    for (int t : tempers) print_goals(t);
 
     int failed = 0;
     for (const ComputerGame& g : computer_games) failed += !g.finished;
@@ -530,19 +724,20 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     std::fflush(stdout);
 
     PlayabilityRecord record;
-    record.first_year = FIRST_YEAR;
+    // The CSV and the plot hold the games against the first temper played.
+    record.first_year = scenario_year;
     record.years = years;
     record.clan_count = clan_count;
     for (int k = 0; k < clan_count; ++k) record.clans[k] = clans[k].daimyo;
     for (size_t i = 0; i < computer_games.size(); ++i) {
         const ComputerGame& g = computer_games[i];
-        if (!g.finished) continue;
+        if (!g.finished || jobs[i].temper != tempers[0]) continue;
         record.computer.push_back(PlayabilityComputerGame{(first_seed + static_cast<int>(i)) % 256, g.standing,
                                                           g.changes, g.strong, g.united});
     }
     for (size_t j = computer_games.size(); j < jobs.size(); ++j) {
         const PlayerGame& p = player_games[j - computer_games.size()];
-        if (!p.finished) continue;
+        if (!p.finished || jobs[j].temper != tempers[0]) continue;
         record.players.push_back(PlayabilityPlayerGame{jobs[j].strategy, jobs[j].clan,
                                                        (first_seed + jobs[j].seed_index) % 256, p});
     }

@@ -32,6 +32,7 @@ constexpr uint16_t KEY_DOWN_CODE = SCAN_DOWN << 8, KEY_UP_CODE = SCAN_UP << 8, K
 
 int strategy = STRATEGY_REST;
 int chosen_country = 0;
+int chosen_temper = 0;
 uint32_t clock_ticks = 0;
 
 // The keys of the plan being typed; at_menu tells the one that answers the turn menu.
@@ -251,10 +252,11 @@ int largest_army(int c) {
 }
 
 // Whether `home` soldiers left in c would still keep every enemy neighbour but `except` from
-// attacking, as a player reckons the computer's caution (three to two, two to one at a seat).
+// attacking, as a player reckons the computer's caution: against the cautious computer three
+// to two, two to one at a seat; against the aggressive one six to five, three to two at a seat.
 bool home_holds(int c, int home, int except) {
     const Country& k = countries[c];
-    double needed = home * (is_seat(c) ? 2.0 : 1.5);
+    double needed = chosen_temper ? home * (is_seat(c) ? 1.5 : 1.2) : home * (is_seat(c) ? 2.0 : 1.5);
     for (int j = 0; j < neighbour_count(k); ++j) {
         int t = neighbour_at(k, j);
         if (t < 0 || t >= COUNTRY_COUNT || t == except || countries[t].ruler == k.ruler) continue;
@@ -556,7 +558,11 @@ void plan_for_screen() {
         push('2');
         return;
     }
-    if (screen_shows(tr(T_CUE_TITLE_TEMPER)) || screen_shows(tr(T_CUE_TITLE_SPEED))) {
+    if (screen_shows(tr(T_CUE_TITLE_TEMPER))) {
+        push(chosen_temper ? '2' : '1');
+        return;
+    }
+    if (screen_shows(tr(T_CUE_TITLE_SPEED))) {
         push('1');
         return;
     }
@@ -592,9 +598,10 @@ const HostBackend backend = {take_key, peek_key, flush_keys, wait_ticks, ticks, 
 
 }  // namespace
 
-void scripted_player_open(int chosen_strategy, int country) {
+void scripted_player_open(int chosen_strategy, int country, int temper) {
     strategy = chosen_strategy;
     chosen_country = country;
+    chosen_temper = temper;
     clock_ticks = host_ticks();
     host_register_backend(&backend);
 }

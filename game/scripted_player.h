@@ -14,8 +14,10 @@ enum ScriptedStrategy : int8_t {
 extern const char* const strategy_names[STRATEGY_COUNT];
 
 // Replaces the open host's keys by the script's answers for a player who takes the clan of
-// `country` (0-29) and plays `strategy`. The host's clock and exit stay as they were.
-void scripted_player_open(int strategy, int country);
+// `country` (0-29) and plays `strategy` against the computer of `temper` (0 cautious, 1
+// aggressive), which he chooses at the title screen and reckons with. The host's clock and
+// exit stay as they were.
+void scripted_player_open(int strategy, int country, int temper = 0);
 
 // The turn menus the player was shown so far.
 extern int32_t scripted_player_turns;

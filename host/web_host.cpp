@@ -21,6 +21,7 @@
 #include "host/host.h"
 #include "host/land_view.h"
 #include "host/message_log.h"
+#include "host/page_events.h"
 #include "host/realtime.h"
 #include "host/window_render.h"
 #include "files/written.h"
@@ -49,8 +50,13 @@ EM_JS(void, js_tone, (int divisor), {
 EM_JS(void, js_ended, (int status), {
     Rediz.ended(status);
 });
-EM_ASYNC_JS(void, js_store_files, (), {
-    await Rediz.storeFiles();
+// The file the program has just written goes to the browser's storage, alone: the program
+// goes on once it is stored (or refused for a newer copy another tab wrote).
+EM_ASYNC_JS(void, js_store_file, (const char* path), {
+    await Rediz.storeFile(UTF8ToString(path));
+});
+EM_JS(void, js_month_begun, (), {
+    Rediz.monthBegun();
 });
 // clang-format on
 
@@ -152,13 +158,18 @@ void tone(int divisor) { js_tone(divisor); }
 
 void close(int status) {
     js_tone(0);
+    // Nothing waits for a key any more: the last screen stands without the cursor.
+    screen.cursor_visible = false;
+    frame.valid = false;
     present();
     js_ended(status);
 }
 
 const RealtimeDevice device = {pump, present, tone, close};
 
-void written(const char*) { js_store_files(); }
+void written(const char* path) { js_store_file(path); }
+
+void month_begun() { js_month_begun(); }
 
 }  // namespace
 
@@ -170,6 +181,7 @@ bool web_host_open(const HostOptions& options) {
     frame.valid = false;
     host_register_backend(realtime_backend(&device, options.seed));
     host_file_written_hook = written;
+    host_month_begun_hook = month_begun;
     present();
     return true;
 }

@@ -1,10 +1,15 @@
 // Builds the initial-values file from the two readable tables of the scenario:
-//   build_scenario [--names NAMES.txt] COUNTRIES.txt GENERALS.txt OUT.INI
+//   build_scenario [--names NAMES.txt] [--about ABOUT.txt] COUNTRIES.txt GENERALS.txt OUT.INI
 // With --names every name is replaced by its line of that overlay (name_overlay.h) and
 // nothing else changes, so a scenario in another language keeps the same figures.
+// With --about the scenario's description (lines "key: value": name, year, title_ja,
+// title_en, about_ja, about_en) gives its starting year, stored in the first country's first
+// reserved word; 1560, the year every older file starts in, is stored as 0, which means it.
 // The countries start as their own rulers under direct rule; the game recomputes the rulers
-// from the daimyos when it reads the file. Generals fill the slots from 0 upward and every
-// slot after the last one is free (country -1).
+// from the daimyos when it reads the file. A country that names its clan (a tenth column: the
+// number of the country whose daimyo rules it) is held by a castle lord for that daimyo, and
+// its ruler is his slot: the game keeps a lordless country's ruler as the file gives it.
+// Generals fill the slots from 0 upward and every slot after the last one is free (country -1).
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,6 +33,18 @@ bool use_overlay = false;
 
 Country out_countries[COUNTRY_COUNT];
 Busho out_bushos[BUSHO_SLOTS];
+int general_count = 0;
+
+// The clan each country names (the shown number of the country whose daimyo rules it, 0 for
+// none) and the line that names it.
+int named_clan[COUNTRY_COUNT];
+int named_clan_line[COUNTRY_COUNT];
+
+// The countries the game itself ties to another's ruler when it reads a scenario (shown
+// numbers: country, holder); a clan named for one of them must be the one the game gives it.
+constexpr int FIXED_TIES[6][2] = {{5, 9}, {4, 2}, {7, 8}, {27, 20}, {26, 24}, {30, 24}};
+
+constexpr long YEAR_FIRST = 1500, YEAR_LAST = 1700, YEAR_OF_ZERO = 1560;
 
 int read_countries(const std::string& path) {
     SourceFile src;
@@ -35,10 +52,11 @@ int read_countries(const std::string& path) {
     int next = 0;
     for (const SourceLine& line : src.lines) {
         std::vector<std::string> w = split_words(line.text);
-        if (w.size() != 9)
+        if (w.size() != 9 && w.size() != 10)
             return refuse(path, line.number,
                           "expected 9 columns (number name gold rice town kokudaka loyalty "
-                          "neighbours entry-sides), found " + std::to_string(w.size()));
+                          "neighbours entry-sides) and an optional clan, found " +
+                              std::to_string(w.size()));
         if (next >= COUNTRY_COUNT) return refuse(path, line.number, "more than 30 countries");
         long v;
         if (!parse_number(w[0], 1, 30, v) || v != next + 1)
@@ -90,6 +108,13 @@ int read_countries(const std::string& path) {
         c.is_player = 0;
         c.ruler = static_cast<int16_t>(next);
         c.control = CONTROL_DIRECT;
+        named_clan[next] = 0;
+        if (w.size() == 10) {
+            if (!parse_number(w[9], 1, 30, v) || v == next + 1)
+                return refuse(path, line.number, "clan '" + w[9] + "' is not another country 1-30");
+            named_clan[next] = static_cast<int>(v);
+            named_clan_line[next] = line.number;
+        }
         ++next;
     }
     if (next != COUNTRY_COUNT)
@@ -148,6 +173,72 @@ int read_generals(const std::string& path) {
         b.action = b.politics;
         ++next;
     }
+    general_count = next;
+    return 0;
+}
+
+// The slot of the daimyo who rules a country on reading: the last daimyo standing in it, as
+// the game finds him; -1 when none does.
+int daimyo_of(int country) {
+    int found = -1;
+    for (int i = 0; i < general_count; ++i)
+        if (out_bushos[i].rank == RANK_DAIMYO && out_bushos[i].country == country) found = i;
+    return found;
+}
+
+// Every named clan becomes its daimyo's slot; a clan the game would override is refused.
+int resolve_clans(const std::string& path) {
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        if (named_clan[c] == 0) continue;
+        int line = named_clan_line[c];
+        if (daimyo_of(c) >= 0)
+            return refuse(path, line, "names a clan but has a daimyo of its own, who rules it");
+        for (const auto& t : FIXED_TIES)
+            if (t[0] == c + 1 && t[1] != named_clan[c])
+                return refuse(path, line, "names clan " + std::to_string(named_clan[c]) +
+                                              ", but the game ties it to country " + std::to_string(t[1]));
+        // A clan named through a country that is itself held for another (阿波讃岐 through
+        // 摂津 when a castle lord holds 摂津) is that other's.
+        int holder = named_clan[c] - 1, daimyo = daimyo_of(holder);
+        for (int step = 0; daimyo < 0 && named_clan[holder] != 0 && step < COUNTRY_COUNT; ++step) {
+            holder = named_clan[holder] - 1;
+            daimyo = daimyo_of(holder);
+        }
+        if (daimyo < 0)
+            return refuse(path, line, "names clan " + std::to_string(named_clan[c]) +
+                                          ", where no daimyo stands");
+        out_countries[c].ruler = static_cast<int16_t>(daimyo);
+    }
+    return 0;
+}
+
+// The starting year from the scenario's description; every key it must give is asked for.
+int read_about(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return refuse(path, 0, "cannot be read");
+    const char* const keys[] = {"name", "year", "title_ja", "title_en", "about_ja", "about_en"};
+    bool seen[6] = {};
+    std::string text;
+    int number = 0;
+    long year = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (text.empty() || text[0] == '#') continue;
+        size_t colon = text.find(": ");
+        int k = 0;
+        while (k < 6 && (colon == std::string::npos || text.compare(0, colon, keys[k]) != 0)) ++k;
+        if (k == 6) return refuse(path, number, "expected 'key: value' with a key among name, year, "
+                                                "title_ja, title_en, about_ja, about_en");
+        if (seen[k]) return refuse(path, number, std::string("a second ") + keys[k]);
+        seen[k] = true;
+        std::string value = text.substr(colon + 2);
+        if (value.empty()) return refuse(path, number, std::string(keys[k]) + " is empty");
+        if (k == 1 && !parse_number(value, YEAR_FIRST, YEAR_LAST, year))
+            return refuse(path, number, "year '" + value + "' not in 1500-1700");
+    }
+    for (int k = 0; k < 6; ++k)
+        if (!seen[k]) return refuse(path, 0, std::string("gives no ") + keys[k]);
+    out_countries[0].reserved[0] = static_cast<int16_t>(year == YEAR_OF_ZERO ? 0 : year);
     return 0;
 }
 
@@ -155,17 +246,24 @@ int read_generals(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 5 && args[0] == "--names") {
-        if (!read_name_overlay(args[1], overlay)) return 1;
-        use_overlay = true;
+    std::string about;
+    while (args.size() > 3 && (args[0] == "--names" || args[0] == "--about")) {
+        if (args[0] == "--names") {
+            if (!read_name_overlay(args[1], overlay)) return 1;
+            use_overlay = true;
+        } else {
+            about = args[1];
+        }
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: build_scenario [--names NAMES] COUNTRIES GENERALS OUT\n");
+        std::fprintf(stderr, "usage: build_scenario [--names NAMES] [--about ABOUT] COUNTRIES GENERALS OUT\n");
         return 2;
     }
     if (read_countries(args[0]) != 0) return 1;
     if (read_generals(args[1]) != 0) return 1;
+    if (resolve_clans(args[0]) != 0) return 1;
+    if (!about.empty() && read_about(about) != 0) return 1;
     std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(out_countries), sizeof out_countries);
     out.write(reinterpret_cast<const char*>(out_bushos), sizeof out_bushos);

@@ -1,7 +1,8 @@
 // Checks the three built data files the way the game will use them:
 //   check_data REDIZ.INI rediz.cg2 rediz.map
-// The scenario: its size, the country records, one lord per country, the daimyos at home
-// and the castle lords of the six fixed ties, the end of the general list. The pictures:
+// The scenario: its size, the country records, its starting year, one lord per country, the
+// daimyos at home, the castle lords of the six fixed ties and of the clans a country names,
+// the end of the general list. The pictures:
 // their form, the strategic map's regions (every seed fills its own closed region, away
 // from the sea and the picture's edge, within the fill stack), the squares' 16 x 16 size
 // and 110-word buffers, the places of the title and unification pictures. The
@@ -84,10 +85,18 @@ bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
         for (int16_t f : figures)
             if (f < 1 || f > 999) fault(path, w, "a figure is " + std::to_string(f) + ", not 1-999");
         if (k.is_player != 0) fault(path, w, "is_player is not 0");
-        if (k.ruler != c) fault(path, w, "ruler is not the country's own index");
+        if (k.ruler < 0 || k.ruler >= BUSHO_MAX) fault(path, w, "ruler is not a slot 0-199");
         if (k.control != CONTROL_DIRECT) fault(path, w, "control is not 1 (direct rule)");
-        for (int16_t r : k.reserved)
-            if (r != 0) fault(path, w, "a reserved field is not 0");
+        // The first country's first reserved word is the scenario's starting year (0 = 1560).
+        for (int r = 0; r < 5; ++r) {
+            int16_t v = k.reserved[r];
+            if (c == 0 && r == 0) {
+                if (v != 0 && (v < 1500 || v > 1700))
+                    fault(path, w, "the starting year " + std::to_string(v) + " is not 0 (1560) or 1500-1700");
+            } else if (v != 0) {
+                fault(path, w, "a reserved field is not 0");
+            }
+        }
         int len = static_cast<int>(strnlen(k.neighbors, sizeof k.neighbors));
         bool digits = len % 2 == 0 && len <= 18;
         for (int i = 0; i < len && digits; ++i) digits = k.neighbors[i] >= '0' && k.neighbors[i] <= '9';
@@ -156,6 +165,18 @@ bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
         if (b.rank == RANK_DAIMYO || b.rank == RANK_LORD) ++lords[b.country];
         if (b.rank == RANK_DAIMYO) ++daimyos[b.country];
     }
+    // The daimyo who rules each country on reading: the last one standing in it.
+    int seat_daimyo[COUNTRY_COUNT];
+    for (int c = 0; c < COUNTRY_COUNT; ++c) seat_daimyo[c] = -1;
+    for (int i = 0; i < count; ++i)
+        if (bs[i].rank == RANK_DAIMYO && bs[i].country >= 0 && bs[i].country < COUNTRY_COUNT)
+            seat_daimyo[bs[i].country] = i;
+    // Whether a country's ruler in the file is a daimyo at his seat in another country.
+    auto names_daimyo = [&](int c) {
+        const int r = cs[c].ruler;
+        return r >= 0 && r < count && bs[r].rank == RANK_DAIMYO && bs[r].country >= 0 &&
+               bs[r].country < COUNTRY_COUNT && bs[r].country != c && seat_daimyo[bs[r].country] == r;
+    };
     // The six countries the game ties to another clan's ruler, and the holders.
     static const int tied[6][2] = {{4, 8}, {3, 1}, {6, 7}, {26, 19}, {25, 23}, {29, 23}};
     bool is_tied[COUNTRY_COUNT] = {};
@@ -164,16 +185,26 @@ bool check_scenario(const std::string& path, Country* cs, Busho* bs) {
         if (daimyos[t[0]] != 0)
             fault(path, country_where(t[0]), "is held for country " + std::to_string(t[1] + 1) +
                                                  " but has a daimyo of its own");
-        if (daimyos[t[1]] != 1)
+        if (daimyos[t[1]] != 1 && !(daimyos[t[1]] == 0 && names_daimyo(t[1])))
             fault(path, country_where(t[0]), "is held for country " + std::to_string(t[1] + 1) +
-                                                 ", which has no daimyo");
+                                                 ", which has neither a daimyo nor a clan");
     }
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        if (lords[c] != 1)
+        const int r = cs[c].ruler;
+        if (lords[c] != 1) {
             fault(path, country_where(c), "has " + std::to_string(lords[c]) +
                                               " lords (daimyo or castle lord), not exactly one");
-        else if (!is_tied[c] && daimyos[c] != 1)
-            fault(path, country_where(c), "is not tied to another clan, so its lord must be its daimyo");
+            continue;
+        }
+        // A country ruled from elsewhere that the game does not tie keeps the file's ruler,
+        // which must be a daimyo at his own seat; any other country's ruler the game sets, and
+        // the file gives either the country's own number or the daimyo it names.
+        if (!is_tied[c] && daimyos[c] == 0 && !names_daimyo(c))
+            fault(path, country_where(c), "is held by a castle lord, but its ruler " + std::to_string(r) +
+                                              " is not a daimyo at his seat in another country");
+        else if (r != c && !names_daimyo(c))
+            fault(path, country_where(c), "ruler " + std::to_string(r) +
+                                              " is neither the country's own number nor a daimyo at his seat");
     }
     return true;
 }

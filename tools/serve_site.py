@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Serves the web page's folder on 127.0.0.1 for ./rediz.sh web.
+"""Serves the web page's folder on 127.0.0.1 for ./rediz.sh web, gzip-compressed for a browser
+that takes it (tools/site_compression.py).
 
     serve_site.py FOLDER PORT ADDRESS_SHOWN [IDLE_SECONDS]
 
@@ -11,7 +12,11 @@ thread for ever.
 import errno
 import functools
 import http.server
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from site_compression import compressing  # noqa: E402
 
 
 def main():
@@ -27,6 +32,7 @@ def main():
         def log_message(self, format, *args):
             pass  # the page's requests are not the player's business
 
+    Handler = compressing(Handler)  # gzip for a browser that takes it
     http.server.ThreadingHTTPServer.daemon_threads = True
     try:
         server = http.server.ThreadingHTTPServer(

@@ -34,9 +34,15 @@ var Rediz = (function () {
     // The links keep the language; the switch goes to the other one, on the same page. Both
     // say it in the address, since without it the browser's language would choose.
     const other = new URLSearchParams(location.search);
+    other.delete('campaign');  // each language has campaigns of its own
     other.set('lang', LANG === 'ja' ? 'en' : 'ja');
     document.getElementById('language').href = location.pathname + '?' + other.toString();
-    for (const a of document.querySelectorAll('.help a')) a.href += '?lang=' + LANG;
+    // The link to the other program keeps the language and the campaign.
+    for (const a of document.querySelectorAll('.help a')) {
+      const keep = new URLSearchParams({ lang: LANG });
+      if (RedizCampaigns.current() > 1) keep.set('campaign', String(RedizCampaigns.current()));
+      a.href += '?' + keep.toString();
+    }
   }
 
   function post(event) {
@@ -89,7 +95,10 @@ var Rediz = (function () {
   }
 
   // The speaker: a square wave of 1193182 / divisor Hz, silent at 0. Browsers let sound
-  // start only after the player's first key or touch.
+  // start only after the player's first key or touch. The audio runs only while it sounds
+  // (and a moment after, so that the notes of a tune do not start and stop it each): silent,
+  // it is suspended, and takes nothing of the machine or of a phone's battery.
+  let quiet = null;
   function startAudio() {
     if (audio) return;
     try {
@@ -100,17 +109,22 @@ var Rediz = (function () {
       gain.gain.value = 0;
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start();
+      audio.suspend();
     } catch (e) {
       audio = null;
     }
   }
   function tone(divisor) {
     if (!audio) return;
+    if (quiet !== null) clearTimeout(quiet);
+    quiet = null;
     if (divisor > 0) {
+      if (audio.state !== 'running') audio.resume();
       oscillator.frequency.setValueAtTime(1193182 / divisor, audio.currentTime);
       gain.gain.setValueAtTime(0.06, audio.currentTime);
     } else {
       gain.gain.setValueAtTime(0, audio.currentTime);
+      quiet = setTimeout(() => { quiet = null; audio.suspend(); }, 300);
     }
   }
 
@@ -120,36 +134,79 @@ var Rediz = (function () {
     if (note) note.hidden = false;
   }
 
-  // The game folder lives in the browser's storage (IndexedDB) at /game; the shipped files
-  // come with the program at /shipped. The pictures and battlefields are refreshed at every
-  // start; the scenario is put there only when the folder has none, so an edited one stays.
-  // Another language has a folder of its own, /game-en for English, filled from /shipped/en
-  // (the scenario of English names, the English title), so each keeps its own save.
-  const GAME = LANG === 'ja' ? '/game' : '/game-' + LANG;
+  // The game folder lives in the browser's storage (IndexedDB, file by file: store.js) at
+  // /game; the shipped files come with the program at /shipped. The pictures and battlefields
+  // are refreshed at every start; the scenario is put there only when the folder has none, so
+  // an edited one stays. Another language has a folder of its own, /game-en for English,
+  // filled from /shipped/en (the scenario of English names, the English title), so each keeps
+  // its own save; another campaign too (/game-2 ..., campaigns.js).
+  const GAME = RedizCampaigns.folder(LANG, RedizCampaigns.current());
   const SHIPPED = LANG === 'ja' ? '/shipped/' : '/shipped/' + LANG + '/';
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
+  // The shipped files the folder lacks or has older: their names.
   function fillGameFolder() {
+    const filled = [];
     for (const name of ['REDIZ.INI', 'rediz.cg2', 'rediz.map']) {
       const shipped = SHIPPED + name, mine = GAME + '/' + name;
       if (!exists(shipped)) continue;
-      if (name === 'REDIZ.INI' && exists(mine)) continue;
+      if (exists(mine) && (name === 'REDIZ.INI' || same(FS.readFile(mine), FS.readFile(shipped)))) continue;
       FS.writeFile(mine, FS.readFile(shipped));
+      filled.push(name);
     }
+    return filled;
   }
-  function storeFiles() {
-    return new Promise((resolve) => FS.syncfs(false, () => resolve()));
+  function same(a, b) {
+    return a.length === b.length && a.every((x, i) => x === b[i]);
   }
   function openGameFolder() {
     FS.mkdir(GAME);
-    FS.mount(IDBFS, {}, GAME);
     addRunDependency('game-folder');
-    FS.syncfs(true, () => {
-      fillGameFolder();
-      FS.chdir(GAME);
-      storeFiles().then(() => removeRunDependency('game-folder'));
+    const begin = () => { FS.chdir(GAME); removeRunDependency('game-folder'); };
+    RedizStore.load(GAME)
+      .then(() => Promise.all(fillGameFolder().map((name) => RedizStore.store(GAME + '/' + name, true))))
+      .then(begin, () => {
+        // No storage (a private window may have none): the game runs, and keeps nothing.
+        fillGameFolder();
+        fileNote(words.NO_STORAGE);
+        begin();
+      });
+  }
+  function fileNote(text) {
+    const note = document.getElementById('file-note');
+    note.textContent = text;
+    return note;
+  }
+  // The program has written the file at path: it goes to the storage alone. When another tab
+  // wrote it meanwhile, the newer one stays and the page says so, with a button that stores
+  // this tab's copy all the same.
+  async function storeFile(path) {
+    let where = path;
+    try { where = FS.lookupPath(path).path; } catch (e) { return; }
+    let newer;
+    try {
+      newer = await RedizStore.store(where);
+    } catch (e) {
+      fileNote(words.NO_STORAGE);
+      return;
+    }
+    if (!newer) {
+      RedizLeaving.stored(where);
+      return;
+    }
+    const name = where.startsWith(GAME + '/') ? where.slice(GAME.length + 1) : where;
+    const note = fileNote(words.NEWER_ELSEWHERE.replace('%s', name)
+      .replace('%s', new Date(newer.time).toLocaleTimeString(document.documentElement.lang)) + ' ');
+    const button = document.createElement('button');
+    button.textContent = words.STORE_MINE;
+    button.dataset.storeMine = name;
+    button.addEventListener('click', async () => {
+      await RedizStore.store(where, true);
+      RedizLeaving.stored(where);
+      fileNote(words.STORED_MINE.replace('%s', name));
     });
+    note.appendChild(button);
   }
 
   // Keys without a character, and Enter, ESC, Backspace and Tab, which carry one too: their
@@ -165,7 +222,8 @@ var Rediz = (function () {
       }
       namedKeyTable.NumpadEnter = namedKeyTable.Enter;
     }
-    return namedKeyTable[name];
+    // Tab is the page's: it moves between the screen and the page's controls (keyboard.js).
+    return name === 'Tab' ? undefined : namedKeyTable[name];
   }
 
   function keyDown(e) {
@@ -232,7 +290,7 @@ var Rediz = (function () {
       input.value = '';
     });
     document.addEventListener('keydown', (e) => {
-      if (e.target !== input) {
+      if (e.target !== input && !RedizKeyboard.isPageControl(e.target, input)) {
         keyDown(e);
         if (!e.defaultPrevented && e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
           e.preventDefault();
@@ -252,6 +310,7 @@ var Rediz = (function () {
       }
     });
     document.getElementById('full-screen').addEventListener('click', () => { toggleFullscreen(); focus(); });
+    RedizKeyboard.setUp(input);
     focus();
     // The touch pad: the keys the programs use, the digits laid out as a keypad; a page may
     // add the letters of its own commands (data-letters, the editor's).
@@ -323,7 +382,8 @@ var Rediz = (function () {
     }
     FS.writeFile(GAME + '/' + name + '.upload', bytes);
     FS.rename(GAME + '/' + name + '.upload', GAME + '/' + name);
-    await storeFiles();
+    // The player chose to replace the file: it is stored whatever another tab wrote.
+    await RedizStore.store(GAME + '/' + name, true).catch(() => fileNote(words.NO_STORAGE));
     note.textContent = words.REPLACED.replace('%s', name);
     return '';
   }
@@ -381,6 +441,10 @@ var Rediz = (function () {
         return out;
       },
       ended() { return ended; },
+      // The speaker's audio: 'none' before the first key, else 'running' or 'suspended'.
+      audio() { return audio ? audio.state : 'none'; },
+      // The page's game folder (its campaign's).
+      folder() { return GAME; },
       // True while the program sleeps until the next key (not during a pause): a test types
       // its next key then, as the headless host hands a script's keys over.
       waiting() { return waitingForKey && queue.length === 0; },
@@ -397,10 +461,17 @@ var Rediz = (function () {
     canvas = document.getElementById('screen');
     context = canvas.getContext('2d');
     const args = [];
-    const seed = new URLSearchParams(location.search).get('seed');
-    if (seed !== null && /^[0-9]{1,3}$/.test(seed)) args.push('--seed=' + seed);
-    if (LANG !== 'ja') args.push('--lang=' + LANG);
     showWords();
+    // The program takes seeds 0-255: another is refused here, on the page, before it starts.
+    const seed = new URLSearchParams(location.search).get('seed');
+    if (seed !== null && !(/^[0-9]{1,3}$/.test(seed) && Number(seed) <= 255)) {
+      refuse(words.BAD_SEED.replace('%s', seed));
+      return;
+    }
+    if (seed !== null) args.push('--seed=' + seed);
+    // The page's language is the program's, whatever the browser's session says.
+    args.push('--lang=' + LANG);
+    RedizCampaigns.setUp(LANG, words);
     const players = new URLSearchParams(location.search).get('players');
     if (program === 'rediz' && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);
     window.Module = {
@@ -409,6 +480,7 @@ var Rediz = (function () {
       onRuntimeInitialized() {
         setUpInput();
         setUpFiles();
+        RedizLeaving.setUp(GAME, LANG, words, () => ended);
         window.rediz = testInterface();
       },
       print(text) { console.log(text); },
@@ -416,5 +488,17 @@ var Rediz = (function () {
     };
   }
 
-  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFiles };
+  // A page that cannot start its program: the reason where the screen would be, a link to the
+  // page without its options, and the program's script not run.
+  function refuse(reason) {
+    window.Module = { noInitialRun: true };
+    document.getElementById('screen-box').hidden = true;
+    const box = document.getElementById('refused');
+    box.querySelector('span').textContent = reason + ' ';
+    box.querySelector('a').href = location.pathname + '?' + new URLSearchParams({ lang: LANG }).toString();
+    box.hidden = false;
+  }
+
+  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile,
+           monthBegun: () => RedizLeaving.monthBegun() };
 })();

@@ -112,19 +112,19 @@ RunResult run_game(const std::string& dir, const std::string& keys, int seed) {
     return run_headless(run);
 }
 
-// January 1560 of seed 7 shows three revolts on one row, each over the last.
+// January 1560 of seed 2 shows three revolts on one row, each over the last.
 TEST(HistoryChronicle, RevoltsWrittenOverEachOtherAreAllKeptWithDateAndCountry) {
     std::string dir = fresh_dir("revolts");
     if (!copy_game_data(dir)) GTEST_SKIP() << "the game's data files are not built";
-    RunResult r = run_game(dir, "12215<enter>1" + keys_reading_the_history(), 7);
+    RunResult r = run_game(dir, "12215<enter>1" + keys_reading_the_history(), 2);
     ASSERT_EQ(r.status, 3) << r.err;
     std::vector<std::string> lines = history_pages(r.trace);
     std::vector<std::string> revolts;
     for (const std::string& l : lines)
         if (l.find(u8"一揆") != std::string::npos) revolts.push_back(l);
-    EXPECT_EQ(revolts, (std::vector<std::string>{u8"1560年 1月 1 陸前で一揆が起きました！",
-                                                 u8"1560年 1月 4 上野で一揆が起きました！",
-                                                 u8"1560年 1月 9 相模で一揆が起きました！"}))
+    EXPECT_EQ(revolts, (std::vector<std::string>{u8"1560年 1月 11 三河で一揆が起きました！",
+                                                 u8"1560年 1月 13 越前で一揆が起きました！",
+                                                 u8"1560年 1月 19 近江で一揆が起きました！"}))
         << r.trace;
 }
 
@@ -135,10 +135,10 @@ TEST(HistoryChronicle, AYearsMessagesAreAllKept) {
     std::string dir = fresh_dir("a-year");
     if (!copy_game_data(dir)) GTEST_SKIP() << "the game's data files are not built";
     // 尾張 opens the military menu now and then and rests, from January 1560 to April 1561 of
-    // seed 7: revolts, plagues, a war of the computer's.
+    // seed 2: revolts, plagues, a war of the computer's.
     std::string year = "12215<enter>1";
     for (int m = 0; m < 12; ++m) year += m % 3 == 0 ? "51<space><esc>8" : "8";
-    RunResult r = run_game(dir, year + keys_reading_the_history(), 7);
+    RunResult r = run_game(dir, year + keys_reading_the_history(), 2);
     ASSERT_EQ(r.status, 3) << r.err;
 
     // The messages: the left part of rows 3 and below of every screen at a pause.

@@ -113,6 +113,78 @@ TEST(PlayabilityReport, ScriptedPlayersPlayThroughTheGamesOwnCommands) {
     EXPECT_EQ(lone[5], "-") << r.out;
 }
 
+// The rows of one table of the section played against one temper.
+std::vector<std::string> row_against(const std::string& out, const std::string& temper, const std::string& heading,
+                                     const std::string& daimyo) {
+    std::string::size_type at = out.find("=== Against the " + temper + " computer");
+    if (at == std::string::npos) return {};
+    return row_in(out.substr(at), heading, daimyo);
+}
+
+TEST(PlayabilityReport, PlaysAgainstEachTemperAsItsTitleQuestionSetsIt) {
+    // The lone country's seat holds 36 soldiers; each neighbour can send 60 (two of its three
+    // bands of 30, leaving three tenths home) and has no gold to conscript more: the cautious
+    // computer needs twice a seat's soldiers (72) and never marches, the aggressive one needs
+    // one and a half (54) and does. The resting player loses his country only against the
+    // aggressive computer, which the script has to choose at the title screen.
+    std::string dir = changed_fixture_dir("playability_tempers", cs, bs, [] {
+        for (int c = 1; c < COUNTRY_COUNT; ++c) {
+            bs[3 * c].rank = c == 1 ? RANK_DAIMYO : RANK_LORD;
+            cs[c].ruler = 3;
+            cs[c].gold = 0;
+            cs[c].town = cs[c].loyalty = 1;
+        }
+        bs[1].soldiers = bs[2].soldiers = 3;
+    });
+    RunResult r = report(dir, {"--playability=1", "--runs=4", "--strategies=rest"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::vector<std::string> cautious = row_against(r.out, "cautious", "rest ", u8"氏01 殿");
+    std::vector<std::string> aggressive = row_against(r.out, "aggressive", "rest ", u8"氏01 殿");
+    ASSERT_EQ(cautious.size(), 4u) << r.out;
+    ASSERT_EQ(aggressive.size(), 4u) << r.out;
+    EXPECT_EQ(cautious[3], "1.0") << r.out;
+    EXPECT_LT(std::stod(aggressive[3]), 1.0) << r.out;
+    // The computer-only games are counted against each temper, and the goals told for both.
+    EXPECT_NE(r.out.find("Goals against the cautious computer"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Goals against the aggressive computer"), std::string::npos) << r.out;
+
+    RunResult one = report(dir, {"--playability=1", "--runs=4", "--strategies=rest", "--tempers=cautious"});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    EXPECT_EQ(one.out.find("=== Against the aggressive"), std::string::npos) << one.out;
+}
+
+TEST(PlayabilityReport, CountsRuinedCountriesAndShutBordersAndNamesTheScenariosYear) {
+    // No town, land or loyalty and no gold or rice to build with: every country stays
+    // under the ruin line (a year's gold and bad-harvest rice below 10) for good.
+    std::string dir = changed_fixture_dir("playability_ruined", cs, bs, [] {
+        for (Country& c : cs) {
+            c.gold = c.rice = 1;
+            c.town = c.kokudaka = c.loyalty = 0;
+        }
+        cs[0].reserved[0] = 1570;
+    });
+    RunResult r = report(dir, {"--playability=10", "--runs=2", "--strategies=none", "--tempers=cautious"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("January 1570"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("clans destroyed in 1570"), std::string::npos) << r.out;
+    // The row after the table's two heading lines: years, median, mean.
+    std::vector<std::string> lines = lines_of(r.out.substr(r.out.find("countries ruined")));
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    std::istringstream row(lines[2]);
+    std::string after, median, mean;
+    row >> after >> median >> mean;
+    EXPECT_EQ(after + " " + median + " " + mean, "10 30 30.0") << r.out;
+    // Nor can anybody march: every border is shut by the attacker's empty granary.
+    lines = lines_of(r.out.substr(r.out.find("borders between clans")));
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    std::istringstream blocked(lines[2]);
+    int by_rice = 0, by_garrison = -1;
+    blocked >> after >> by_rice >> by_garrison;
+    EXPECT_EQ(after, "10") << r.out;
+    EXPECT_GT(by_rice, 30) << r.out;
+    EXPECT_EQ(by_garrison, 0) << r.out;
+}
+
 TEST(PlayabilityReport, ConquerMarchesOnAGarrisonWhoseLordCannotCommandThoughItIsLarger) {
     // The last country holds 100 soldiers, all with its lord, who has 20 action points and
     // gains 4 a month: a war on it is won before a blow, whatever the armies. Every army the

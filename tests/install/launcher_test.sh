@@ -126,7 +126,7 @@ cp "$build/data/REDIZ.INI" "$game/REDIZ.INI"
 # stand-in here (its compiler is not needed to try the server).
 printf '#!/bin/sh\nmkdir -p %s/build-web/site\n' "$tree" > "$work/bin/emcmake"
 chmod 755 "$work/bin/emcmake"
-mkdir -p "$tree/tools" && cp "$source_dir/tools/serve_site.py" "$tree/tools/"
+mkdir -p "$tree/tools" && cp "$source_dir/tools/serve_site.py" "$source_dir/tools/site_compression.py" "$tree/tools/"
 busy=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -c 'import socket, sys, time
 s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(); time.sleep(30)' "$busy" &
@@ -156,6 +156,16 @@ else:
 c.settimeout(5)
 start = time.time()
 sys.exit(0 if c.recv(1) == b"" and time.time() - start < 4 else 1)
+PY
+# The page comes gzip-compressed to a browser that takes it, plain to one that does not.
+python3 - "$free" <<'PY' || fail "the server does not compress the page as asked"
+import gzip, sys, urllib.request
+url = "http://127.0.0.1:%s/index.html" % sys.argv[1]
+with urllib.request.urlopen(urllib.request.Request(url, headers={"Accept-Encoding": "gzip"})) as r:
+    packed = r.headers.get("Content-Encoding") == "gzip" and gzip.decompress(r.read()) == b"page\n"
+with urllib.request.urlopen(url) as r:
+    plain = r.headers.get("Content-Encoding") is None and r.read() == b"page\n"
+sys.exit(0 if packed and plain else 1)
 PY
 kill $server 2> /dev/null || true
 wait $server 2> /dev/null || true

@@ -46,7 +46,7 @@ const BrokenSource broken_sources[] = {
      u8"成政      18  80  22   3  70  大砲",
      "unit '", true},
     {"general without his figures", Builder::Scenario, "scenario/generals.txt",
-     u8"伊達 晴宗      31  58  26   6  55  騎馬", u8"伊達 晴宗", "expected country rank name", true},
+     u8"伊達 晴宗      31  58  46   6  55  騎馬", u8"伊達 晴宗", "expected country rank name", true},
     {"unknown terrain symbol", Builder::Battlefields, "battlefields/battlefields.txt",
      u8"..hhMM.....f...~", u8"..hhMM.....X...~", "symbol 'X' is not in the legend", true},
     {"short map row", Builder::Battlefields, "battlefields/battlefields.txt", u8"..hhMM.....f...~",
@@ -119,6 +119,48 @@ TEST(DataBuilders, AcceptTheShippedSources) {
     EXPECT_EQ(maps.status, 0) << maps.output;
     EXPECT_EQ(read_bytes(dir + "/out.ini").size(), 9918u);
     EXPECT_EQ(read_bytes(dir + "/out.map").size(), 7680u);
+}
+
+// A later scenario's sources (a clan named for the countries its castle lords hold, a
+// description giving the year), each broken in one piece.
+struct BrokenLaterScenario {
+    const char* what;
+    const char* file;  // countries.txt, generals.txt or about.txt of data/scenarios/1582
+    const char* from;
+    const char* to;
+    const char* reason;
+};
+
+const BrokenLaterScenario broken_later[] = {
+    {"daimyo's country naming a clan", "countries.txt", u8"2,3,4               WNE",
+     u8"2,3,4               WNE      2", "names a clan but has a daimyo of its own"},
+    {"held country naming itself", "countries.txt", u8"WSE      10", u8"WSE      11",
+     "clan '11' is not another country 1-30"},
+    {"tied country naming another clan than the game's", "countries.txt", u8"WSWNE    2",
+     u8"WSWNE    3", "names clan 3, but the game ties it to country 2"},
+    {"clan whose country has no daimyo", "generals.txt", u8"10  大名  徳川 家康", u8"10  城主  徳川 家康",
+     "names clan 10, where no daimyo stands"},
+    {"year out of range", "about.txt", "year: 1582", "year: 1499", "year '1499' not in 1500-1700"},
+    {"description without its English title", "about.txt", "title_en:", "title-en:", "expected 'key: value'"},
+    {"description missing a key", "about.txt", "about_en:", "# about_en:", "gives no about_en"},
+};
+
+TEST(DataBuilders, RefuseALaterScenarioBrokenInClanOrDescription) {
+    std::string dir = scratch_dir("data-builders-later");
+    const std::string src = std::string(DATA_SOURCE_DIR) + "/scenarios/1582/";
+    for (const BrokenLaterScenario& c : broken_later) {
+        SCOPED_TRACE(c.what);
+        std::string broken = dir + "/broken.txt";
+        write_bytes(broken, replaced(source_text(std::string("scenarios/1582/") + c.file), c.from, c.to));
+        auto pick = [&](const char* name) { return std::string(c.file) == name ? broken : src + name; };
+        ToolResult r = run_tool(BUILD_SCENARIO_BIN, {"--about", pick("about.txt"), pick("countries.txt"),
+                                                     pick("generals.txt"), dir + "/out.ini"});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(std::string(c.file) == "generals.txt" ? src + "countries.txt" : broken),
+                  std::string::npos)
+            << r.output;
+    }
 }
 
 TEST(DataBuilders, RefuseAScenarioOfMoreThan200Generals) {

@@ -77,6 +77,29 @@ const BrokenFile broken_files[] = {
     {"daimyo in a tied country",
      [](DataFiles& d) { put16(d.ini, busho_at(first_slot(d.ini, 4, RANK_LORD)) + 32, RANK_DAIMYO); },
      "country 5: is held for country 9 but has a daimyo of its own"},
+    {"starting year 1570", [](DataFiles& d) { put16(d.ini, country_at(0) + 64, 1570); }, ""},
+    {"starting year 1499", [](DataFiles& d) { put16(d.ini, country_at(0) + 64, 1499); },
+     "country 1: the starting year 1499 is not 0 (1560) or 1500-1700"},
+    {"second country's first reserved word set", [](DataFiles& d) { put16(d.ini, country_at(1) + 64, 1570); },
+     "country 2: a reserved field is not 0"},
+    {"castle lord's country ruled by the daimyo of another",
+     [](DataFiles& d) {
+         put16(d.ini, busho_at(first_slot(d.ini, 0, RANK_DAIMYO)) + 32, RANK_LORD);
+         put16(d.ini, country_at(0) + 32, first_slot(d.ini, 1, RANK_DAIMYO));
+     },
+     ""},
+    {"castle lord's country whose ruler is a general",
+     [](DataFiles& d) {
+         put16(d.ini, busho_at(first_slot(d.ini, 0, RANK_DAIMYO)) + 32, RANK_LORD);
+         put16(d.ini, country_at(0) + 32, first_slot(d.ini, 1, RANK_GENERAL));
+     },
+     "country 1: is held by a castle lord, but its ruler"},
+    {"castle lord's country keeping its own number as ruler",
+     [](DataFiles& d) { put16(d.ini, busho_at(first_slot(d.ini, 0, RANK_DAIMYO)) + 32, RANK_LORD); },
+     "country 1: is held by a castle lord, but its ruler 0"},
+    {"daimyo's country naming a general as ruler",
+     [](DataFiles& d) { put16(d.ini, country_at(0) + 32, first_slot(d.ini, 1, RANK_GENERAL)); },
+     "country 1: ruler"},
     {"general after the end of the list", [](DataFiles& d) { put16(d.ini, busho_at(200) + 30, 0); },
      "general slot 200: a general after the end of the list"},
     {"name filling its field", [](DataFiles& d) { d.ini.replace(busho_at(0), 20, std::string(20, 'A')); },

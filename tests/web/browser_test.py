@@ -22,6 +22,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import page_cases  # noqa: E402
 import site_server  # noqa: E402
 
 SEED = 7
@@ -242,12 +243,12 @@ def or_bits(a, b):
     return "".join("1" if x == "1" or y == "1" else "0" for x, y in zip(a, b))
 
 
-def canvas_faults(width, height, pixels, plane, screen_text):
+def canvas_faults(width, height, pixels, plane, screen_text, cursor=True):
     """Where the canvas differs from the plane. The frame is the plane at scale 2: a plane
     pixel is 2 frame pixels wide and 4 tall, the text's 16-row glyphs standing in for the 8-row
     text of the plane, so in a cell with a character the two 16-row rows of a plane row,
     taken together, light exactly the plane row's pixels; in a blank cell both are the plane
-    row. The cursor's cell is the same, inverted."""
+    row. The cursor's cell is the same, inverted (there is none without cursor)."""
     if (width, height) != (1280, 800):
         return ["the canvas is %d x %d, not 1280 x 800" % (width, height)]
     faults = []
@@ -281,14 +282,14 @@ def canvas_faults(width, height, pixels, plane, screen_text):
                 inverted_cells.append((col, row))
             elif not plain:
                 faults.append("cell (%d,%d) differs from the plane" % (col, row))
-    if len(inverted_cells) > 1:
+    if len(inverted_cells) > (1 if cursor else 0):
         faults.append("%d cells inverted, only the cursor may be: %s" % (len(inverted_cells), inverted_cells[:4]))
     return faults
 
 
-def canvas_is_plane(name, page):
+def canvas_is_plane(name, page, cursor=True):
     width, height, pixels = page.b.evaluate(CANVAS)
-    faults = canvas_faults(width, height, pixels, plane_bits(page.plane()), page.screen())
+    faults = canvas_faults(width, height, pixels, plane_bits(page.plane()), page.screen(), cursor)
     return check(name, not faults, "; ".join(faults[:4]))
 
 
@@ -464,6 +465,7 @@ def keypad_and_touch_cases(site, native):
         check("the game ended", browser.evaluate("rediz.ended()"))
         same_screen("the last screen as the native host's", page, native.run("rediz", typed + "711")[0])
         check("the page says the program ended", browser.evaluate("!document.getElementById('ended').hidden"))
+        canvas_is_plane("the ended program's last screen has no cursor", page, cursor=False)
     finally:
         browser.close()
 
@@ -932,6 +934,8 @@ def main():
     os.environ["TMPDIR"] = work
     native = Native(build)
     site = site_server.Site(site_dir)
+    global SITE, NATIVE, SITE_DIR
+    SITE, NATIVE, SITE_DIR = site, native, site_dir
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
                     lambda: keypad_and_touch_cases(site, native), lambda: phone_cases(site, native),
@@ -939,7 +943,8 @@ def main():
                     lambda: idle_cases(site), lambda: upload_cases(site),
                     lambda: hot_seat_cases(site, native), lambda: english_cases(site, native),
                     lambda: browser_language_cases(site, native),
-                    lambda: campaign_end_cases(site, native)):
+                    lambda: campaign_end_cases(site, native),
+                    *page_cases.cases(sys.modules[__name__])):
             try:
                 run()
             except Exception:

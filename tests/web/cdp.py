@@ -93,10 +93,15 @@ class Browser:
         attached = self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True},
                              session=False)
         self.session = attached["sessionId"]
+        self.target = target["targetId"]
         self.send("Runtime.enable")
         self.send("Page.enable")
         self.send("Performance.enable")
         if virtual_time:
+            # The virtual clock waits for the page's fetches, which it cannot follow into the
+            # site's service worker: such a tab loads from the network.
+            self.send("Network.enable")
+            self.send("Network.setBypassServiceWorker", {"bypass": True})
             self.send("Emulation.setVirtualTimePolicy", {"policy": "pauseIfNetworkFetchesPending"})
         self.navigate(url)
 
@@ -128,10 +133,11 @@ class Browser:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=30):
+        """Waits until expression (or the promise it gives) is true."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:
-                if self.evaluate(expression):
+                if self.evaluate(expression, await_promise=True):
                     return True
             except RuntimeError:
                 pass
@@ -155,7 +161,7 @@ class Browser:
         "pgup": ("PageUp", "PageUp", 33, ""), "pgdn": ("PageDown", "PageDown", 34, ""),
         "home": ("Home", "Home", 36, ""), "end": ("End", "End", 35, ""),
         "backspace": ("Backspace", "Backspace", 8, ""), "f1": ("F1", "F1", 112, ""), "f2": ("F2", "F2", 113, ""),
-        "space": (" ", "Space", 32, " "),
+        "space": (" ", "Space", 32, " "), "tab": ("Tab", "Tab", 9, ""),
     }
 
     def key(self, name):

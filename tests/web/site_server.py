@@ -2,7 +2,12 @@
 tests and the page's measurements. Nothing outside this machine is contacted."""
 import functools
 import http.server
+import os
+import sys
 import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import site_compression  # noqa: E402
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
@@ -18,10 +23,20 @@ class _Quiet(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser closed while a file was on its way (a tab's end, the service worker's
+        # fetches cut short): nothing to report.
+        import sys
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 class Site:
-    def __init__(self, folder):
-        handler = functools.partial(_Quiet, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    def __init__(self, folder, compressed=False):
+        """compressed: each file gzip-compressed as ./rediz.sh web serves it."""
+        handler = functools.partial(site_compression.compressing(_Quiet) if compressed else _Quiet, directory=folder)
+        self.server = _Server(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]

@@ -1,0 +1,3 @@
+#include "host/page_events.h"
+
+void (*host_month_begun_hook)() = nullptr;
