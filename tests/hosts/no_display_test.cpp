@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/run_program.h"
+#include "tests/support/shell_tools.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(NoDisplay, TheAutomaticChoiceGoesOnToTheTerminal) {
         run_shell(tmux + "send-keys -t game Escape");
         for (int i = 0; i < 100 && !file_exists(dir + "/status"); ++i) usleep(100 * 1000);
         EXPECT_EQ(read_file(dir + "/status"), "0\n") << read_file(dir + "/err.txt");
-        run_shell(tmux + "kill-server > /dev/null 2>&1");
+        expect_ended(end_tmux_server(tmux));
     }
 }
 

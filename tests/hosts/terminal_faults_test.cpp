@@ -45,7 +45,7 @@ struct Tmux {
         run_shell("pgrep -P " + shell + " > '" + pids + "'");
         return trimmed(read_file(pids));
     }
-    ~Tmux() { run_shell(cmd("kill-server > /dev/null 2>&1")); }
+    ~Tmux() { expect_ended(end_tmux_server(cmd(""))); }
 };
 
 // Every word of the headless screen's text stands in the pane (which adds the pictures).

@@ -22,7 +22,7 @@ struct Session {
         run_shell(cmd("capture-pane -p -t game > " + path));
         return read_file(path);
     }
-    ~Session() { run_shell(cmd("kill-server > /dev/null 2>&1")); }
+    ~Session() { expect_ended(end_tmux_server(cmd(""))); }
 };
 
 TEST(TerminalRestore, EveryWayOutGivesTheTerminalBack) {

@@ -342,6 +342,7 @@ def offline_cases(t, native):
         t.check("the page's icon and the manifest's icons load at their sizes", all(ok for _, ok in icons), repr(icons))
         url = site.url("index.html?seed=%d" % t.SEED)
         edit = site.url("edit.html")
+        root = site.url("?seed=%d" % t.SEED)
         site.close()
         site = None
         page.load(url)
@@ -351,6 +352,8 @@ def offline_cases(t, native):
         page.load(edit)
         listing, _, _ = native.run("rediz_edit", "", seed=None)
         t.same_screen("without the network the editor starts too", page, listing)
+        page.load(root)
+        t.same_screen("and the site's own address gives the game", page, native.run("rediz", "")[0])
     finally:
         if t.failed:
             for line in browser.console()[-10:]:
