@@ -27,7 +27,7 @@ set(exports_rediz ",_web_save_pending,_web_saved_game_bytes")
 set(exports_rediz_edit "")
 foreach(program rediz rediz_edit)
   target_link_options(${program} PRIVATE ${web_flags}
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys${exports_${program}}")
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys,_web_number_prompt${exports_${program}}")
   set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
   set_target_properties(${program} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${REDIZ_SITE}
     LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map;${REDIZ_DATA_DIR}/en/REDIZ.INI;${REDIZ_DATA_DIR}/en/rediz.cg2;${REDIZ_DATA_DIR}/en/rediz.map")

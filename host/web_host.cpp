@@ -17,6 +17,7 @@
 #include "frame/map_numbers.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
+#include "host/help_page.h"
 #include "host/host.h"
 #include "host/land_view.h"
 #include "host/message_log.h"
@@ -220,5 +221,9 @@ EMSCRIPTEN_KEEPALIVE const char* web_named_keys() {
                                   k.character);
     return text;
 }
+
+// 1 while the prompt waiting takes a typed number (then confirmed): the page's tap on a
+// country of the map types its number only there, never at a menu that a digit answers.
+EMSCRIPTEN_KEEPALIVE int web_number_prompt() { return help_keys() == HELP_KEYS_NUMBER ? 1 : 0; }
 
 }  // extern "C"

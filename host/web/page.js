@@ -91,6 +91,7 @@ var Rediz = (function () {
       out[i] = (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
     }
     context.putImageData(image, 0, 0, 0, y0, width, y1 - y0);
+    RedizViews.draw();
   }
 
   // The speaker: a square wave of 1193182 / divisor Hz, silent at 0. Browsers let sound
@@ -348,7 +349,18 @@ var Rediz = (function () {
         }
       }
     });
-    canvas.addEventListener('pointerdown', () => { startAudio(); focus(); });
+    // A tap on a country of the map types its number where the program waits for one (the
+    // player confirms it): the digits alone, as typed on the keyboard.
+    document.getElementById('view').addEventListener('pointerdown', (e) => {
+      startAudio();
+      focus();
+      const country = RedizViews.countryAt(e.clientX, e.clientY);
+      if (country && waitingForKey && queue.length === 0 && _web_number_prompt()) {
+        e.preventDefault();
+        postText(String(country));
+      }
+    });
+    document.getElementById('full-screen').addEventListener('click', () => { toggleFullscreen(); focus(); });
     RedizKeyboard.setUp(input);
     focus();
     // The touch pad: the keys the programs use, the digits laid out as a keypad; a page may

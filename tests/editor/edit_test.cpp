@@ -68,6 +68,61 @@ TEST(EditorEdit, EachFieldIsStoredAsTypedAndTheListSortedByCountry) {
     }
 }
 
+TEST(EditorEdit, EveryNumberFieldTakesItsBoundsAndRefusesOnePastEither) {
+    const Scenario base = sample_scenario();
+    const int gen4 = slot_named(base, "Gen4");
+    struct Field {
+        const char* name;
+        std::string choose;  // the keys up to the value
+        int low, high;
+        std::function<void(Scenario&, int)> store;  // what typing v stores
+    } fields[] = {
+        {"politics", "e3<enter>2", 1, 100, [](Scenario& s, int v) { s.bs[3].politics = static_cast<int16_t>(v); }},
+        {"combat", "e3<enter>3", 1, 100, [](Scenario& s, int v) { s.bs[3].combat = static_cast<int16_t>(v); }},
+        {"charisma", "e3<enter>4", 1, 100, [](Scenario& s, int v) { s.bs[3].charisma = static_cast<int16_t>(v); }},
+        {"soldiers", "e3<enter>5", 1, 100, [](Scenario& s, int v) { s.bs[3].soldiers = static_cast<int16_t>(v); }},
+        {"training", "e3<enter>6", 1, 100, [](Scenario& s, int v) { s.bs[3].training = static_cast<int16_t>(v); }},
+        {"country", "e" + std::to_string(gen4) + "<enter>7", 1, COUNTRY_COUNT,
+         [=](Scenario& s, int v) {
+             s.bs[gen4].country = static_cast<int16_t>(v - 1);
+             sort_by_country(s);
+         }},
+        {"unit", "e3<enter>8", 1, 3, [](Scenario& s, int v) { s.bs[3].unit_type = static_cast<int16_t>(v - 1); }},
+        {"gold", "me0<enter>2", 1, 999, [](Scenario& s, int v) { s.cs[0].gold = static_cast<int16_t>(v); }},
+        {"rice", "me0<enter>3", 1, 999, [](Scenario& s, int v) { s.cs[0].rice = static_cast<int16_t>(v); }},
+        {"town", "me0<enter>4", 1, 999, [](Scenario& s, int v) { s.cs[0].town = static_cast<int16_t>(v); }},
+        {"kokudaka", "me0<enter>5", 1, 999, [](Scenario& s, int v) { s.cs[0].kokudaka = static_cast<int16_t>(v); }},
+        {"loyalty", "me29<enter>6", 1, 999, [](Scenario& s, int v) { s.cs[29].loyalty = static_cast<int16_t>(v); }},
+    };
+    for (const Field& f : fields)
+        for (int v : {f.low - 1, f.low, f.high, f.high + 1}) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(v));
+            bool fits = v >= f.low && v <= f.high;
+            Scenario expected = base;
+            if (fits) f.store(expected, v);
+            else sort_by_country(expected);  // a cancelled edit sorts too; the sample already is
+            // A refused value starts the prompt over, and ESC there leaves the field as it was.
+            std::string keys = f.choose + std::to_string(v) + (fits ? "<enter> " : "<enter><esc> ");
+            std::string dir = fresh_dir("edit-bounds");
+            RunResult r;
+            std::string written = edit_and_save(dir, base, keys, &r);
+            EXPECT_TRUE(written == scenario_bytes(expected)) << r.screen;
+        }
+}
+
+TEST(EditorEdit, RankTakesCastleLordAndGeneralOnly) {
+    const Scenario base = sample_scenario();
+    const int gen25 = slot_named(base, "Gen25");
+    // 1 and 2 are stored by the rank swap of EachFieldIsStoredAsTypedAndTheListSortedByCountry.
+    for (int v : {0, 3}) {
+        SCOPED_TRACE(v);
+        std::string dir = fresh_dir("edit-rank");
+        RunResult r;
+        std::string written = edit_and_save(dir, base, "e" + std::to_string(gen25) + "<enter>9" + std::to_string(v) + "<enter><esc> ", &r);
+        EXPECT_TRUE(written == scenario_bytes(base)) << r.screen;
+    }
+}
+
 TEST(EditorEdit, SortAfterAnEditIsStableAndLeavesActionWithItsSlot) {
     // Lord1 moves to country 3, then Gen4 to country 1; Gen1 is country 1's lord in the file,
     // so every country still has one lord and the result can be saved.

@@ -1,6 +1,7 @@
 // Where the programs put the player's game folder, from the environment a player may have.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "battle/battle_state.h"
 #include "files/game_folder.h"
 #include "game/scenario_file.h"
+#include "tests/support/run_program.h"
+#include "text/text.h"
 #include "ui/picture_file.h"
 
 namespace {
@@ -67,6 +70,37 @@ TEST(GameFolder, TheShippedNamesAreTheOnesTheProgramsOpen) {
     const char* opened[] = {PICTURE_FILE, BATTLEFIELD_FILE, SCENARIO_DEFAULT_FILE};
     ASSERT_EQ(SHIPPED_FILE_COUNT, 3);
     for (int i = 0; i < SHIPPED_FILE_COUNT; ++i) EXPECT_STREQ(shipped_file_names[i], opened[i]);
+}
+
+// Another edition's game folder is LANG/ in the game folder, filled from the shipped data's
+// LANG/; the Japanese folder beside it is left as it was.
+TEST(GameFolder, TheEnglishFolderIsFilledFromTheEnglishData) {
+    std::string data = fresh_dir("shipped"), home = fresh_dir("home");
+    ASSERT_EQ(mkdir((data + "/en").c_str(), 0755), 0);
+    for (const char* name : shipped_file_names) {
+        write_file(data + "/" + name, std::string("ja ") + name);
+        write_file(data + "/en/" + name, std::string("en ") + name);
+        write_file(home + "/" + name, std::string("player's ja ") + name);
+    }
+    Environment env;
+    const char* vars[3] = {home.c_str(), nullptr, "/home/p"};
+    env.set(vars);
+    char here[4096];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    ASSERT_TRUE(set_text_language("en"));
+    int16_t entered = enter_game_folder(data.c_str(), false, "rediz");
+    char inside[4096];
+    bool got_inside = getcwd(inside, sizeof inside) != nullptr;
+    set_text_language("ja");
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_EQ(entered, 1);
+    ASSERT_TRUE(got_inside);
+    EXPECT_EQ(std::string(inside), home + "/en");
+    for (const char* name : shipped_file_names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_file(home + "/en/" + name), std::string("en ") + name);
+        EXPECT_EQ(read_file(home + "/" + name), std::string("player's ja ") + name);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ The site is served from this machine (127.0.0.1, a free port). Ends with "N pass
 and exits non-zero on any failure.
 """
 import base64
+import math
 import os
 import shutil
 import subprocess
@@ -469,8 +470,8 @@ def keypad_and_touch_cases(site, native):
         browser.close()
 
 
-# Every pad key inside the page's width and big enough for a finger; the screen at a whole
-# number of device pixels a frame pixel (or exactly half), drawn without smoothing.
+# Every pad key inside the page's width and big enough for a finger; the shown screen's canvas
+# (its pixels, its box in device pixels) and the page's room.
 PHONE_LAYOUT = """(() => {
   const vw = document.documentElement.clientWidth;
   const keys = [];
@@ -478,17 +479,110 @@ PHONE_LAYOUT = """(() => {
     const r = b.getBoundingClientRect();
     keys.push([b.dataset.key, r.left, r.right, r.width, r.height]);
   }
-  const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-  return { vw, keys, canvas: [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio],
-           rendering: getComputedStyle(c).imageRendering, pad: getComputedStyle(document.getElementById('pad')).display };
+  const c = document.getElementById('view'), r = c.getBoundingClientRect();
+  return { vw, vh: innerHeight, keys, ratio: devicePixelRatio,
+           canvas: [c.width, c.height, r.width * devicePixelRatio, r.height * devicePixelRatio, r.left, r.top, r.right, r.bottom],
+           pad: getComputedStyle(document.getElementById('pad')).display };
 })()"""
+
+
+def view_faults(layout):
+    """What is wrong with the shown screen: not 4:3 within a device pixel, its canvas not one
+    pixel a device pixel, or outside the page's width."""
+    cw, ch, shown_w, shown_h, left, _, right, _ = layout["canvas"]
+    faults = []
+    if abs(cw * 3 / 4 - ch) > 1:
+        faults.append("%d x %d is not 4:3" % (cw, ch))
+    if abs(shown_w - cw) > 1 or abs(shown_h - ch) > 1:
+        faults.append("%d x %d canvas shown at %.1f x %.1f device px" % (cw, ch, shown_w, shown_h))
+    if left < -0.5 or right > layout["vw"] + 0.5:
+        faults.append("the screen spans %.1f-%.1f of %d" % (left, right, layout["vw"]))
+    return faults
+
+
+# The frame of plane-pixel stripes (2 frame pixels wide across, 4 tall down) drawn by the
+# page's own scaling at each size; for each size, the lengths of the runs of device pixels of
+# one stripe's pure colour, and how many blended pixels stand side by side at most.
+STRIPES = """((sizes) => {
+  const frame = document.createElement('canvas');
+  frame.width = 1280; frame.height = 800;
+  const f = frame.getContext('2d');
+  const out = [];
+  for (const across of [true, false]) {
+    f.fillStyle = '#000'; f.fillRect(0, 0, 1280, 800); f.fillStyle = '#fff';
+    for (let i = 1; i < (across ? 640 : 200); i += 2)
+      if (across) f.fillRect(2 * i, 0, 2, 800); else f.fillRect(0, 4 * i, 1280, 4);
+    for (const [w, h] of sizes) {
+      const view = document.createElement('canvas');
+      view.width = w; view.height = h;
+      RedizViews.drawScaled(view, frame);
+      const d = view.getContext('2d').getImageData(0, 0, across ? w : 1, across ? 1 : h).data;
+      const runs = [];
+      let run = 0, blended = 0, mostBlended = 0, last = -1;
+      for (let i = 0; i < d.length; i += 4) {
+        const v = d[i], pure = v <= 8 ? 0 : v >= 247 ? 1 : -1;
+        if (pure < 0) { blended += 1; mostBlended = Math.max(mostBlended, blended); }
+        else blended = 0;
+        if (pure >= 0 && pure === last) run += 1;
+        else { if (run) runs.push(run); run = pure >= 0 ? 1 : 0; }
+        last = pure;
+      }
+      out.push([across, w, h, runs.slice(1), mostBlended]);  // the first run may be cut
+    }
+  }
+  return out;
+})(%s)"""
+
+
+def screen_fit_cases(site):
+    """The screen with the window's 4:3 proportions at the largest size the room allows, one
+    canvas pixel a device pixel, and sharp at any size: the frame enlarged by whole pixels and
+    smoothed down, so a plane pixel's stripe is within a device pixel of the others and at
+    most one blended pixel stands between two stripes."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        for width, height, ratio in ((1280, 800, 1), (1920, 1080, 1), (1366, 768, 1.5)):
+            where = "%d x %d at %g" % (width, height, ratio)
+            browser.open("about:blank")
+            browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                "deviceScaleFactor": ratio, "mobile": False})
+            page.load(site.url("index.html?seed=%d" % SEED))
+            layout = browser.evaluate(PHONE_LAYOUT)
+            faults = view_faults(layout)
+            cw, ch, _, _, _, top, _, bottom = layout["canvas"]
+            # As large as the room allows: the whole width but the page's margins, or the height
+            # but the help line below it (80 CSS px), and the help line still on the page.
+            if cw < (width - 12) * ratio - 1 and ch < (height - 80) * ratio - 1:
+                faults.append("%d x %d device px leaves room in a %s page" % (cw, ch, where))
+            help_bottom = browser.evaluate("document.querySelector('.help').getBoundingClientRect().bottom")
+            if help_bottom > height:
+                faults.append("the help line ends at %.1f, below the page" % help_bottom)
+            check("%s: the screen 4:3 and as large as the room allows" % where, not faults,
+                  "; ".join(faults) + " " + repr(layout["canvas"]))
+        sizes = [(960, 720), (1024, 768), (1280, 960), (1440, 1080), (1920, 1440), (2048, 1536), (1044, 783), (700, 525)]
+        faults = []
+        for across, w, h, runs, blended in browser.evaluate(STRIPES % cdp.json.dumps(sizes)):
+            stripe = (w / 640) if across else (h / 200)
+            if stripe < 1.5:  # a plane pixel about a device pixel: nothing shows it sharp
+                continue
+            # A stripe under two device pixels may fall wholly on two of them, blended both.
+            if blended > (1 if stripe >= 2 else 2):
+                faults.append("%d x %d %s: %d blended pixels side by side" % (w, h, "across" if across else "down", blended))
+            if runs and (max(runs) - min(runs) > 1 or max(runs) > math.ceil(stripe) or min(runs) < math.floor(stripe) - 1):
+                faults.append("%d x %d %s: stripes of %d-%d device px for %.2f" % (w, h, "across" if across else "down",
+                                                                                 min(runs), max(runs), stripe))
+        check("the screen sharp at every size, no stripe thicker than another by more than a device pixel",
+              not faults, "; ".join(faults[:6]))
+    finally:
+        browser.close()
 
 
 # The country numbers the page writes over a canvas shown too small for the map's own digits:
 # for each shown label its number, whether it is marked, its box and its cells' box on the
 # canvas (CSS px), and its colours.
 MAP_NUMBERS = """(() => {
-  const c = document.getElementById('screen').getBoundingClientRect();
+  const c = document.getElementById('view').getBoundingClientRect();
   const out = [];
   for (const s of document.querySelectorAll('#map-numbers span')) {
     const r = s.getBoundingClientRect(), style = getComputedStyle(s);
@@ -558,14 +652,11 @@ def phone_cases(site, native):
             small = [k[0] for k in layout["keys"] if k[3] < 40 or k[4] < 40]
             check("%s: every pad key within the page's width" % where, layout["keys"] and not outside, repr(outside))
             check("%s: every pad key at least 40 px" % where, not small, repr(small))
-            cw, ch, shown_w, shown_h = layout["canvas"]
-            # The layout rounds sizes to its own units: within half a device pixel of the whole.
-            factor = 0.5 if shown_w < cw * 0.75 else round(shown_w / cw)
-            whole = factor > 0 and abs(shown_w - cw * factor) < 0.5 and abs(shown_h - ch * factor) < 0.5
-            check("%s: the canvas at whole device pixels (%g)" % (where, factor), whole, repr(layout["canvas"]))
-            check("%s: the canvas drawn without smoothing" % where, layout["rendering"] == "pixelated",
-                  layout["rendering"])
-            if factor >= 1 and 20 * factor / ratio >= 10:
+            faults = view_faults(layout)
+            check("%s: the screen 4:3, a canvas pixel a device pixel" % where, not faults, "; ".join(faults))
+            # The map's digits: a plane pixel 2 frame pixels wide, 20 frame pixels tall.
+            factor = layout["canvas"][0] / 1280
+            if factor >= 0.7 and 20 * factor * 1.2 / ratio >= 10:
                 continue
             # The map's digits (20 frame pixels tall) under 10 CSS px: the page writes the
             # numbers over it, the marked countries' reversed, and none while the map is not shown.
@@ -592,8 +683,62 @@ def phone_cases(site, native):
         page.load(site.url("index.html?seed=%d" % SEED))
         page.type("1121<enter>")
         labels = browser.evaluate(MAP_NUMBERS)
-        check("full scale: no number written over the map", not labels and browser.evaluate(
-            "document.getElementById('screen-box').dataset.factor") == "1", repr(labels[:2]))
+        check("a large screen: no number written over the map", not labels, repr(labels[:2]))
+    finally:
+        browser.close()
+
+
+# Where to tap country n on the page: the middle of its label written over the map, or else
+# of its number's cells on the shown screen; null when its number is not shown.
+TAP_POINT = """((n) => {
+  for (const s of document.querySelectorAll('#map-numbers span'))
+    if (!s.hidden && s.textContent === String(n)) {
+      const r = s.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    }
+  const cell = RedizViews.numberCell(n), r = document.getElementById('view').getBoundingClientRect();
+  return cell && [r.left + (cell[0] + (n >= 10 ? 1 : 0.5)) * r.width / 80, r.top + (cell[1] + 0.5) * r.height / 25];
+})(%d)"""
+
+
+def map_tap_cases(site, native):
+    """A tap (or a click) on a country of the map types its number, digits only, where the
+    program waits for a number; at a choice, where a digit would answer, it types nothing."""
+    browser = cdp.Browser()
+    try:
+        page = Page(browser)
+        for width, height, ratio, touch in ((1280, 800, 1, False), (412, 915, 2.625, True)):
+            where = "%d x %d %s" % (width, height, "touch" if touch else "mouse")
+            browser.open("about:blank")
+            browser.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                "deviceScaleFactor": ratio, "mobile": touch})
+            browser.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 1})
+            page.load(site.url("index.html?seed=%d" % SEED))
+
+            def tap(n):
+                point = browser.evaluate(TAP_POINT % n)
+                if not point:
+                    return False
+                if touch:
+                    browser.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                              "touchPoints": [{"x": point[0], "y": point[1]}]})
+                    browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+                else:
+                    for kind in ("mousePressed", "mouseReleased"):
+                        browser.send("Input.dispatchMouseEvent", {"type": kind, "x": point[0], "y": point[1],
+                                                                  "button": "left", "clickCount": 1})
+                page.settle()
+                return True
+
+            page.type("112")
+            check("%s: country 21's number is on the screen" % where, tap(21))
+            same_screen("%s: a tap on country 21 at the country prompt types 21" % where, page,
+                        native.run("rediz", "11221")[0])
+            page.type("<backspace><backspace>1<enter>")
+            shown = [n for n in range(1, 31) if browser.evaluate(TAP_POINT % n)]
+            menu = native.run("rediz", "1121<enter>")[0]
+            check("%s: a tap at the choice that confirms the country types nothing" % where, shown and tap(shown[0]) and page.screen() == menu,
+                  "%s %s" % (shown, first_difference(page.screen(), menu)))
     finally:
         browser.close()
 
@@ -794,6 +939,7 @@ def main():
     try:
         for run in (lambda: game_cases(site, native, shot), lambda: editor_cases(site, native),
                     lambda: keypad_and_touch_cases(site, native), lambda: phone_cases(site, native),
+                    lambda: screen_fit_cases(site), lambda: map_tap_cases(site, native),
                     lambda: idle_cases(site), lambda: upload_cases(site),
                     lambda: hot_seat_cases(site, native), lambda: english_cases(site, native),
                     lambda: browser_language_cases(site, native),
