@@ -13,7 +13,12 @@ set(web_flags
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.map@/shipped/rediz.map"
-  "SHELL:--preload-file ${REDIZ_DATA_DIR}/en@/shipped/en")
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/en@/shipped/en"
+  # The default scenario's description and difficulty, and the other scenarios a new
+  # campaign may begin with (the English ones are in en/).
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/about.txt@/shipped/about.txt"
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/difficulty.txt@/shipped/difficulty.txt"
+  "SHELL:--preload-file ${REDIZ_DATA_DIR}/scenarios@/shipped/scenarios")
 # The linker runs the compiler's JavaScript tools; their modules are Debian's, outside the
 # module path of a node that is not Debian's own.
 set(node_path /usr/share/nodejs)

@@ -153,7 +153,14 @@ var RedizCampaigns = (function () {
     if (starter) {
       starter.addEventListener('click', async () => {
         const n = await unused(lang);
-        if (n) location.href = address(n);
+        if (!n) return;
+        // The scenario chosen beside the button, when there is a choice; the campaign keeps it
+        // in its own folder once begun.
+        const chosen = document.getElementById('new-scenario');
+        const target = new URL(address(n), location.href);
+        if (chosen && chosen.value) target.searchParams.set('scenario', chosen.value);
+        else target.searchParams.delete('scenario');
+        location.href = target.pathname + target.search;
       });
     }
     show(lang, words);

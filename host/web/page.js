@@ -145,22 +145,73 @@ var Rediz = (function () {
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }
-  // The shipped files the folder lacks or has older: their names.
+  // A new campaign may begin with another shipped scenario (?scenario=NAME, the folder of
+  // /shipped/scenarios it comes from); the name is only letters, digits, '-' and '_', so it
+  // never leads out of that folder. It counts only while the campaign has no scenario yet.
+  const askedScenario = new URLSearchParams(location.search).get('scenario');
+  function scenarioFolder() {
+    if (!askedScenario || !/^[a-z0-9_-]{1,16}$/.test(askedScenario)) return SHIPPED;
+    const folder = SHIPPED + 'scenarios/' + askedScenario + '/';
+    return exists(folder + 'REDIZ.INI') ? folder : SHIPPED;
+  }
+  // The shipped files the folder lacks or has older: their names. The scenario's description
+  // and its clans' difficulty come with the scenario, refreshed like the pictures.
   function fillGameFolder() {
     const filled = [];
+    const scenario = exists(GAME + '/REDIZ.INI') ? null : scenarioFolder();
     for (const name of ['REDIZ.INI', 'rediz.cg2', 'rediz.map']) {
-      const shipped = SHIPPED + name, mine = GAME + '/' + name;
+      const shipped = (name === 'REDIZ.INI' && scenario ? scenario : SHIPPED) + name, mine = GAME + '/' + name;
       if (!exists(shipped)) continue;
       if (exists(mine) && (name === 'REDIZ.INI' || same(FS.readFile(mine), FS.readFile(shipped)))) continue;
       FS.writeFile(mine, FS.readFile(shipped));
       filled.push(name);
     }
+    if (scenario && scenario !== SHIPPED) {
+      for (const name of ['about.txt', 'difficulty.txt']) {
+        if (!exists(scenario + name)) continue;
+        FS.writeFile(GAME + '/' + name, FS.readFile(scenario + name));
+        filled.push(name);
+      }
+    }
     return filled;
+  }
+  // The shipped scenarios a new campaign may begin with, the default first: [{name, title}],
+  // by first year. name is '' for the default.
+  function shippedScenarios() {
+    const aboutOf = (folder, name) => {
+      let text = '';
+      try { text = FS.readFile(folder + 'about.txt', { encoding: 'utf8' }); } catch (e) { /* none */ }
+      const field = (key) => ((new RegExp('^' + key + ':[ \t]*(.*)$', 'm')).exec(text) || [])[1] || '';
+      return { name, year: Number(field('year')) || 1560,
+               title: field('title_' + LANG) || field('title_ja') || field('title_en') || name || '1560' };
+    };
+    const found = [];
+    let names = [];
+    try { names = FS.readdir(SHIPPED + 'scenarios'); } catch (e) { /* only the default */ }
+    for (const name of names)
+      if (/^[a-z0-9_-]{1,16}$/.test(name) && exists(SHIPPED + 'scenarios/' + name + '/REDIZ.INI'))
+        found.push(aboutOf(SHIPPED + 'scenarios/' + name + '/', name));
+    found.sort((a, b) => a.year - b.year || (a.name < b.name ? -1 : 1));
+    return [aboutOf(SHIPPED, '')].concat(found);
+  }
+  function offerScenarios() {
+    const select = document.getElementById('new-scenario');
+    if (!select) return;
+    const all = shippedScenarios();
+    if (all.length < 2) return;
+    for (const s of all) {
+      const option = document.createElement('option');
+      option.value = s.name;
+      option.textContent = s.title;
+      select.appendChild(option);
+    }
+    document.getElementById('new-scenario-box').hidden = false;
   }
   function same(a, b) {
     return a.length === b.length && a.every((x, i) => x === b[i]);
   }
   function openGameFolder() {
+    offerScenarios();
     FS.mkdir(GAME);
     addRunDependency('game-folder');
     const begin = () => { FS.chdir(GAME); removeRunDependency('game-folder'); };

@@ -654,6 +654,12 @@ def phone_cases(site, native):
             check("%s: every pad key at least 40 px" % where, not small, repr(small))
             faults = view_faults(layout)
             check("%s: the screen 4:3, a canvas pixel a device pixel" % where, not faults, "; ".join(faults))
+            if height > width and ratio > 2.5:  # a phone upright: the text readable, the way to more told
+                row = layout["canvas"][1] / ratio / 25
+                note = browser.evaluate("(() => { const n = document.getElementById('turn-note');"
+                                        " return n.offsetHeight > 0 ? n.textContent : ''; })()")
+                check("%s: a text row %.1f CSS px tall (9 at least), the page says turning shows it larger"
+                      % (where, row), row >= 9 and len(note) > 4, repr(note))
             # The map's digits: a plane pixel 2 frame pixels wide, 20 frame pixels tall.
             factor = layout["canvas"][0] / 1280
             if factor >= 0.7 and 20 * factor * 1.2 / ratio >= 10:

@@ -4,6 +4,7 @@ automatic save, campaigns, the refusal of a seed the program does not take, the 
 on a phone, the start without the network, the audio suspended while silent and the page's
 controls reached by Tab. Run by browser_test.py, whose helpers (t) they use."""
 import json
+import os
 import time
 
 # The game saved as February 1560 begins, then March begun without a save.
@@ -432,9 +433,41 @@ def tab_cases(t, site, native):
         browser.close()
 
 
+def scenario_choice_cases(t, site, native):
+    """A new campaign may begin with any shipped scenario, chosen beside its button; the
+    campaign's folder then holds that scenario and its clans' difficulty, and the game begins
+    in its year."""
+    browser = t.cdp.Browser()
+    try:
+        page = t.Page(browser)
+        page.open(site.url("index.html?seed=%d" % t.SEED))
+        offered = browser.evaluate("Array.from(document.querySelectorAll('#new-scenario option'), (o) => o.value)")
+        t.check("the shipped scenarios are offered for a new campaign, the default first, by year",
+                offered == ["", "classic", "1570", "1582"], repr(offered))
+        seen = len(browser.events)
+        browser.evaluate("document.getElementById('new-scenario').value = '1582';"
+                         "document.getElementById('new-campaign').click()")
+        browser.wait_event("Page.loadEventFired", seen)
+        page.ready()
+        t.check("the new campaign's address names its scenario",
+                "scenario=1582" in browser.evaluate("location.search") and browser.evaluate("rediz.folder()") == "/game-2",
+                browser.evaluate("location.search"))
+        shipped = open(os.path.join(native.data, "scenarios", "1582", "REDIZ.INI"), "rb").read()
+        t.check("its folder holds the 1582 scenario and its clans' difficulty",
+                page.read("REDIZ.INI") == shipped and "difficulty.txt" in page.files(), repr(page.files()))
+        page.type("112")
+        t.check("its game begins in 1582", "1582年 1月" in page.screen(), page.screen()[:200])
+        # The first campaign keeps the default scenario.
+        page.load(site.url("index.html?seed=%d" % t.SEED))
+        t.check("the first campaign keeps the default scenario",
+                page.read("REDIZ.INI") == open(os.path.join(native.data, "REDIZ.INI"), "rb").read())
+    finally:
+        browser.close()
+
+
 def cases(t):
     return [lambda: two_tab_cases(t, t.SITE, t.NATIVE), lambda: leaving_cases(t, t.SITE, t.NATIVE),
             lambda: campaign_cases(t, t.SITE, t.NATIVE), lambda: seed_cases(t, t.SITE, t.NATIVE),
             lambda: phone_button_cases(t, t.SITE), lambda: offline_cases(t, t.NATIVE),
             lambda: quiet_cases(t, t.SITE), lambda: tab_cases(t, t.SITE, t.NATIVE),
-            lambda: old_folder_cases(t, t.SITE, t.NATIVE)]
+            lambda: old_folder_cases(t, t.SITE, t.NATIVE), lambda: scenario_choice_cases(t, t.SITE, t.NATIVE)]
