@@ -9,6 +9,8 @@
 #include "frame/sjis.h"
 #include "game/scripted_player.h"
 
+const char* const playability_temper_names[PLAYABILITY_TEMPER_COUNT] = {"cautious", "aggressive"};
+
 namespace {
 
 void put_name(std::FILE* out, int busho) {
@@ -95,35 +97,34 @@ std::vector<double> quantile(const PlayabilityRecord& r, const std::vector<int16
 }  // namespace
 
 bool write_playability_csv(std::FILE* out, const PlayabilityRecord& r) {
-    std::fputs("game,seed,strategy,clan,year,clans,conquests,strong,player_countries\n", out);
+    std::fputs("game,seed,strategy,clan,year,clans,conquests,strong,player_countries,temper\n", out);
     int number = 0;
     for (const PlayabilityComputerGame& g : r.computer) {
         ++number;
         for (size_t t = 0; t < g.standing.size(); ++t)
-            std::fprintf(out, "%d,%d,computer,,%d,%d,%d,%d,\n", number, g.seed, r.first_year + static_cast<int>(t),
-                         g.standing[t], g.changes[t], g.strong[t]);
+            std::fprintf(out, "%d,%d,computer,,%d,%d,%d,%d,,%s\n", number, g.seed, r.first_year + static_cast<int>(t),
+                         g.standing[t], g.changes[t], g.strong[t], playability_temper_names[g.temper]);
     }
     for (const PlayabilityPlayerGame& p : r.players) {
         std::fprintf(out, "%d,%d,%s,", ++number, p.seed, strategy_names[p.strategy]);
         put_name(out, r.clans[p.clan]);
-        std::fprintf(out, ",%d,,,,%d\n", p.game.end_year, p.game.countries);
+        std::fprintf(out, ",%d,,,,%d,%s\n", p.game.end_year, p.game.countries, playability_temper_names[p.temper]);
     }
     return !std::ferror(out);
 }
 
-bool write_playability_plot(std::FILE* out, const PlayabilityRecord& r) {
+namespace {
+
+// One temper's panels, `off` below the picture's top: the record holds that temper's games
+// only. `heading` is null when the record names no temper.
+void plot_panels(std::FILE* out, const PlayabilityRecord& r, int off, bool player_panel, const char* heading) {
+    if (heading)
+        std::fprintf(out, "<text x=\"%d\" y=\"%d\" font-size=\"15\" font-weight=\"bold\">%s</text>\n", LEFT,
+                     off + 52, heading);
     int player_years = 0;
     for (const PlayabilityPlayerGame& p : r.players) player_years = std::max(player_years, p.game.end_year - r.first_year);
-    const int height = 220 + 170 + (r.players.empty() ? 0 : 190) + 40;
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
-    std::fprintf(out,
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
-                 "font-family=\"sans-serif\">\n<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n",
-                 WIDTH, height, WIDTH, height, WIDTH, height);
-    std::fprintf(out, "<text x=\"%d\" y=\"24\" font-size=\"16\">Playability: %zu computer-only games of %d years, %zu "
-                      "scripted players</text>\n", LEFT, r.computer.size(), r.years, r.players.size());
 
-    Panel standing{60, 200, static_cast<double>(std::max(5, (r.clan_count + 4) / 5 * 5)), r.years};
+    Panel standing{off + 90, off + 230, static_cast<double>(std::max(5, (r.clan_count + 4) / 5 * 5)), r.years};
     frame(out, standing, "clans standing, computer-only games (median, quartiles dashed)", r.first_year, 5);
     if (!r.computer.empty()) {
         std::vector<double> median = quantile(r, &PlayabilityComputerGame::standing, 0.5);
@@ -157,40 +158,78 @@ bool write_playability_plot(std::FILE* out, const PlayabilityRecord& r) {
         smooth[static_cast<size_t>(t)] = sum / n;
         top = std::max(top, smooth[static_cast<size_t>(t)]);
     }
-    Panel conquests{270, 380, std::ceil(top * 2) / 2, r.years};
+    Panel conquests{off + 300, off + 410, std::ceil(top * 2) / 2, r.years};
     frame(out, conquests, "conquests a year, computer-only games (mean, ten-year average)", r.first_year,
           conquests.max > 2 ? 1 : 0.5);
     polyline(out, conquests, smooth, "#111", 2.0);
 
-    if (!r.players.empty()) {
-        int count = std::max(2, player_years + 1);
-        Panel alive{450, 590, 100, count};
-        frame(out, alive, "scripted players still holding a country (solid) and united (dashed), % of games",
-              r.first_year, 25);
-        for (int s = 0; s < STRATEGY_COUNT; ++s) {
-            std::vector<double> v(static_cast<size_t>(count), 0.0), won(static_cast<size_t>(count), 0.0);
-            int games = 0;
-            for (const PlayabilityPlayerGame& p : r.players) {
-                if (p.strategy != s) continue;
-                ++games;
-                for (int t = 0; t < count; ++t) {
-                    if (player_survived(p.game, t)) v[static_cast<size_t>(t)] += 1;
-                    if (p.game.united_year && p.game.united_year - r.first_year <= t) won[static_cast<size_t>(t)] += 1;
-                }
+    if (!player_panel) return;
+    int count = std::max(2, player_years + 1);
+    Panel alive{off + 480, off + 620, 100, count};
+    frame(out, alive, "scripted players still holding a country (solid) and united (dashed), % of games",
+          r.first_year, 25);
+    for (int s = 0; s < STRATEGY_COUNT; ++s) {
+        std::vector<double> v(static_cast<size_t>(count), 0.0), won(static_cast<size_t>(count), 0.0);
+        int games = 0;
+        for (const PlayabilityPlayerGame& p : r.players) {
+            if (p.strategy != s) continue;
+            ++games;
+            for (int t = 0; t < count; ++t) {
+                if (player_survived(p.game, t)) v[static_cast<size_t>(t)] += 1;
+                if (p.game.united_year && p.game.united_year - r.first_year <= t) won[static_cast<size_t>(t)] += 1;
             }
-            if (!games) continue;
-            // A game that ended sooner (the years ran out) ends its line there.
-            int last = 0;
-            for (const PlayabilityPlayerGame& p : r.players)
-                if (p.strategy == s) last = std::max(last, p.game.end_year - r.first_year);
-            v.resize(static_cast<size_t>(std::min(count, last + 1)));
-            won.resize(v.size());
-            for (double& x : v) x = 100.0 * x / games;
-            for (double& x : won) x = 100.0 * x / games;
-            polyline(out, alive, v, STRATEGY_COLOURS[s], 2.0);
-            if (s == STRATEGY_CONQUER) polyline(out, alive, won, STRATEGY_COLOURS[s], 1.5, "6 3");
-            label(out, alive.y(v.back()) + 14.0 * s - 14, STRATEGY_COLOURS[s], strategy_names[s]);
         }
+        if (!games) continue;
+        // A game that ended sooner (the years ran out) ends its line there.
+        int last = 0;
+        for (const PlayabilityPlayerGame& p : r.players)
+            if (p.strategy == s) last = std::max(last, p.game.end_year - r.first_year);
+        v.resize(static_cast<size_t>(std::min(count, last + 1)));
+        won.resize(v.size());
+        for (double& x : v) x = 100.0 * x / games;
+        for (double& x : won) x = 100.0 * x / games;
+        polyline(out, alive, v, STRATEGY_COLOURS[s], 2.0);
+        if (s == STRATEGY_CONQUER) polyline(out, alive, won, STRATEGY_COLOURS[s], 1.5, "6 3");
+        label(out, alive.y(v.back()) + 14.0 * s - 14, STRATEGY_COLOURS[s], strategy_names[s]);
+    }
+}
+
+}  // namespace
+
+bool write_playability_plot(std::FILE* out, const PlayabilityRecord& r) {
+    // The tempers the record holds games of, each drawn as its own set of panels; a record of
+    // no games at all still gets one set of empty panels.
+    std::vector<int> tempers;
+    for (int t = 0; t < PLAYABILITY_TEMPER_COUNT; ++t) {
+        bool held = false;
+        for (const PlayabilityComputerGame& g : r.computer) held = held || g.temper == t;
+        for (const PlayabilityPlayerGame& p : r.players) held = held || p.temper == t;
+        if (held) tempers.push_back(t);
+    }
+    const bool player_panel = !r.players.empty();
+    const int set_height = player_panel ? 610 : 420;
+    const int height = static_cast<int>(std::max<size_t>(1, tempers.size())) * set_height + 50;
+    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", out);
+    std::fprintf(out,
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+                 "font-family=\"sans-serif\">\n<rect width=\"%d\" height=\"%d\" fill=\"white\"/>\n",
+                 WIDTH, height, WIDTH, height, WIDTH, height);
+    std::fprintf(out, "<text x=\"%d\" y=\"24\" font-size=\"16\">Playability: %zu computer-only games of %d years, %zu "
+                      "scripted players</text>\n", LEFT, r.computer.size(), r.years, r.players.size());
+    if (tempers.empty()) plot_panels(out, r, 0, player_panel, nullptr);
+    for (size_t i = 0; i < tempers.size(); ++i) {
+        PlayabilityRecord one;
+        one.first_year = r.first_year;
+        one.years = r.years;
+        one.clan_count = r.clan_count;
+        for (const PlayabilityComputerGame& g : r.computer)
+            if (g.temper == tempers[i]) one.computer.push_back(g);
+        for (const PlayabilityPlayerGame& p : r.players)
+            if (p.temper == tempers[i]) one.players.push_back(p);
+        char heading[128];
+        std::snprintf(heading, sizeof heading, "Against the %s computer: %zu computer-only games, %zu scripted players",
+                      playability_temper_names[tempers[i]], one.computer.size(), one.players.size());
+        plot_panels(out, one, static_cast<int>(i) * set_height, player_panel, heading);
     }
     std::fputs("</svg>\n", out);
     return !std::ferror(out);

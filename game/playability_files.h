@@ -19,14 +19,19 @@ struct PlayerGame {
 // Whether the player still held a country `after` years from 1560 (or had united the land).
 bool player_survived(const PlayerGame& p, int after);
 
+// The computer's tempers the games are played against: 0 cautious, 1 aggressive.
+constexpr int PLAYABILITY_TEMPER_COUNT = 2;
+extern const char* const playability_temper_names[PLAYABILITY_TEMPER_COUNT];
+
 struct PlayabilityComputerGame {
     int seed;
+    int temper;
     std::vector<int16_t> standing, changes, strong;  // by year from 1560, at its end
     bool united;
 };
 
 struct PlayabilityPlayerGame {
-    int strategy, clan, seed;
+    int strategy, clan, seed, temper;
     PlayerGame game;
 };
 
@@ -39,14 +44,17 @@ struct PlayabilityRecord {
     std::vector<PlayabilityPlayerGame> players;     // the finished ones
 };
 
-// The CSV file: "game,seed,strategy,clan,year,clans,conquests,strong,player_countries". For a
-// computer-only game (strategy "computer", no clan) a row for every year: the clans standing,
-// the countries that changed hands and those holding 250 soldiers or more at its end; for a
-// scripted player a row for the end of his game: the year it ended and his countries then.
-// Returns false when writing failed.
+// The CSV file: "game,seed,strategy,clan,year,clans,conquests,strong,player_countries,temper".
+// For a computer-only game (strategy "computer", no clan) a row for every year: the clans
+// standing, the countries that changed hands and those holding 250 soldiers or more at its end;
+// for a scripted player a row for the end of his game: the year it ended and his countries
+// then. Every row ends with the computer's temper it was played against; that column comes last
+// so that a reader of the columns before it reads them where they always were. Returns false
+// when writing failed.
 bool write_playability_csv(std::FILE* out, const PlayabilityRecord& record);
 
-// The plot, an SVG picture: the clans standing and the conquests a year in computer-only games
+// The plot, an SVG picture: for each temper the record holds games of, in the order of the
+// tempers, a set of panels: the clans standing and the conquests a year in computer-only games
 // (the median and the quartiles over the games), and the share of scripted players still
 // holding a country, year by year, for each strategy.
 bool write_playability_plot(std::FILE* out, const PlayabilityRecord& record);

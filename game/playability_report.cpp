@@ -45,9 +45,9 @@ constexpr int STRONG_GARRISON = 250;  // soldiers the computer's largest army ca
 // A country is ruined when a year brings it less than this: its March gold and its September
 // rice at a bad harvest's factor 1 (town / 2 + kokudaka / 2 + loyalty / 2).
 constexpr int RUINED_INCOME = 10;
-constexpr int TEMPER_COUNT = 2;
+constexpr int TEMPER_COUNT = PLAYABILITY_TEMPER_COUNT;
 constexpr int ARMY_BANDS = 5;  // the most generals an army takes
-const char* const TEMPER_NAMES[TEMPER_COUNT] = {"cautious", "aggressive"};
+const char* const* const TEMPER_NAMES = playability_temper_names;
 
 // The scenario's starting year, as its file gives it.
 int scenario_year = 1560;
@@ -723,23 +723,26 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     if (failed) std::printf("\n%d games did not run to their end (a missing or broken data file?)\n", failed);
     std::fflush(stdout);
 
+    // The CSV and the plot hold the games against every temper played, in the order of the
+    // report's sections.
     PlayabilityRecord record;
-    // The CSV and the plot hold the games against the first temper played.
     record.first_year = scenario_year;
     record.years = years;
     record.clan_count = clan_count;
     for (int k = 0; k < clan_count; ++k) record.clans[k] = clans[k].daimyo;
-    for (size_t i = 0; i < computer_games.size(); ++i) {
-        const ComputerGame& g = computer_games[i];
-        if (!g.finished || jobs[i].temper != tempers[0]) continue;
-        record.computer.push_back(PlayabilityComputerGame{(first_seed + static_cast<int>(i)) % 256, g.standing,
-                                                          g.changes, g.strong, g.united});
-    }
-    for (size_t j = computer_games.size(); j < jobs.size(); ++j) {
-        const PlayerGame& p = player_games[j - computer_games.size()];
-        if (!p.finished || jobs[j].temper != tempers[0]) continue;
-        record.players.push_back(PlayabilityPlayerGame{jobs[j].strategy, jobs[j].clan,
-                                                       (first_seed + jobs[j].seed_index) % 256, p});
+    for (int t : tempers) {
+        for (size_t i = 0; i < computer_games.size(); ++i) {
+            const ComputerGame& g = computer_games[i];
+            if (!g.finished || jobs[i].temper != t) continue;
+            record.computer.push_back(PlayabilityComputerGame{(first_seed + jobs[i].seed_index) % 256, t, g.standing,
+                                                              g.changes, g.strong, g.united});
+        }
+        for (size_t j = computer_games.size(); j < jobs.size(); ++j) {
+            const PlayerGame& p = player_games[j - computer_games.size()];
+            if (!p.finished || jobs[j].temper != t) continue;
+            record.players.push_back(PlayabilityPlayerGame{jobs[j].strategy, jobs[j].clan,
+                                                           (first_seed + jobs[j].seed_index) % 256, t, p});
+        }
     }
     bool written = finish_report_output(&csv_output, csv && write_playability_csv(csv, record), balance_csv_path);
     written = finish_report_output(&plot_output, plot && write_playability_plot(plot, record), balance_plot_path) &&

@@ -3,6 +3,8 @@
 // figures those of the games the balance report plays on the same seeds.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -242,27 +244,81 @@ TEST(PlayabilityReport, ComputerOnlyFiguresAreThoseOfTheBalanceReportsGames) {
     EXPECT_NE(r.out.find("Computer-only games: 8 of 8 ran 30 years"), std::string::npos) << r.out;
 }
 
-TEST(PlayabilityReport, CsvAndPlotHoldEveryGame) {
+std::vector<std::string> fields_of(const std::string& row) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(row);
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!row.empty() && row.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+TEST(PlayabilityReport, CsvAndPlotHoldEveryGameOfBothTempers) {
     std::string dir = fresh_dir("playability_files");
     write_fixture_data(dir);
-    RunResult r = report(dir, {"--playability=4", "--runs=2", "--strategies=rest", "--csv=games.csv",
+    RunResult r = report(dir, {"--playability=4", "--runs=2", "--seed=7", "--strategies=rest", "--csv=games.csv",
                                "--plot=games.svg"});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     std::vector<std::string> csv = lines_of(read_file(dir + "/games.csv"));
     ASSERT_FALSE(csv.empty());
-    EXPECT_EQ(csv[0], "game,seed,strategy,clan,year,clans,conquests,strong,player_countries");
-    int computer = 0, players = 0;
+    // The old columns where they were, the temper after them.
+    EXPECT_EQ(csv[0], "game,seed,strategy,clan,year,clans,conquests,strong,player_countries,temper");
+    struct Count {
+        int computer = 0, players = 0;
+        std::set<std::string> computer_seeds;
+    };
+    std::map<std::string, Count> by_temper;
+    std::map<std::string, std::set<std::string>> tempers_of_game;
     for (size_t i = 1; i < csv.size(); ++i) {
-        if (csv[i].find(",computer,,") != std::string::npos) ++computer;
-        if (csv[i].find(",rest,") != std::string::npos) ++players;
+        std::vector<std::string> f = fields_of(csv[i]);
+        ASSERT_EQ(f.size(), 10u) << csv[i];
+        Count& c = by_temper[f[9]];
+        if (f[2] == "computer") {
+            ++c.computer;
+            c.computer_seeds.insert(f[1]);
+        } else if (f[2] == "rest") {
+            ++c.players;
+        }
+        tempers_of_game[f[0]].insert(f[9]);
     }
-    EXPECT_EQ(computer, 2 * 4) << "a row a year of each computer-only game";
-    EXPECT_EQ(players, 24 * 2) << "a row for each scripted game: 24 clans, two seeds";
+    ASSERT_EQ(by_temper.size(), 2u) << "cautious and aggressive, and no other";
+    for (const char* temper : {"cautious", "aggressive"}) {
+        const Count& c = by_temper[temper];
+        EXPECT_EQ(c.computer, 2 * 4) << temper << ": a row a year of each computer-only game";
+        EXPECT_EQ(c.players, 24 * 2) << temper << ": a row for each scripted game: 24 clans, two seeds";
+        // Each temper's games are played on the seeds asked for.
+        EXPECT_EQ(c.computer_seeds, (std::set<std::string>{"7", "8"})) << temper;
+    }
+    EXPECT_EQ(tempers_of_game.size(), 2u * (2 + 24 * 2)) << "a number of its own for every game";
+    for (const auto& [game, tempers] : tempers_of_game) EXPECT_EQ(tempers.size(), 1u) << "game " << game;
+
     std::vector<XmlElement> svg;
     ASSERT_EQ(check_xml(read_file(dir + "/games.svg"), &svg), "");
+    // A set of panels a temper, in the report's order: the clans standing (median, two
+    // quartiles), the conquests, the resting player.
+    std::vector<std::string> headings;
     int lines = 0;
-    for (const XmlElement& e : svg) lines += e.name == "polyline";
-    EXPECT_EQ(lines, 5) << "clans standing (median, two quartiles), conquests, the resting player";
+    for (const XmlElement& e : svg) {
+        lines += e.name == "polyline";
+        if (e.name == "text" && e.text.rfind("Against the ", 0) == 0) headings.push_back(e.text);
+    }
+    EXPECT_EQ(lines, 2 * 5);
+    EXPECT_EQ(headings, (std::vector<std::string>{
+                            "Against the cautious computer: 2 computer-only games, 48 scripted players",
+                            "Against the aggressive computer: 2 computer-only games, 48 scripted players"}));
+
+    // One temper asked for, one set of panels and rows of that temper only.
+    RunResult one = report(dir, {"--playability=4", "--runs=2", "--strategies=none", "--tempers=aggressive",
+                                 "--csv=one.csv", "--plot=one.svg"});
+    ASSERT_EQ(one.status, 0) << one.out << one.err;
+    csv = lines_of(read_file(dir + "/one.csv"));
+    ASSERT_EQ(csv.size(), 1u + 2 * 4);
+    for (size_t i = 1; i < csv.size(); ++i) EXPECT_EQ(fields_of(csv[i]).back(), "aggressive") << csv[i];
+    ASSERT_EQ(check_xml(read_file(dir + "/one.svg"), &svg), "");
+    headings.clear();
+    for (const XmlElement& e : svg)
+        if (e.name == "text" && e.text.rfind("Against the ", 0) == 0) headings.push_back(e.text);
+    EXPECT_EQ(headings, (std::vector<std::string>{"Against the aggressive computer: 2 computer-only games, 0 scripted players"}));
 }
 
 TEST(PlayabilityReport, RefusesOptionsItCannotUse) {
