@@ -44,14 +44,14 @@ rediz_file_buttons(scenario_buttons REDIZ.INI SCENARIO)
 
 set(PAGE_TITLE TITLE_GAME)
 set(PAGE_PROGRAM rediz)
-set(PAGE_HELP "<span data-text=\"HELP_GAME\"></span> · <a href=\"edit.html\" data-text=\"EDITOR_LINK\"></a>")
+set(PAGE_HELP "<span class=\"desk-keys\" data-text=\"HELP_GAME\"></span><span class=\"touch-keys\" data-text=\"HELP_GAME_TOUCH\"></span> · <a href=\"edit.html\" data-text=\"EDITOR_LINK\"></a>")
 set(PAGE_PAD " data-letters=\"F5 F6\"")  # the battle keys, for a touch screen
 set(PAGE_FILES "${save_buttons}${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/index.html @ONLY)
 
 set(PAGE_TITLE TITLE_EDITOR)
 set(PAGE_PROGRAM rediz_edit)
-set(PAGE_HELP "<span data-text=\"HELP_EDITOR\"></span> · <a href=\"index.html\" data-text=\"GAME_LINK\"></a>")
+set(PAGE_HELP "<span class=\"desk-keys\" data-text=\"HELP_EDITOR\"></span><span class=\"touch-keys\" data-text=\"HELP_EDITOR_TOUCH\"></span> · <a href=\"index.html\" data-text=\"GAME_LINK\"></a>")
 set(PAGE_PAD " data-letters=\"E N D C M\"")
 set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)

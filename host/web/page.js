@@ -377,6 +377,7 @@ var Rediz = (function () {
         const button = document.createElement('button');
         button.dataset.key = k;
         button.textContent = padLabels[k] || k;
+        if (button.textContent.length > 4) button.className = 'words';
         block.appendChild(button);
       }
       pad.appendChild(block);

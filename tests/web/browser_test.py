@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import page_cases  # noqa: E402
 import site_server  # noqa: E402
+import touch_cases  # noqa: E402
 
 SEED = 7
 # Fast messages, conservative enemies, a new game, country 1, confirmed: the first turn menu.
@@ -950,7 +951,8 @@ def main():
                     lambda: hot_seat_cases(site, native), lambda: english_cases(site, native),
                     lambda: browser_language_cases(site, native),
                     lambda: campaign_end_cases(site, native),
-                    *page_cases.cases(sys.modules[__name__])):
+                    *page_cases.cases(sys.modules[__name__]),
+                    *touch_cases.cases(sys.modules[__name__])):
             try:
                 run()
             except Exception:
