@@ -389,7 +389,10 @@ var Rediz = (function () {
         const button = document.createElement('button');
         button.dataset.key = k;
         button.textContent = padLabels[k] || k;
-        if (button.textContent.length > 4) button.className = 'words';
+        if (button.textContent.length > 4) {
+          button.className = 'words';
+          block.classList.add('wordy');
+        }
         block.appendChild(button);
       }
       pad.appendChild(block);
