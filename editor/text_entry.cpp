@@ -1,5 +1,6 @@
 #include "editor/text_entry.h"
 
+#include "host/page_events.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
 
@@ -15,9 +16,8 @@ int last_char_bytes(const char* buf, int len) {
     return last;
 }
 
-}  // namespace
-
-int editor_read_line(char* buf, int cap) {
+// The line itself, as editor_read_line describes it.
+int read_line_keys(char* buf, int cap) {
     int len = 0;
     int lead = -1;  // a lead byte waiting for its trail
     buf[0] = '\0';
@@ -64,4 +64,13 @@ int editor_read_line(char* buf, int cap) {
         buf[len] = '\0';
         con_putc(static_cast<uint8_t>(c));
     }
+}
+
+}  // namespace
+
+int editor_read_line(char* buf, int cap) {
+    if (host_line_entry_hook) host_line_entry_hook(true);
+    int n = read_line_keys(buf, cap);
+    if (host_line_entry_hook) host_line_entry_hook(false);
+    return n;
 }

@@ -232,6 +232,51 @@ bool plan_development(int c) {
 
 bool is_seat(int c) { return find_castle_lord(c) == countries[c].ruler; }
 
+double band_power(int b);
+
+// What the conquest's plans ask of every country, counted in one pass over the generals when
+// a turn menu is planned: the plans ask it of each neighbour for each general they weigh, and
+// a scan of every general per question made a plan's cost grow with the square of them.
+// Nothing changes the generals while a plan is made, so the counts hold for the whole plan.
+struct Census {
+    int16_t soldiers[COUNTRY_COUNT];  // total_soldiers(c), its 16-bit sum as the rules count it
+    int largest_army[COUNTRY_COUNT];  // largest_army(c)
+    double power[COUNTRY_COUNT];      // band_power of its generals, summed in slot order
+    int16_t first_lord[COUNTRY_COUNT];  // its first lord or daimyo in slot order, -1 for none
+};
+Census census;
+
+void take_census() {
+    uint16_t sums[COUNTRY_COUNT] = {};
+    int16_t top[COUNTRY_COUNT][ARMY_MAX];  // the largest bands, most soldiers first
+    int tops[COUNTRY_COUNT] = {};
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        census.power[c] = 0;
+        census.first_lord[c] = -1;
+    }
+    for (int i = 0; i < BUSHO_MAX; ++i) {
+        const Busho& b = bushos[i];
+        int c = b.country;
+        if (c < 0 || c >= COUNTRY_COUNT) continue;
+        sums[c] = static_cast<uint16_t>(sums[c] + b.soldiers);
+        census.power[c] += band_power(i);
+        if (census.first_lord[c] < 0 && (b.rank == RANK_DAIMYO || b.rank == RANK_LORD))
+            census.first_lord[c] = static_cast<int16_t>(i);
+        if (b.action < 0) continue;  // generals_of leaves out, as the picker does, one below zero
+        int at = tops[c] < ARMY_MAX ? tops[c]++ : ARMY_MAX;
+        if (at == ARMY_MAX && b.soldiers <= top[c][ARMY_MAX - 1]) continue;
+        if (at == ARMY_MAX) at = ARMY_MAX - 1;
+        for (; at > 0 && top[c][at - 1] < b.soldiers; --at) top[c][at] = top[c][at - 1];
+        top[c][at] = b.soldiers;
+    }
+    for (int c = 0; c < COUNTRY_COUNT; ++c) {
+        census.soldiers[c] = static_cast<int16_t>(sums[c]);
+        int army = 0;
+        for (int i = 0; i < tops[c]; ++i) army += top[c][i];
+        census.largest_army[c] = std::min(army, census.soldiers[c] * 7 / 10);
+    }
+}
+
 bool has_enemy_neighbour(int c) {
     const Country& k = countries[c];
     for (int j = 0; j < neighbour_count(k); ++j) {
@@ -242,14 +287,7 @@ bool has_enemy_neighbour(int c) {
 }
 
 // The largest army a country could send: its five largest bands, leaving three tenths home.
-int largest_army(int c) {
-    int16_t gens[BUSHO_MAX];
-    int n = generals_of(c, gens);
-    std::sort(gens, gens + n, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
-    int army = 0;
-    for (int i = 0; i < n && i < ARMY_MAX; ++i) army += bushos[gens[i]].soldiers;
-    return std::min(army, total_soldiers(c) * 7 / 10);
-}
+int largest_army(int c) { return census.largest_army[c]; }
 
 // Whether `home` soldiers left in c would still keep every enemy neighbour but `except` from
 // attacking, as a player reckons the computer's caution: against the cautious computer three
@@ -276,7 +314,7 @@ int spearhead(int16_t ruler) {
         for (int j = 0; j < neighbour_count(k); ++j) {
             int t = neighbour_at(k, j);
             if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == ruler) continue;
-            double odds = (total_soldiers(t) + 1.0) / (total_soldiers(c) + 1.0);
+            double odds = (census.soldiers[t] + 1.0) / (census.soldiers[c] + 1.0);
             if (best == -1 || odds < best_odds) {
                 best = c;
                 best_odds = odds;
@@ -293,7 +331,7 @@ int hungriest(int16_t ruler) {
     double best_ratio = 1.0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         if (countries[c].ruler != ruler) continue;
-        double ratio = (countries[c].rice + 1.0) / (total_soldiers(c) + 1.0);
+        double ratio = (countries[c].rice + 1.0) / (census.soldiers[c] + 1.0);
         if (ratio < best_ratio) {
             best = c;
             best_ratio = ratio;
@@ -314,7 +352,7 @@ bool plan_consolidation(int c) {
         int16_t list[BUSHO_MAX];
         int n = picker_entries(c, COST_MARCH, -1, list);
         int16_t movers[BUSHO_MAX];
-        int m = 0, home = total_soldiers(c);
+        int m = 0, home = census.soldiers[c];
         for (int q = 0; q < n; ++q) {
             const Busho& b = bushos[list[q]];
             if (b.rank != RANK_GENERAL || b.soldiers == 0) continue;
@@ -340,12 +378,12 @@ bool plan_consolidation(int c) {
     // A border country sends only rice, and only to one with less than half a year's food,
     // which its neighbours would attack with any army and which would starve in a battle.
     int dest = hungriest(ruler);
-    if (!interior && (dest < 0 || dest == c || countries[dest].rice * 2 >= total_soldiers(dest))) return false;
+    if (!interior && (dest < 0 || dest == c || countries[dest].rice * 2 >= census.soldiers[dest])) return false;
     if (dest < 0 || dest == c) dest = front;
     if (dest == c) return false;
     const Country& k = countries[c];
     const Country& f = countries[dest];
-    int keep = total_soldiers(c) * 3 / 2 + 20;
+    int keep = census.soldiers[c] * 3 / 2 + 20;
     int rice = std::max(0, k.rice - keep);
     int gold = k.gold > 60 && interior ? k.gold / 2 : 0;
     if (f.rice + rice >= 999) rice = std::max(0, 999 - f.rice);
@@ -374,10 +412,8 @@ double band_power(int b) {
 // Whether the lord who would command a country's defence (its first lord, as the look order
 // lists them) lacks the action points a war costs: such a country falls without a battle.
 bool lord_cannot_command(int t) {
-    for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == t && (bushos[i].rank == RANK_DAIMYO || bushos[i].rank == RANK_LORD))
-            return bushos[i].action <= COST_MARCH;
-    return false;
+    int lord = census.first_lord[t];
+    return lord >= 0 && bushos[lord].action <= COST_MARCH;
 }
 
 // A march on the neighbour whose defence is weakest beside the army, led by its strongest
@@ -415,22 +451,21 @@ bool plan_war(int c) {
 
     int target = -1;
     double best = 0;
+    double mine = 0;
+    for (int i = 0; i < size; ++i) mine += band_power(army[i]);
     for (int j = 0; j < neighbour_count(k); ++j) {
         int t = neighbour_at(k, j);
         if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
-        int enemy = total_soldiers(t);
-        double mine = 0, theirs = 0;
-        for (int i = 0; i < size; ++i) mine += band_power(army[i]);
-        for (int i = 0; i < BUSHO_MAX; ++i)
-            if (bushos[i].country == t) theirs += band_power(i);
+        int enemy = census.soldiers[t];
+        double theirs = census.power[t];
         // A garrison eats its rice at a thirtieth of its soldiers a day and loses the battle
         // when it runs out.
         if (countries[t].rice < enemy) theirs *= std::max(0.2, countries[t].rice / (enemy + 0.5));
         if (lord_cannot_command(t)) theirs = 0;
         else if (mine <= theirs * 0.75) continue;
         // Home must hold after the army leaves, unless it could not hold anyway.
-        int home = total_soldiers(c) - soldiers;
-        if (!home_holds(c, home, t) && home_holds(c, total_soldiers(c), t)) continue;
+        int home = census.soldiers[c] - soldiers;
+        if (!home_holds(c, home, t) && home_holds(c, census.soldiers[c], t)) continue;
         // The weakest first; a daimyo's seat, whose fall takes his whole clan, before others.
         double odds = (theirs + 1.0) / (mine + 1.0) * (is_seat(t) ? 0.5 : 1.0);
         if (target == -1 || odds < best) {
@@ -441,7 +476,7 @@ bool plan_war(int c) {
     if (target == -1) return false;
     // Rice for the whole month's battle where home keeps half a year's food without it.
     int provisions = std::min(k.rice * 2 / 3, soldiers);
-    provisions = std::max(provisions, std::min(soldiers, k.rice - (total_soldiers(c) - soldiers) / 2));
+    provisions = std::max(provisions, std::min(soldiers, k.rice - (census.soldiers[c] - soldiers) / 2));
     if (provisions < 1) provisions = 1;
 
     push('5', true);
@@ -498,6 +533,7 @@ void plan_menu() {
     }
     // A turn that keeps coming back to the menu without ending is ended.
     if (++menus_this_turn <= 40 && strategy != STRATEGY_REST) {
+        if (strategy == STRATEGY_CONQUER) take_census();
         if (strategy == STRATEGY_CONQUER && (plan_war(c) || plan_consolidation(c))) return;
         if (plan_development(c)) return;
         if (strategy == STRATEGY_CONQUER && plan_training(c)) return;

@@ -4,3 +4,7 @@
 
 // Called when a month begins, after the save the player asked for (if any) is written.
 extern void (*host_month_begun_hook)();
+
+// Called with true when a program begins to read a line of typed text (the editor's names
+// and file names) and with false when the line is done: the page brings up a phone's keyboard.
+extern void (*host_line_entry_hook)(bool reading);

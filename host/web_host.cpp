@@ -58,6 +58,9 @@ EM_ASYNC_JS(void, js_store_file, (const char* path), {
 EM_JS(void, js_month_begun, (), {
     Rediz.monthBegun();
 });
+EM_JS(void, js_line_entry, (int reading), {
+    Rediz.lineEntry(reading);
+});
 // clang-format on
 
 namespace {
@@ -171,6 +174,8 @@ void written(const char* path) { js_store_file(path); }
 
 void month_begun() { js_month_begun(); }
 
+void line_entry(bool reading) { js_line_entry(reading ? 1 : 0); }
+
 }  // namespace
 
 bool web_host_open(const HostOptions& options) {
@@ -182,6 +187,7 @@ bool web_host_open(const HostOptions& options) {
     host_register_backend(realtime_backend(&device, options.seed));
     host_file_written_hook = written;
     host_month_begun_hook = month_begun;
+    host_line_entry_hook = line_entry;
     present();
     return true;
 }

@@ -128,6 +128,16 @@ var Rediz = (function () {
     }
   }
 
+  // The program reads a line of typed text (the editor's names and file names): the typing
+  // input takes the focus, and a tap on the screen gives it back to it, which brings up a
+  // phone's keyboard (a phone shows one only for a focus a touch asked for).
+  let lineReading = false;
+  function lineEntry(reading) {
+    lineReading = !!reading;
+    const input = document.getElementById('typing');
+    if (lineReading && input) input.focus({ preventScroll: true });
+  }
+
   function ended_(status) {
     ended = true;
     const note = document.getElementById('ended');
@@ -354,6 +364,8 @@ var Rediz = (function () {
     document.getElementById('view').addEventListener('pointerdown', (e) => {
       startAudio();
       focus();
+      // Kept on the input: the touch's own default would move the focus away from it again.
+      if (lineReading) e.preventDefault();
       const country = RedizViews.countryAt(e.clientX, e.clientY);
       if (country && waitingForKey && queue.length === 0 && _web_number_prompt()) {
         e.preventDefault();
@@ -377,7 +389,10 @@ var Rediz = (function () {
         const button = document.createElement('button');
         button.dataset.key = k;
         button.textContent = padLabels[k] || k;
-        if (button.textContent.length > 4) button.className = 'words';
+        if (button.textContent.length > 4) {
+          button.className = 'words';
+          block.classList.add('wordy');
+        }
         block.appendChild(button);
       }
       pad.appendChild(block);
@@ -551,6 +566,6 @@ var Rediz = (function () {
     box.hidden = false;
   }
 
-  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile,
+  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile, lineEntry,
            monthBegun: () => RedizLeaving.monthBegun() };
 })();

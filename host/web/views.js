@@ -27,10 +27,12 @@ var RedizViews = (function () {
   }
 
   // Whether the map's own digits are too small to read: their strokes (a plane pixel, two
-  // frame pixels wide) under 1.4 device pixels, or the digits under 10 CSS px tall (the
-  // factor is across; at 4:3 the frame is 1.2 times as tall a pixel).
+  // frame pixels wide) under 1.4 device pixels, the digits under 10 CSS px tall (the factor
+  // is across; at 4:3 the frame is 1.2 times as tall a pixel), or a plane pixel under 1.5 CSS
+  // px wide: a digit is three of them across, and on a tablet's dense screen 2 and 3, which
+  // differ in one, look alike.
   function numbersWanted(factor, ratio) {
-    return factor < 0.7 || 20 * factor * 1.2 / ratio < 10;
+    return factor < 0.7 || 20 * factor * 1.2 / ratio < 10 || 2 * factor / ratio < 1.5;
   }
 
   function showNumbers() {

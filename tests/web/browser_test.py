@@ -635,8 +635,9 @@ def map_number_faults(labels, marked):
 
 def phone_cases(site, native):
     """Phones and a tablet, upright and lying: the touch pad reachable and big enough, the
-    canvas at whole pixels, and on a phone the map's numbers written legibly over it (none on
-    the tablet or a desktop, where the map's own digits are 10 CSS px or more); the message log panel shows the history's newest lines."""
+    canvas at whole pixels, and on a phone and the tablet the map's numbers written legibly
+    over it (none on a desktop, where the map's own digits are 10 CSS px tall and wide enough);
+    the message log panel shows the history's newest lines."""
     browser = cdp.Browser()
     try:
         page = Page(browser)
@@ -661,9 +662,11 @@ def phone_cases(site, native):
                                         " return n.offsetHeight > 0 ? n.textContent : ''; })()")
                 check("%s: a text row %.1f CSS px tall (9 at least), the page says turning shows it larger"
                       % (where, row), row >= 9 and len(note) > 4, repr(note))
-            # The map's digits: a plane pixel 2 frame pixels wide, 20 frame pixels tall.
+            # The map's digits: a plane pixel 2 frame pixels wide, 20 frame pixels tall; read
+            # only with the digits 10 CSS px tall and a plane pixel 1.5 CSS px wide (on the
+            # tablet, 22 and 23 look alike: the page writes the numbers there too).
             factor = layout["canvas"][0] / 1280
-            if factor >= 0.7 and 20 * factor * 1.2 / ratio >= 10:
+            if factor >= 0.7 and 20 * factor * 1.2 / ratio >= 10 and 2 * factor / ratio >= 1.5:
                 continue
             # The map's digits (20 frame pixels tall) under 10 CSS px: the page writes the
             # numbers over it, the marked countries' reversed, and none while the map is not shown.
@@ -676,6 +679,7 @@ def phone_cases(site, native):
                 labels = browser.evaluate(MAP_NUMBERS)
                 check("%s: no number over %s" % (where, what), not labels, repr(labels[:2]))
         # The log panel: the lines that left the screen, as the native history has them.
+        page.load(site.url("index.html?seed=%d" % SEED))
         page.type("112")
         native_history, _, _ = native.run("rediz", "112<f1>")
         panel = browser.evaluate("document.getElementById('log').textContent")
