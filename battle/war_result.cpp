@@ -9,6 +9,7 @@
 #include "frame/plane.h"
 #include "text/text.h"
 #include "host/help_page.h"
+#include "host/page_events.h"
 
 namespace {
 
@@ -223,8 +224,10 @@ void unification_ending(int b) {
     campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_NONE);
+    if (host_last_screen_hook) host_last_screen_hook(KEY_SPACE);
     while (read_char() != KEY_SPACE) {
     }
+    if (host_last_screen_hook) host_last_screen_hook(0);
     show_cursor();
     clear_plane();
 }
@@ -238,10 +241,12 @@ void game_over(int b) {
     campaign_summary_at_end();
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_NONE);
+    if (host_last_screen_hook) host_last_screen_hook(KEY_ENTER);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;
     }
+    if (host_last_screen_hook) host_last_screen_hook(0);
     clear_plane();
     show_cursor();
     game.end = GAME_OVER;

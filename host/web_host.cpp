@@ -61,6 +61,9 @@ EM_JS(void, js_month_begun, (), {
 EM_JS(void, js_line_entry, (int reading), {
     Rediz.lineEntry(reading);
 });
+EM_JS(void, js_last_screen, (int key), {
+    Rediz.lastScreen(key === 32 ? 'space' : key === 13 ? 'enter' : '');
+});
 // clang-format on
 
 namespace {
@@ -176,6 +179,8 @@ void month_begun() { js_month_begun(); }
 
 void line_entry(bool reading) { js_line_entry(reading ? 1 : 0); }
 
+void last_screen(int key) { js_last_screen(key); }
+
 }  // namespace
 
 bool web_host_open(const HostOptions& options) {
@@ -188,6 +193,7 @@ bool web_host_open(const HostOptions& options) {
     host_file_written_hook = written;
     host_month_begun_hook = month_begun;
     host_line_entry_hook = line_entry;
+    host_last_screen_hook = last_screen;
     present();
     return true;
 }

@@ -138,6 +138,15 @@ var Rediz = (function () {
     if (lineReading && input) input.focus({ preventScroll: true });
   }
 
+  // The game's last screen waits for the key that ends it ('space' or 'enter'; '' once pressed):
+  // the page says which, since the screen itself names none.
+  function lastScreen(key) {
+    const note = document.getElementById('last-screen');
+    if (!note) return;
+    note.textContent = key === 'space' ? words.LAST_SPACE : key === 'enter' ? words.LAST_ENTER : '';
+    note.hidden = !note.textContent;
+  }
+
   function ended_(status) {
     ended = true;
     const note = document.getElementById('ended');
@@ -566,6 +575,6 @@ var Rediz = (function () {
     box.hidden = false;
   }
 
-  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile, lineEntry,
+  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile, lineEntry, lastScreen,
            monthBegun: () => RedizLeaving.monthBegun() };
 })();

@@ -901,8 +901,9 @@ def hot_seat_cases(site, native):
 
 
 def campaign_end_cases(site, native):
-    """The touch pad's F5 hands a battle to the computer, and the log panel under the game-over
-    screen ends with the campaign's chart, as the native history has it."""
+    """The touch pad's F5 hands a battle to the computer, the log panel under the game-over
+    screen ends with the campaign's chart, as the native history has it, and the page says
+    which key ends the game there."""
     browser = cdp.Browser()
     try:
         page = Page(browser)
@@ -928,6 +929,15 @@ def campaign_end_cases(site, native):
         check("the log panel ends with the campaign's chart",
               [line.rstrip() for line in panel[-3:]] == newest[-3:] and newest[-1].startswith("1560"),
               "%r against %r" % (panel[-3:], newest[-3:]))
+        # The game-over screen names no key: the page says Enter ends the game, and once it
+        # has, that keys do nothing any more.
+        note = browser.evaluate("(() => { const n = document.getElementById('last-screen');"
+                                " return n && !n.hidden ? n.textContent : ''; })()")
+        check("the page says Enter ends the game at the game-over screen", "Enter" in note, repr(note))
+        page.type("<enter>")
+        shown = browser.evaluate("[document.getElementById('last-screen').hidden,"
+                                 " document.getElementById('ended').hidden ? '' : document.getElementById('ended').textContent]")
+        check("once ended, the page says keys do nothing", shown[0] and "keys do nothing" in shown[1], repr(shown))
     finally:
         browser.close()
 
