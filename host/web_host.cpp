@@ -62,7 +62,7 @@ EM_JS(void, js_line_entry, (int reading), {
     Rediz.lineEntry(reading);
 });
 EM_JS(void, js_last_screen, (int key), {
-    Rediz.lastScreen(key === 32 ? 'space' : key === 13 ? 'enter' : '');
+    Rediz.lastScreen(key === 32 ? "space" : key === 13 ? "enter" : "");
 });
 // clang-format on
 
