@@ -18,11 +18,7 @@ int ended_phase[2] = {-1, -1};
 
 int phase_now() { return battle_day * 3 + time_of_day; }
 
-void note_side(TextId format, int side) {
-    char line[160];
-    std::snprintf(line, sizeof line, tr(format), side_names[side]);
-    history_add_text(line);
-}
+void note_side(TextId format, int side) { history_add_textf(tr(format), side_names[side]); }
 
 }  // namespace
 

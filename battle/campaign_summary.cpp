@@ -18,19 +18,6 @@ const char* campaign_summary_path = nullptr;
 
 namespace {
 
-void add_line(const char* text) {
-    std::string s = text;
-    if (s.empty() || s.back() != '\n') s += '\n';
-    history_add_text(s.c_str());
-}
-
-template <typename... Args>
-void add_format(TextId id, Args... args) {
-    char line[400];
-    std::snprintf(line, sizeof line, tr(id), args...);
-    add_line(line);
-}
-
 std::string bar(int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += tr(T_SUMMARY_BAR);
@@ -40,7 +27,7 @@ std::string bar(int n) {
 // One player's part: totals, then the countries year by year, years of the same count in one
 // line.
 void summarise_player(int p) {
-    if (game.players > 1) add_format(T_SUMMARY_PLAYER, p);
+    if (game.players > 1) history_add_textf(tr(T_SUMMARY_PLAYER), p);
     int wars = 0, won = 0, gained = 0, lost = 0;
     for (int y = 0; y < campaign.years; ++y) {
         const CampaignYear& r = campaign.table[y][p];
@@ -49,16 +36,16 @@ void summarise_player(int p) {
         gained += r.gained;
         lost += r.lost;
     }
-    add_format(T_SUMMARY_WARS, wars, won);
-    add_format(T_SUMMARY_GENERALS, gained, lost);
-    add_line(tr(T_SUMMARY_HELD_HEAD));
+    history_add_textf(tr(T_SUMMARY_WARS), wars, won);
+    history_add_textf(tr(T_SUMMARY_GENERALS), gained, lost);
+    history_add_text(tr(T_SUMMARY_HELD_HEAD));
     for (int y = 0; y < campaign.years;) {
         int held = campaign.table[y][p].held, last = y;
         while (last + 1 < campaign.years && campaign.table[last + 1][p].held == held) ++last;
         int first_year = campaign.start_year + y, last_year = campaign.start_year + last;
         std::string b = bar(held);
-        if (last == y) add_format(T_SUMMARY_HELD_YEAR, first_year, held, b.c_str());
-        else add_format(T_SUMMARY_HELD_YEARS, first_year, last_year, held, b.c_str());
+        if (last == y) history_add_textf(tr(T_SUMMARY_HELD_YEAR), first_year, held, b.c_str());
+        else history_add_textf(tr(T_SUMMARY_HELD_YEARS), first_year, last_year, held, b.c_str());
         y = last + 1;
     }
 }
@@ -70,7 +57,7 @@ void write_csv() {
     if (write_file_safely(campaign_summary_path, &chunk, 1)) return;
     char shown[512];
     utf8_to_sjis(campaign_summary_path, shown, sizeof shown);
-    add_format(T_SUMMARY_CSV_FAILED, shown);
+    history_add_textf(tr(T_SUMMARY_CSV_FAILED), shown);
 }
 
 }  // namespace
@@ -92,10 +79,11 @@ void campaign_summary_at_end() {
     if (computer_only_play || campaign.start_year == 0) return;
     campaign_war_ends();
     campaign_note_now();
-    add_line(tr(T_SUMMARY_TITLE));
+    history_add_text(tr(T_SUMMARY_TITLE));
     int months = (year - campaign.start_year) * 12 + (month - campaign.start_month);
-    add_format(T_SUMMARY_YEARS, campaign.start_year, campaign.start_month, year, month, months / 12, months % 12);
-    if (campaign.loaded) add_format(T_SUMMARY_FROM_LOAD, campaign.start_year, campaign.start_month);
+    history_add_textf(tr(T_SUMMARY_YEARS), campaign.start_year, campaign.start_month, year, month, months / 12,
+                      months % 12);
+    if (campaign.loaded) history_add_textf(tr(T_SUMMARY_FROM_LOAD), campaign.start_year, campaign.start_month);
     for (int p = 1; p <= game.players && p <= PLAYERS_MAX; ++p) summarise_player(p);
     if (campaign_summary_path) write_csv();
 }

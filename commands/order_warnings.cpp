@@ -1,6 +1,5 @@
 #include "commands/order_warnings.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -17,18 +16,8 @@ constexpr int BATTLE_NIGHTS = 30;    // a battle ends after its thirtieth day
 constexpr int SOLDIERS_MAX = 100;    // what conscription fills a general up to
 constexpr int HARVEST_MONTH = 9;
 
-void say(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void say(const char* fmt, ...) {
-    char text[400];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    history_add_text(text);
-}
-
 void no_amount(const char* why) {
-    say(tr(T_WARN_NO_AMOUNT), why);
+    history_add_textf(tr(T_WARN_NO_AMOUNT), why);
     order_refused(why);
 }
 
@@ -53,7 +42,7 @@ int army_soldiers(const WarSide& army) {
 
 void warn_provisions(int provisions, int soldiers) {
     int night = provisions_run_out_night(provisions, soldiers);
-    if (night != 0) say(tr(T_WARN_ARMY_RICE), soldiers, soldiers / 30, provisions, night);
+    if (night != 0) history_add_textf(tr(T_WARN_ARMY_RICE), soldiers, soldiers / 30, provisions, night);
 }
 
 }  // namespace
@@ -104,13 +93,13 @@ void warn_at_commander_question(int target) {
         const Busho& b = bushos[i];
         // Those the picker offers and the rules would let march: action 30 or more, soldiers.
         if (b.country != current_country || b.action < WAR_ACTION_COST || b.soldiers == 0) continue;
-        if (b.rank == RANK_DAIMYO) say(tr(T_WARN_DAIMYO_MARCHES), busho_name(i).s);
+        if (b.rank == RANK_DAIMYO) history_add_textf(tr(T_WARN_DAIMYO_MARCHES), busho_name(i).s);
         if (!left_unable_to_command(b)) continue;
         size_t len = std::strlen(names);
         if (len + 24 >= sizeof names) continue;
         std::snprintf(names + len, sizeof names - len, "%s%s", len ? ", " : "", busho_name(i).s);
     }
-    if (names[0]) say(tr(T_WARN_CANNOT_LEAD), names);
+    if (names[0]) history_add_textf(tr(T_WARN_CANNOT_LEAD), names);
 }
 
 void warn_at_rice_question(const WarSide& army) {
@@ -126,26 +115,26 @@ void warn_at_march_confirmation(const WarSide& army, int target) {
     if (!defended(target)) return;
     for (int j = 0; j <= army.last_member && j < WAR_MEMBERS; ++j) {
         int m = army.members[j];
-        if (bushos[m].rank == RANK_DAIMYO) say(tr(T_WARN_DAIMYO_MARCHES), busho_name(m).s);
+        if (bushos[m].rank == RANK_DAIMYO) history_add_textf(tr(T_WARN_DAIMYO_MARCHES), busho_name(m).s);
     }
     const Busho& commander = bushos[army.members[0]];
     if (left_unable_to_command(commander))
-        say(tr(T_WARN_COMMANDER_AP), busho_name(army.members[0]).s, commander.action);
+        history_add_textf(tr(T_WARN_COMMANDER_AP), busho_name(army.members[0]).s, commander.action);
     warn_provisions(army.provisions, army_soldiers(army));
 }
 
 void warn_at_defence_question(int target, int lord, int rice) {
     if (rice <= 0) {
-        say(tr(T_WARN_DEFENCE_NO_RICE), target + 1, country_name(target).s);
+        history_add_textf(tr(T_WARN_DEFENCE_NO_RICE), target + 1, country_name(target).s);
         return;
     }
     const Busho& b = bushos[lord];
-    if (b.soldiers == 0) say(tr(T_WARN_DEFENCE_NO_MEN), busho_name(lord).s);
-    if (left_unable_to_command(b)) say(tr(T_WARN_DEFENCE_AP), busho_name(lord).s, b.action);
+    if (b.soldiers == 0) history_add_textf(tr(T_WARN_DEFENCE_NO_MEN), busho_name(lord).s);
+    if (left_unable_to_command(b)) history_add_textf(tr(T_WARN_DEFENCE_AP), busho_name(lord).s, b.action);
     int soldiers = total_soldiers(target);
     int night = provisions_run_out_night(rice, soldiers);
     if (night != 0)
-        say(tr(T_WARN_DEFENCE_RICE), rice, target + 1, country_name(target).s, soldiers, soldiers / 30, night);
+        history_add_textf(tr(T_WARN_DEFENCE_RICE), rice, target + 1, country_name(target).s, soldiers, soldiers / 30, night);
 }
 
 void warn_before_harvest(int c) {
@@ -171,5 +160,5 @@ void warn_before_harvest(int c) {
     said_rice[c] = k.rice;
     said_soldiers[c] = soldiers;
     said_base[c] = base;
-    say(tr(T_WARN_HARVEST), c + 1, country_name(c).s, soldiers, soldiers, 2 * base, base, k.rice, after(2), after(1));
+    history_add_textf(tr(T_WARN_HARVEST), c + 1, country_name(c).s, soldiers, soldiers, 2 * base, base, k.rice, after(2), after(1));
 }

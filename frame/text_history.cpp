@@ -1,5 +1,6 @@
 #include "frame/text_history.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -201,6 +202,15 @@ void history_note_rows(int row1, int row2, int col1, int col2) {
         keep_folded(text, n, row_owner[row]);
         noting_screen = false;
     }
+}
+
+void history_add_textf(const char* format, ...) {
+    char text[400];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    history_add_text(text);
 }
 
 void history_add_text(const char* sjis) {

@@ -20,6 +20,8 @@ void history_note_rows(int row1, int row2, int col1, int col2);
 // summary): Shift-JIS, one kept line per '\n'-ended part, a part wider than the screen
 // folded at its columns without parting a double-byte character. Empty parts are skipped.
 void history_add_text(const char* sjis);
+// The same for a text made as printf makes it (at most 399 bytes; the rest is cut).
+void history_add_textf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The number of lines the viewer may read, and line i of them (0 the oldest): 80 cells, the
 // date first, then the kept text (valid until the next call). While repeats fold (a battle's

@@ -54,10 +54,7 @@ int daimyo_at_home(int c) {
 void note_one(int c, int level) {
     int daimyo = daimyo_at_home(c);
     if (daimyo < 0 || level < 0) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "%2d %s %s: %s", c + 1, country_name(c).s, busho_name(daimyo).s,
-                  tr(level_texts[level]));
-    history_add_text(line);
+    history_add_textf("%2d %s %s: %s", c + 1, country_name(c).s, busho_name(daimyo).s, tr(level_texts[level]));
 }
 
 }  // namespace

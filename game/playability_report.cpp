@@ -436,6 +436,16 @@ void ruined_after(const std::vector<const ComputerGame*>& done, int after, int* 
     *mean = v.empty() ? 0.0 : static_cast<double>(sum) / static_cast<double>(v.size());
 }
 
+// Of the games that saw their first year out (*of), those in which clan k held no country at its
+// end (*lost).
+void first_year_losses(const std::vector<const ComputerGame*>& done, int k, int* lost, int* of) {
+    for (const ComputerGame* g : done) {
+        if (!g->have_first_year) continue;
+        ++*of;
+        *lost += !g->held_first_year[k];
+    }
+}
+
 void print_computer_games(int temper) {
     std::vector<const ComputerGame*> done = computer_games_of(temper);
     size_t started = 0;
@@ -517,11 +527,7 @@ void print_computer_games(int temper) {
     int listed = 0;
     for (int k = 0; k < clan_count; ++k) {
         int lost = 0, of = 0;
-        for (const ComputerGame* g : done) {
-            if (!g->have_first_year) continue;
-            ++of;
-            lost += !g->held_first_year[k];
-        }
+        first_year_losses(done, k, &lost, &of);
         if (lost == 0) continue;
         std::printf("%s ", listed++ % 4 == 0 ? "\n " : "");
         print_name(clans[k].daimyo, 0);
@@ -606,11 +612,7 @@ void print_goals(int temper) {
     double worst_share = 0;
     for (int k = 0; k < clan_count; ++k) {
         int lost = 0, of = 0;
-        for (const ComputerGame* g : done) {
-            if (!g->have_first_year) continue;
-            ++of;
-            lost += !g->held_first_year[k];
-        }
+        first_year_losses(done, k, &lost, &of);
         if (worst < 0 || share(lost, of) > worst_share) worst = k, worst_share = share(lost, of);
     }
     if (worst >= 0) {
