@@ -238,6 +238,7 @@ TEST(Catalogue, NoTextShownToThePlayerStandsOutsideTheCatalogue) {
     std::string outside;
     int scanned = 0;
     for (const char* folder : folders) {
+        if (!fs::is_directory(root + "/" + folder)) continue;
         for (const auto& e : fs::recursive_directory_iterator(root + "/" + folder)) {
             std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
