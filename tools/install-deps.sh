@@ -5,10 +5,10 @@
 #   tools/install-deps.sh --web     that and the browser build's compiler (./rediz.sh web)
 #   tools/install-deps.sh --dev     all of these and the test tools (./test.sh)
 set -euo pipefail
-# Compiler, build, the window host's SDL, the NATS client library of online play and the
-# Japanese glyphs the programs are built with.
-packages=(build-essential cmake pkg-config libsdl2-dev libnats-dev unifont)
-if [ "${1:-}" = --online ] || [ "${1:-}" = --dev ]; then
+# Compiler, build, the window host's SDL, the Japanese glyphs the programs are built with and
+# the NATS client library of online play.
+packages=(build-essential cmake pkg-config libsdl2-dev unifont libnats-dev)
+if [ "${1:-}" = --online ]; then
   # The NATS server (with JetStream and its WebSocket listener) that rediz_server runs; a
   # player who only joins a game needs none.
   packages+=(nats-server)
@@ -23,6 +23,8 @@ if [ "${1:-}" = --dev ]; then
   # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
   # web page.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  # The NATS server the tests of online play start on loopback.
+  packages+=(nats-server)
   # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),
   # its lint, and the validators of the menu entries, the AppStream data and the manual pages.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)

@@ -40,12 +40,12 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["state"] = {"text", "frame", "files"};
         r["online"] = {"text", "frame", "files"};
         r["host"] = {"text", "frame", "files", "online"};
-        r["ui"] = {"text", "frame", "files", "online", "state", "host"};
-        r["battle"] = {"text", "frame", "files", "online", "state", "host", "ui"};
-        r["commands"] = {"text", "frame", "files", "online", "state", "host", "ui", "battle"};
-        r["ai"] = {"text", "frame", "files", "online", "state", "host", "ui", "battle", "commands"};
-        r["game"] = {"text", "frame", "files", "online", "state", "host", "ui", "battle", "commands", "ai"};
-        r["editor"] = {"text", "frame", "files", "online", "state", "host", "ui"};
+        r["ui"] = {"text", "frame", "files", "state", "online", "host"};
+        r["battle"] = {"text", "frame", "files", "state", "online", "host", "ui"};
+        r["commands"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle"};
+        r["ai"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands"};
+        r["game"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands", "ai"};
+        r["editor"] = {"text", "frame", "files", "state", "online", "host", "ui"};
         r["server"] = {"text", "frame", "files", "online"};
         r["tools"] = {"text", "frame", "state"};
         return r;
@@ -90,11 +90,12 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"tests/x/y.cpp", "#include \"editor/busho_list.h\"\n", false},
         {"text/text.cpp", "#include \"frame/screen.h\"\n", true},
         {"files/safe_read.cpp", "#include \"text/text.h\"\n", false},
-        {"online/link.cpp", "#include \"host/host.h\"\n", true},
-        {"host/net_host.cpp", "#include \"online/link.h\"\n", false},
+        {"online/key_log.cpp", "#include \"host/host.h\"\n", true},
+        {"online/key_log.cpp", "#include \"frame/screen.h\"\n", false},
+        {"host/net_host.cpp", "#include \"online/key_log.h\"\n", false},
+        {"frame/screen.cpp", "#include \"online/key_log.h\"\n", true},
         {"server/lobby.cpp", "#include \"online/nats_session.h\"\n", false},
         {"server/lobby.cpp", "#include \"game/game_state.h\"\n", true},
-        {"frame/screen.cpp", "#include \"online/link.h\"\n", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;
