@@ -84,7 +84,7 @@ bool port_accepts(int port) {
 int free_port_pair() {
     std::mt19937 pick(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::random_device{}()));
     for (int tries = 0; tries < 200; ++tries) {
-        int port = 20000 + static_cast<int>(pick() % 30000) * 2;
+        int port = 20000 + static_cast<int>(pick() % 20000) * 2;  // even, below 60000
         if (port_free(port) && port_free(port + 1)) return port;
     }
     return 0;
