@@ -21,9 +21,9 @@ std::string layer_of(const std::string& path) {
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string folder = path.substr(0, slash);
-    static const std::set<std::string> layers = {"text",     "frame", "files", "tables", "host",    "ui",
-                                                 "battle",   "commands", "ai", "game",   "reports", "editor",
-                                                 "tools"};
+    static const std::set<std::string> layers = {"text",    "frame",    "files", "tables", "online",
+                                                 "host",    "ui",       "battle", "commands", "ai",
+                                                 "game",    "reports",  "editor", "server", "tools"};
     return layers.count(folder) ? folder : "";
 }
 
@@ -35,14 +35,17 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["frame"] = {"text"};
         r["files"] = {"text"};
         r["tables"] = {"text", "frame", "files"};
-        r["host"] = {"text", "frame", "files"};
-        r["ui"] = {"text", "frame", "files", "tables", "host"};
-        r["battle"] = {"text", "frame", "files", "tables", "host", "ui"};
-        r["commands"] = {"text", "frame", "files", "tables", "host", "ui", "battle"};
-        r["ai"] = {"text", "frame", "files", "tables", "host", "ui", "battle", "commands"};
-        r["game"] = {"text", "frame", "files", "tables", "host", "ui", "battle", "commands", "ai"};
-        r["reports"] = {"text", "frame", "files", "tables", "host", "ui", "battle", "commands", "ai", "game"};
-        r["editor"] = {"text", "frame", "files", "tables", "host", "ui"};
+        r["online"] = {"text", "frame", "files"};
+        r["host"] = {"text", "frame", "files", "online"};
+        r["ui"] = {"text", "frame", "files", "tables", "online", "host"};
+        r["battle"] = {"text", "frame", "files", "tables", "online", "host", "ui"};
+        r["commands"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle"};
+        r["ai"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle", "commands"};
+        r["game"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle", "commands", "ai"};
+        r["reports"] = {"text",     "frame", "files", "tables", "online", "host", "ui", "battle",
+                        "commands", "ai",    "game"};
+        r["editor"] = {"text", "frame", "files", "tables", "online", "host", "ui"};
+        r["server"] = {"text", "frame", "files", "online"};
         r["tools"] = {"text", "frame", "tables"};
         return r;
     }();
@@ -91,6 +94,12 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"tests/x/y.cpp", "#include \"editor/busho_list.h\"\n", false},
         {"text/text.cpp", "#include \"frame/screen.h\"\n", true},
         {"files/safe_read.cpp", "#include \"text/text.h\"\n", false},
+        {"online/key_log.cpp", "#include \"host/host.h\"\n", true},
+        {"online/key_log.cpp", "#include \"frame/screen.h\"\n", false},
+        {"host/net_host.cpp", "#include \"online/key_log.h\"\n", false},
+        {"frame/screen.cpp", "#include \"online/key_log.h\"\n", true},
+        {"server/lobby.cpp", "#include \"online/nats_session.h\"\n", false},
+        {"server/lobby.cpp", "#include \"game/game_state.h\"\n", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;
