@@ -15,7 +15,7 @@ int next_of_country(int from, int c) {
     if (count <= 0) return -1;
     for (int step = 1; step <= count; ++step) {
         int j = (from + step) % count;
-        if (bushos[j].country == c) return j;
+        if (game.bushos[j].country == c) return j;
     }
     return -1;
 }

@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     headless_host_open_script("");
     if (!read_scenario(SCENARIO_DEFAULT_FILE)) return 1;
     init_game_values();
-    message_delay = 0;
-    year = 1563;
-    month = 7;
+    game.message_delay = 0;
+    game.year = 1563;
+    game.month = 7;
     save_game();
     return file_exists(SAVE_FILE) ? 0 : 1;
 }

@@ -51,19 +51,20 @@ int report_fd = -1;  // in a game's process: the write end of its pipe
 void send_state(int16_t kind) {
     GameMessage m{};
     m.kind = kind;
-    m.year = year;
-    m.month = month;
-    for (int c = 0; c < COUNTRY_COUNT; ++c) m.rulers[c] = countries[c].ruler;
+    m.year = game.year;
+    m.month = game.month;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) m.rulers[c] = game.countries[c].ruler;
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country >= 0 && bushos[i].country < COUNTRY_COUNT)
-            m.soldiers[bushos[i].country] = static_cast<int16_t>(m.soldiers[bushos[i].country] + bushos[i].soldiers);
+        if (game.bushos[i].country >= 0 && game.bushos[i].country < COUNTRY_COUNT)
+            m.soldiers[game.bushos[i].country] =
+                    static_cast<int16_t>(m.soldiers[game.bushos[i].country] + game.bushos[i].soldiers);
     ssize_t ignored = write(report_fd, &m, sizeof m);
     (void)ignored;
 }
 
 // After every month of the game; it only reads the tables, so the game plays as it would alone.
 void report_year() {
-    if (report_fd >= 0 && month == 1) send_state(MESSAGE_YEAR);
+    if (report_fd >= 0 && game.month == 1) send_state(MESSAGE_YEAR);
 }
 
 // Runs as the game's process leaves, however it leaves (the years ran out, the land was
@@ -217,9 +218,9 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     int clan_count = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         int k = 0;
-        while (k < clan_count && clans[k] != countries[c].ruler) ++k;
+        while (k < clan_count && clans[k] != game.countries[c].ruler) ++k;
         if (k == clan_count) {
-            clans[clan_count] = countries[c].ruler;
+            clans[clan_count] = game.countries[c].ruler;
             clan_countries[clan_count++] = 0;
         }
         ++clan_countries[k];

@@ -41,6 +41,6 @@ const Country builtin_countries[COUNTRY_COUNT] = {
 };
 
 void load_builtin_countries() {
-    std::memcpy(countries, builtin_countries, sizeof countries);
-    std::memset(bushos, 0, sizeof bushos);
+    std::memcpy(game.countries, builtin_countries, sizeof game.countries);
+    std::memset(game.bushos, 0, sizeof game.bushos);
 }

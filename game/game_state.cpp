@@ -15,11 +15,12 @@ const Point16 country_pos[COUNTRY_COUNT] = {
 int16_t screen_rows = 24;
 
 int16_t is_adjacent(int from, int to) {
-    int len = static_cast<int>(strnlen(countries[from].neighbors, sizeof countries[from].neighbors));
+    int len =
+            static_cast<int>(strnlen(game.countries[from].neighbors, sizeof game.countries[from].neighbors));
     for (int k = 0; k <= len / 2 - 1; ++k) {
-        if (neighbor_at(countries[from], k) == to) {
-            entry_side = k < static_cast<int>(sizeof countries[from].entry_sides)
-                             ? countries[from].entry_sides[k]
+        if (neighbor_at(game.countries[from], k) == to) {
+            game.entry_side = k < static_cast<int>(sizeof game.countries[from].entry_sides)
+                             ? game.countries[from].entry_sides[k]
                              : 0;
             return 1;
         }
@@ -30,27 +31,27 @@ int16_t is_adjacent(int from, int to) {
 int16_t count_busho(int c) {
     int16_t n = 0;
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c) ++n;
+        if (game.bushos[i].country == c) ++n;
     return n;
 }
 
 int16_t total_soldiers(int c) {
     uint16_t sum = 0;  // a 16-bit sum: a crowded country's total wraps, as the rules count it
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c) sum = static_cast<uint16_t>(sum + bushos[i].soldiers);
+        if (game.bushos[i].country == c) sum = static_cast<uint16_t>(sum + game.bushos[i].soldiers);
     return static_cast<int16_t>(sum);
 }
 
 int16_t find_castle_lord(int c) {
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].rank == RANK_LORD && bushos[i].country == c) return static_cast<int16_t>(i);
+        if (game.bushos[i].rank == RANK_LORD && game.bushos[i].country == c) return static_cast<int16_t>(i);
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].rank == RANK_DAIMYO && bushos[i].country == c) return static_cast<int16_t>(i);
+        if (game.bushos[i].rank == RANK_DAIMYO && game.bushos[i].country == c) return static_cast<int16_t>(i);
     return -1;
 }
 
 int16_t player_daimyo(int p) {
-    for (const Country& c : countries)
+    for (const Country& c : game.countries)
         if (c.is_player == p) return c.ruler;
     return -1;
 }
@@ -117,10 +118,10 @@ NameText name_text(const char (&field)[20]) {
 
 NameText busho_name(int i) {
     if (i < 0 || i >= BUSHO_SLOTS) return NameText{};
-    return name_text(bushos[i].name);
+    return name_text(game.bushos[i].name);
 }
 
 NameText country_name(int c) {
     if (c < 0 || c >= COUNTRY_COUNT) return NameText{};
-    return name_text(countries[c].name);
+    return name_text(game.countries[c].name);
 }

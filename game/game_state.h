@@ -110,22 +110,6 @@ struct GameState {
 
 extern GameState game;
 
-// The tables under the names the rules use.
-inline Country (&countries)[COUNTRY_COUNT] = game.countries;
-inline Busho (&bushos)[BUSHO_SLOTS] = game.bushos;
-inline int16_t& year = game.year;
-inline int16_t& month = game.month;
-inline int16_t (&turn_order)[COUNTRY_COUNT] = game.turn_order;
-inline int16_t& current_country = game.current_country;
-inline double& rice_rate = game.rice_rate;
-inline double& soldier_rate = game.soldier_rate;
-inline int16_t& ai_temper = game.ai_temper;
-inline int16_t& message_delay = game.message_delay;
-inline int16_t& save_pending = game.save_pending;
-inline int16_t& sound_on = game.sound_on;
-inline char& entry_side = game.entry_side;
-inline bool& computer_only_play = game.computer_only_play;
-
 // Index of the last text row of the screen: the screen's, read at every start of a game.
 extern int16_t screen_rows;
 

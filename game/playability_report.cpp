@@ -77,9 +77,9 @@ int16_t changes_since = 0;
 
 void count_changes() {
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        if (countries[c].ruler != last_rulers[c]) {
+        if (game.countries[c].ruler != last_rulers[c]) {
             ++changes_since;
-            last_rulers[c] = countries[c].ruler;
+            last_rulers[c] = game.countries[c].ruler;
         }
 }
 
@@ -90,11 +90,11 @@ void count_changes() {
 void count_blocked_borders(const int* soldiers, int16_t* granary, int16_t* garrison) {
     *granary = *garrison = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        const Country& k = countries[c];
+        const Country& k = game.countries[c];
         int bands[ARMY_BANDS] = {};
         for (int i = 0; i < BUSHO_MAX; ++i) {
-            if (bushos[i].country != c) continue;
-            int s = bushos[i].soldiers;
+            if (game.bushos[i].country != c) continue;
+            int s = game.bushos[i].soldiers;
             for (int b = 0; b < ARMY_BANDS; ++b)
                 if (s > bands[b]) std::swap(s, bands[b]);
         }
@@ -104,13 +104,13 @@ void count_blocked_borders(const int* soldiers, int16_t* granary, int16_t* garri
         int pairs = static_cast<int>(strnlen(k.neighbors, sizeof k.neighbors)) / 2;
         for (int j = 0; j < pairs; ++j) {
             int t = neighbor_at(k, j);
-            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
+            if (t < 0 || t >= COUNTRY_COUNT || game.countries[t].ruler == k.ruler) continue;
             if (k.rice <= soldiers[c]) {
                 ++*granary;
                 continue;
             }
-            bool seat = find_castle_lord(t) == countries[t].ruler;
-            double needed = soldiers[t] * (ai_temper != 0 && !seat ? 1.5 : 2.0);
+            bool seat = find_castle_lord(t) == game.countries[t].ruler;
+            double needed = soldiers[t] * (game.ai_temper != 0 && !seat ? 1.5 : 2.0);
             if (army <= needed) ++*garrison;
         }
     }
@@ -120,21 +120,22 @@ void send_state(int16_t kind) {
     count_changes();
     PlayMessage m{};
     m.kind = kind;
-    m.year = year;
-    m.month = month;
+    m.year = game.year;
+    m.month = game.month;
     m.changes = changes_since;
     changes_since = 0;
     int soldiers[COUNTRY_COUNT] = {};
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country >= 0 && bushos[i].country < COUNTRY_COUNT) soldiers[bushos[i].country] += bushos[i].soldiers;
+        if (game.bushos[i].country >= 0 && game.bushos[i].country < COUNTRY_COUNT)
+            soldiers[game.bushos[i].country] += game.bushos[i].soldiers;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        m.rulers[c] = countries[c].ruler;
-        if (countries[c].is_player) ++m.player_countries;
+        m.rulers[c] = game.countries[c].ruler;
+        if (game.countries[c].is_player) ++m.player_countries;
         if (soldiers[c] >= STRONG_GARRISON) ++m.strong;
-        const Country& k = countries[c];
+        const Country& k = game.countries[c];
         if (k.town / 2 + k.kokudaka / 2 + k.loyalty / 2 < RUINED_INCOME) ++m.ruined;
     }
-    m.first_year = game_first_year >= 0 ? game_first_year : year;  // ended within its first month
+    m.first_year = game_first_year >= 0 ? game_first_year : game.year;  // ended within its first month
     count_blocked_borders(soldiers, &m.granary_blocked, &m.garrison_blocked);
     m.player_turns = scripted_player_turns;
     ssize_t ignored = write(report_fd, &m, sizeof m);
@@ -143,9 +144,10 @@ void send_state(int16_t kind) {
 
 void after_month() {
     // Called after the first month's calendar step: a game that began in January is in February.
-    if (game_first_year < 0) game_first_year = static_cast<int16_t>(month == 1 ? year - 1 : year);
+    if (game_first_year < 0)
+        game_first_year = static_cast<int16_t>(game.month == 1 ? game.year - 1 : game.year);
     count_changes();
-    if (month == 1) send_state(MESSAGE_YEAR);
+    if (game.month == 1) send_state(MESSAGE_YEAR);
 }
 
 void at_exit() {
@@ -363,14 +365,15 @@ struct JanuaryRow {
 JanuaryRow january_row(int k) {
     JanuaryRow row;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        if (countries[c].ruler != clans[k].daimyo) continue;
+        if (game.countries[c].ruler != clans[k].daimyo) continue;
         int lord = find_castle_lord(c);
         ++row.lords;
-        if (lord >= 0 && bushos[lord].action >= DEFENCE_ACTION) ++row.lords_able;
+        if (lord >= 0 && game.bushos[lord].action >= DEFENCE_ACTION) ++row.lords_able;
     }
     for (int i = 0; i < BUSHO_MAX; ++i) {
-        const Busho& b = bushos[i];
-        if (b.country < 0 || b.country >= COUNTRY_COUNT || countries[b.country].ruler != clans[k].daimyo) continue;
+        const Busho& b = game.bushos[i];
+        if (b.country < 0 || b.country >= COUNTRY_COUNT || game.countries[b.country].ruler != clans[k].daimyo)
+            continue;
         row.best_action = std::max<int>(row.best_action, b.action);
         for (int o = 0; o < 6; ++o)
             if (b.action >= ORDERS[o].cost) row.can[o] = true;
@@ -666,21 +669,21 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         std::exit(1);
     }
     scenario = scenario_path;
-    scenario_year = scenario_start_year(countries);
+    scenario_year = scenario_start_year(game.countries);
     host_options = options;
     years = playability_years;
     first_seed = options.seed >= 0 ? options.seed : 0;
     seed_count = balance_runs > 0 ? balance_runs : 256;
-    for (int c = 0; c < COUNTRY_COUNT; ++c) last_rulers[c] = countries[c].ruler;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) last_rulers[c] = game.countries[c].ruler;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        int k = clan_index(countries[c].ruler);
+        int k = clan_index(game.countries[c].ruler);
         if (k < 0) {
             k = clan_count++;
-            clans[k] = Clan{countries[c].ruler, static_cast<int16_t>(c), 0};
+            clans[k] = Clan{game.countries[c].ruler, static_cast<int16_t>(c), 0};
         }
         ++clans[k].countries;
         int lord = find_castle_lord(c);
-        if (lord >= 0 && lord == countries[c].ruler) clans[k].home = static_cast<int16_t>(c);
+        if (lord >= 0 && lord == game.countries[c].ruler) clans[k].home = static_cast<int16_t>(c);
     }
     PlainOutput csv_output, plot_output;
     std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);

@@ -210,8 +210,8 @@ int16_t scenario_tables_from_bytes(const void* bytes, size_t size, Country* cs, 
 
 int16_t scenario_from_bytes(const void* bytes, size_t size) {
     if (!scenario_tables_from_bytes(bytes, size, scratch_countries, scratch_bushos)) return 0;
-    std::memcpy(countries, scratch_countries, sizeof countries);
-    std::memcpy(bushos, scratch_bushos, sizeof bushos);
+    std::memcpy(game.countries, scratch_countries, sizeof game.countries);
+    std::memcpy(game.bushos, scratch_bushos, sizeof game.bushos);
     return 1;
 }
 

@@ -81,7 +81,7 @@ bool screen_shows(const char* text) {
 int picker_entries(int country, int min_action, int left_out, int16_t* out) {
     int n = 0;
     for (int j = 0; j < BUSHO_MAX; ++j)
-        if (j != left_out && bushos[j].country == country && bushos[j].action >= min_action)
+        if (j != left_out && game.bushos[j].country == country && game.bushos[j].action >= min_action)
             out[n++] = static_cast<int16_t>(j);
     return n;
 }
@@ -146,40 +146,41 @@ int neighbour_count(const Country& c) { return static_cast<int>(strnlen(c.neighb
 // (kokudaka / 2 + loyalty / 4) and takes a unit a soldier; a player keeps a margin for the bad
 // harvests and rests at one and a half times the income.
 int feedable(int c) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     return (k.kokudaka / 2 + k.loyalty / 4) * 3 / 2 - total_soldiers(c);
 }
 
 // The most a general can conscript: what the gold pays for, up to 100, and no more soldiers
 // than the country's rice feeds.
 int conscription_amount(int c, int b) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     int feedable = ::feedable(c);
-    int amount = static_cast<int>(k.gold / soldier_rate);
-    amount = std::min(amount, SOLDIERS_MAX - bushos[b].soldiers);
+    int amount = static_cast<int>(k.gold / game.soldier_rate);
+    amount = std::min(amount, SOLDIERS_MAX - game.bushos[b].soldiers);
     return std::min(amount, feedable);
 }
 
 // Domestic orders, rice sales and conscription. False when nothing is worth ordering.
 bool plan_development(int c) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     int16_t gens[BUSHO_MAX];
     int n = generals_of(c, gens);
     // The general who conscripts: the best fighter who can and still has room.
     int recruiter = -1, recruits = 0;
     for (int i = 0; i < n; ++i) {
-        const Busho& b = bushos[gens[i]];
+        const Busho& b = game.bushos[gens[i]];
         if (b.action < COST_CONSCRIPT || b.soldiers >= SOLDIERS_MAX) continue;
-        if (recruiter == -1 || b.combat > bushos[recruiter].combat) recruiter = gens[i];
+        if (recruiter == -1 || b.combat > game.bushos[recruiter].combat) recruiter = gens[i];
     }
     if (recruiter != -1) recruits = conscription_amount(c, recruiter);
     if (recruits < 1) recruiter = -1;
     // Soldiers come first: the gold for as many as the rice income feeds and the generals
     // have room for is kept for them, whoever will conscript them.
     int room = 0;
-    for (int i = 0; i < n; ++i) room += SOLDIERS_MAX - std::min<int>(SOLDIERS_MAX, bushos[gens[i]].soldiers);
+    for (int i = 0; i < n; ++i)
+        room += SOLDIERS_MAX - std::min<int>(SOLDIERS_MAX, game.bushos[gens[i]].soldiers);
     int wanted = std::min(room, feedable(c));
-    int reserve = wanted > 0 ? static_cast<int>(wanted * soldier_rate) + 1 : 0;
+    int reserve = wanted > 0 ? static_cast<int>(wanted * game.soldier_rate) + 1 : 0;
 
     // A domestic order by someone else, with the gold the conscription leaves.
     int spare = k.gold - reserve;
@@ -187,16 +188,18 @@ bool plan_development(int c) {
         int field = k.loyalty < 100 ? 3 : k.kokudaka < k.town ? 2 : 1;
         int best = -1;
         for (int i = 0; i < n; ++i) {
-            const Busho& b = bushos[gens[i]];
+            const Busho& b = game.bushos[gens[i]];
             if (gens[i] == recruiter || b.action < COST_DEVELOP) continue;
             int merit = field == 3 ? b.charisma : b.politics;
-            int best_merit = best == -1 ? -1 : field == 3 ? bushos[best].charisma : bushos[best].politics;
+            int best_merit = best == -1   ? -1
+                             : field == 3 ? game.bushos[best].charisma
+                                          : game.bushos[best].politics;
             if (merit > best_merit) best = gens[i];
         }
         // Building and reclaiming cost the people's loyalty a point for every point of the
         // square root of the gold, and bring politics / 30 of it: below 30 politics they do
         // more harm than good.
-        if (best != -1 && (field == 3 || bushos[best].politics >= 30)) {
+        if (best != -1 && (field == 3 || game.bushos[best].politics >= 30)) {
             push('2', true);
             push(static_cast<uint16_t>('0' + field));
             pick_one(c, COST_DEVELOP, best);
@@ -216,10 +219,11 @@ bool plan_development(int c) {
     int surplus = k.rice - total * 3 / 2 - 50;
     if (surplus > 20 && k.gold < 900) {
         int most = k.rice;
-        if (k.gold + k.rice * rice_rate > 999.0) most = static_cast<int>((999 - k.gold) / rice_rate);
+        if (k.gold + k.rice * game.rice_rate > 999.0)
+            most = static_cast<int>((999 - k.gold) / game.rice_rate);
         int amount = std::min(surplus, most);
         for (int i = 0; i < n && amount > 0; ++i) {
-            if (bushos[gens[i]].action < COST_TRADE) continue;
+            if (game.bushos[gens[i]].action < COST_TRADE) continue;
             push('3', true);
             push('1');
             pick_one(c, COST_TRADE, gens[i]);
@@ -230,7 +234,7 @@ bool plan_development(int c) {
     return false;
 }
 
-bool is_seat(int c) { return find_castle_lord(c) == countries[c].ruler; }
+bool is_seat(int c) { return find_castle_lord(c) == game.countries[c].ruler; }
 
 double band_power(int b);
 
@@ -255,7 +259,7 @@ void take_census() {
         census.first_lord[c] = -1;
     }
     for (int i = 0; i < BUSHO_MAX; ++i) {
-        const Busho& b = bushos[i];
+        const Busho& b = game.bushos[i];
         int c = b.country;
         if (c < 0 || c >= COUNTRY_COUNT) continue;
         sums[c] = static_cast<uint16_t>(sums[c] + b.soldiers);
@@ -278,10 +282,10 @@ void take_census() {
 }
 
 bool has_enemy_neighbour(int c) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     for (int j = 0; j < neighbour_count(k); ++j) {
         int t = neighbour_at(k, j);
-        if (t >= 0 && t < COUNTRY_COUNT && countries[t].ruler != k.ruler) return true;
+        if (t >= 0 && t < COUNTRY_COUNT && game.countries[t].ruler != k.ruler) return true;
     }
     return false;
 }
@@ -293,11 +297,11 @@ int largest_army(int c) { return census.largest_army[c]; }
 // attacking, as a player reckons the computer's caution: against the cautious computer three
 // to two, two to one at a seat; against the aggressive one six to five, three to two at a seat.
 bool home_holds(int c, int home, int except) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     double needed = chosen_temper ? home * (is_seat(c) ? 1.5 : 1.2) : home * (is_seat(c) ? 2.0 : 1.5);
     for (int j = 0; j < neighbour_count(k); ++j) {
         int t = neighbour_at(k, j);
-        if (t < 0 || t >= COUNTRY_COUNT || t == except || countries[t].ruler == k.ruler) continue;
+        if (t < 0 || t >= COUNTRY_COUNT || t == except || game.countries[t].ruler == k.ruler) continue;
         if (largest_army(t) > needed) return false;
     }
     return true;
@@ -309,11 +313,11 @@ int spearhead(int16_t ruler) {
     int best = -1;
     double best_odds = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        if (countries[c].ruler != ruler) continue;
-        const Country& k = countries[c];
+        if (game.countries[c].ruler != ruler) continue;
+        const Country& k = game.countries[c];
         for (int j = 0; j < neighbour_count(k); ++j) {
             int t = neighbour_at(k, j);
-            if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == ruler) continue;
+            if (t < 0 || t >= COUNTRY_COUNT || game.countries[t].ruler == ruler) continue;
             double odds = (census.soldiers[t] + 1.0) / (census.soldiers[c] + 1.0);
             if (best == -1 || odds < best_odds) {
                 best = c;
@@ -330,8 +334,8 @@ int hungriest(int16_t ruler) {
     int best = -1;
     double best_ratio = 1.0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        if (countries[c].ruler != ruler) continue;
-        double ratio = (countries[c].rice + 1.0) / (census.soldiers[c] + 1.0);
+        if (game.countries[c].ruler != ruler) continue;
+        double ratio = (game.countries[c].rice + 1.0) / (census.soldiers[c] + 1.0);
         if (ratio < best_ratio) {
             best = c;
             best_ratio = ratio;
@@ -344,7 +348,7 @@ int hungriest(int16_t ruler) {
 // (a country with no enemy beside it keeps only its lord), and rice and gold sent where they
 // are short. False when there is nothing to send.
 bool plan_consolidation(int c) {
-    int16_t ruler = countries[c].ruler;
+    int16_t ruler = game.countries[c].ruler;
     int front = spearhead(ruler);
     if (front < 0) return false;
     bool interior = !has_enemy_neighbour(c);
@@ -354,7 +358,7 @@ bool plan_consolidation(int c) {
         int16_t movers[BUSHO_MAX];
         int m = 0, home = census.soldiers[c];
         for (int q = 0; q < n; ++q) {
-            const Busho& b = bushos[list[q]];
+            const Busho& b = game.bushos[list[q]];
             if (b.rank != RANK_GENERAL || b.soldiers == 0) continue;
             if (!interior && !home_holds(c, home - b.soldiers, -1)) continue;
             movers[m++] = list[q];
@@ -378,11 +382,12 @@ bool plan_consolidation(int c) {
     // A border country sends only rice, and only to one with less than half a year's food,
     // which its neighbours would attack with any army and which would starve in a battle.
     int dest = hungriest(ruler);
-    if (!interior && (dest < 0 || dest == c || countries[dest].rice * 2 >= census.soldiers[dest])) return false;
+    if (!interior && (dest < 0 || dest == c || game.countries[dest].rice * 2 >= census.soldiers[dest]))
+        return false;
     if (dest < 0 || dest == c) dest = front;
     if (dest == c) return false;
-    const Country& k = countries[c];
-    const Country& f = countries[dest];
+    const Country& k = game.countries[c];
+    const Country& f = game.countries[dest];
     int keep = census.soldiers[c] * 3 / 2 + 20;
     int rice = std::max(0, k.rice - keep);
     int gold = k.gold > 60 && interior ? k.gold / 2 : 0;
@@ -391,7 +396,7 @@ bool plan_consolidation(int c) {
     if (rice < 20 && gold < 20) return false;
     int carrier = -1;
     for (int i = 0; i < BUSHO_MAX && carrier < 0; ++i)
-        if (bushos[i].country == c && bushos[i].action >= 20) carrier = i;
+        if (game.bushos[i].country == c && game.bushos[i].action >= 20) carrier = i;
     if (carrier < 0) return false;
     push('4', true);
     push_number(dest + 1);
@@ -405,7 +410,7 @@ bool plan_consolidation(int c) {
 // times the square root of training (a blow grows with the square root of soldiers × combat ×
 // √training, and a band lasts as long as it has soldiers).
 double band_power(int b) {
-    const Busho& g = bushos[b];
+    const Busho& g = game.bushos[b];
     return g.soldiers * std::sqrt(g.combat * std::sqrt(static_cast<double>(g.training)));
 }
 
@@ -413,7 +418,7 @@ double band_power(int b) {
 // lists them) lacks the action points a war costs: such a country falls without a battle.
 bool lord_cannot_command(int t) {
     int lord = census.first_lord[t];
-    return lord >= 0 && bushos[lord].action <= COST_MARCH;
+    return lord >= 0 && game.bushos[lord].action <= COST_MARCH;
 }
 
 // A march on the neighbour whose defence is weakest beside the army, led by its strongest
@@ -421,7 +426,7 @@ bool lord_cannot_command(int t) {
 // need not outnumber a garrison whose rice runs out within the month's battle, whose lord
 // cannot command, or whose bands are less drilled. False when there is none.
 bool plan_war(int c) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     if (k.rice < 2) return false;
     int16_t gens[BUSHO_MAX];
     int n = generals_of(c, gens);
@@ -431,20 +436,21 @@ bool plan_war(int c) {
     int16_t ready[BUSHO_MAX];
     int r = 0;
     for (int i = 0; i < n; ++i) {
-        const Busho& b = bushos[gens[i]];
+        const Busho& b = game.bushos[gens[i]];
         if (b.rank == RANK_GENERAL && b.soldiers > 0 && b.action >= COST_MARCH) ready[r++] = gens[i];
     }
     std::stable_sort(ready, ready + r, [](int16_t a, int16_t b) { return band_power(a) > band_power(b); });
     int soldiers = 0;
     for (int i = 0; i < r && size < ARMY_MAX; ++i) {
         army[size++] = ready[i];
-        soldiers += bushos[ready[i]].soldiers;
+        soldiers += game.bushos[ready[i]].soldiers;
     }
     // The commander must keep action points after the war's cost, and the war is lost when
     // his band falls: the strongest band leads.
     int commander = -1;
     for (int i = 0; i < size; ++i)
-        if (bushos[army[i]].action > COST_MARCH && (commander == -1 || band_power(army[i]) > band_power(army[commander])))
+        if (game.bushos[army[i]].action > COST_MARCH &&
+            (commander == -1 || band_power(army[i]) > band_power(army[commander])))
             commander = i;
     if (commander == -1) return false;
     std::swap(army[0], army[commander]);
@@ -455,12 +461,12 @@ bool plan_war(int c) {
     for (int i = 0; i < size; ++i) mine += band_power(army[i]);
     for (int j = 0; j < neighbour_count(k); ++j) {
         int t = neighbour_at(k, j);
-        if (t < 0 || t >= COUNTRY_COUNT || countries[t].ruler == k.ruler) continue;
+        if (t < 0 || t >= COUNTRY_COUNT || game.countries[t].ruler == k.ruler) continue;
         int enemy = census.soldiers[t];
         double theirs = census.power[t];
         // A garrison eats its rice at a thirtieth of its soldiers a day and loses the battle
         // when it runs out.
-        if (countries[t].rice < enemy) theirs *= std::max(0.2, countries[t].rice / (enemy + 0.5));
+        if (game.countries[t].rice < enemy) theirs *= std::max(0.2, game.countries[t].rice / (enemy + 0.5));
         if (lord_cannot_command(t)) theirs = 0;
         else if (mine <= theirs * 0.75) continue;
         // Home must hold after the army leaves, unless it could not hold anyway.
@@ -506,7 +512,7 @@ bool plan_training(int c) {
     int best = -1;
     double best_gain = 0;
     for (int i = 0; i < n; ++i) {
-        const Busho& b = bushos[gens[i]];
+        const Busho& b = game.bushos[gens[i]];
         if (b.soldiers == 0 || b.action <= COST_TRAIN + COST_MARCH || b.training >= 999) continue;
         double gain = b.soldiers * b.combat * (std::sqrt(b.training + 25.0) - std::sqrt(static_cast<double>(b.training)));
         if (best == -1 || gain > best_gain) {
@@ -523,11 +529,11 @@ bool plan_training(int c) {
 
 // The turn menu: the next order of the strategy, or a rest.
 void plan_menu() {
-    int c = current_country;
-    if (c != turn_country || month != turn_month || year != turn_year) {
+    int c = game.current_country;
+    if (c != turn_country || game.month != turn_month || game.year != turn_year) {
         turn_country = c;
-        turn_month = month;
-        turn_year = year;
+        turn_month = game.month;
+        turn_year = game.year;
         menus_this_turn = 0;
         ++scripted_player_turns;
     }
@@ -549,12 +555,13 @@ void plan_defenders() {
         return;
     }
     int16_t list[BUSHO_MAX];
-    int n = picker_entries(war_sides[1].country, COST_MARCH, -1, list);
+    int n = picker_entries(battle.war_sides[1].country, COST_MARCH, -1, list);
     int16_t chosen[BUSHO_MAX];
     int m = 0;
     for (int q = 0; q < n; ++q)
-        if (bushos[list[q]].soldiers > 0) chosen[m++] = list[q];
-    std::stable_sort(chosen, chosen + m, [](int16_t a, int16_t b) { return bushos[a].soldiers > bushos[b].soldiers; });
+        if (game.bushos[list[q]].soldiers > 0) chosen[m++] = list[q];
+    std::stable_sort(chosen, chosen + m,
+                     [](int16_t a, int16_t b) { return game.bushos[a].soldiers > game.bushos[b].soldiers; });
     m = std::min(m, ARMY_MAX - 1);
     if (m == 0) {
         push(KEY_ESC);

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages rediz needs, when missing.
-#   tools/install-deps.sh        what building and playing need (./rediz.sh)
-#   tools/install-deps.sh --web  that and the browser build's compiler (./rediz.sh web)
-#   tools/install-deps.sh --dev  all of these and the test tools (./test.sh)
+#   tools/install-deps.sh           what building and playing need (./rediz.sh)
+#   tools/install-deps.sh --online  that and the NATS server a game is served from (./rediz.sh online)
+#   tools/install-deps.sh --web     that and the browser build's compiler (./rediz.sh web)
+#   tools/install-deps.sh --dev     all of these and the test tools (./test.sh)
 set -euo pipefail
 # Compiler, build, the window host's SDL, the Japanese glyphs the programs are built with and
 # the NATS client library of online play.
 packages=(build-essential cmake pkg-config libsdl2-dev unifont libnats-dev)
+if [ "${1:-}" = --online ]; then
+  # The NATS server (with JetStream and its WebSocket listener) that rediz_server runs; a
+  # player who only joins a game needs none.
+  packages+=(nats-server)
+fi
 if [ "${1:-}" = --web ] || [ "${1:-}" = --dev ]; then
   # The WebAssembly compiler, and Python to serve the page.
   packages+=(emscripten python3)

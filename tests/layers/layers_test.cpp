@@ -25,8 +25,8 @@ std::string layer_of(const std::string& path) {
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string folder = path.substr(0, slash);
-    static const std::set<std::string> layers = {"text", "frame",    "files", "online", "host", "ui",
-                                                 "battle", "commands", "ai", "game", "editor", "tools"};
+    static const std::set<std::string> layers = {"text",   "frame", "files", "online", "host",   "ui",    "battle",
+                                                 "commands", "ai", "game",  "editor", "server", "tools"};
     return layers.count(folder) ? folder : "";
 }
 
@@ -46,6 +46,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["ai"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands"};
         r["game"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands", "ai"};
         r["editor"] = {"text", "frame", "files", "state", "online", "host", "ui"};
+        r["server"] = {"text", "frame", "files", "online"};
         r["tools"] = {"text", "frame", "state"};
         return r;
     }();
@@ -93,6 +94,8 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"online/key_log.cpp", "#include \"frame/screen.h\"\n", false},
         {"host/net_host.cpp", "#include \"online/key_log.h\"\n", false},
         {"frame/screen.cpp", "#include \"online/key_log.h\"\n", true},
+        {"server/lobby.cpp", "#include \"online/nats_session.h\"\n", false},
+        {"server/lobby.cpp", "#include \"game/game_state.h\"\n", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;

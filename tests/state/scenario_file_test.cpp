@@ -22,16 +22,16 @@ std::string table_bytes(const Country* cs, const Busho* bs) {
            std::string(reinterpret_cast<const char*>(bs), SCENARIO_BUSHOS_BYTES);
 }
 
-std::string memory_tables() { return table_bytes(countries, bushos); }
+std::string memory_tables() { return table_bytes(game.countries, game.bushos); }
 
 // Fills the live tables with something a failed read must leave alone.
 void fill_live_tables() {
-    std::memset(countries, 0x11, sizeof countries);
-    std::memset(bushos, 0x22, sizeof bushos);
+    std::memset(game.countries, 0x11, sizeof game.countries);
+    std::memset(game.bushos, 0x22, sizeof game.bushos);
 }
 
 TEST(BuiltinCountries, NeighboursAreMutualAndEveryOneHasAnEntryEdge) {
-    std::memcpy(countries, builtin_countries, sizeof countries);
+    std::memcpy(game.countries, builtin_countries, sizeof game.countries);
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         const Country& k = builtin_countries[c];
         int pairs = static_cast<int>(std::strlen(k.neighbors)) / 2;
@@ -49,10 +49,10 @@ TEST(BuiltinCountries, NeighboursAreMutualAndEveryOneHasAnEntryEdge) {
 }
 
 TEST(BuiltinCountries, LoadingThemEmptiesTheGenerals) {
-    std::memset(bushos, 0x33, sizeof bushos);
+    std::memset(game.bushos, 0x33, sizeof game.bushos);
     load_builtin_countries();
-    EXPECT_EQ(std::memcmp(countries, builtin_countries, sizeof countries), 0);
-    for (const Busho& b : bushos) EXPECT_EQ(b.country, 0);
+    EXPECT_EQ(std::memcmp(game.countries, builtin_countries, sizeof game.countries), 0);
+    for (const Busho& b : game.bushos) EXPECT_EQ(b.country, 0);
 }
 
 TEST(ReadScenario, FileSizes) {
@@ -82,7 +82,7 @@ TEST(ReadScenario, FileSizes) {
         std::string before = memory_tables();
         EXPECT_EQ(read_scenario(path.c_str()), c.result) << c.name;
         if (c.result) {
-            EXPECT_EQ(std::memcmp(countries[3].name, file_cs[3].name, 20), 0) << c.name;
+            EXPECT_EQ(std::memcmp(game.countries[3].name, file_cs[3].name, 20), 0) << c.name;
         } else {
             EXPECT_EQ(memory_tables(), before) << c.name << ": a short file changed the tables";
             EXPECT_STREQ(scenario_error(), c.error) << c.name;
@@ -90,7 +90,7 @@ TEST(ReadScenario, FileSizes) {
     }
     fill_live_tables();
     EXPECT_EQ(read_scenario((dir + "/missing.ini").c_str()), 0);
-    EXPECT_EQ(bushos[0].politics, 0x2222);
+    EXPECT_EQ(game.bushos[0].politics, 0x2222);
 }
 
 TEST(ReadScenario, Corrections) {
@@ -111,17 +111,17 @@ TEST(ReadScenario, Corrections) {
     write_file(path, table_bytes(file_cs, file_bs));
     ASSERT_EQ(read_scenario(path.c_str()), 1) << scenario_error();
 
-    EXPECT_EQ(countries[0].ruler, 100);
-    EXPECT_EQ(countries[10].ruler, 12);
-    EXPECT_EQ(countries[2].ruler, 2);
+    EXPECT_EQ(game.countries[0].ruler, 100);
+    EXPECT_EQ(game.countries[10].ruler, 12);
+    EXPECT_EQ(game.countries[2].ruler, 2);
     // The six ties, shown numbers: 5 := 9, 4 := 2, 7 := 8, 27 := 20, 26 := 24, 30 := 24.
     const int ties[6][2] = {{5, 9}, {4, 2}, {7, 8}, {27, 20}, {26, 24}, {30, 24}};
-    for (const auto& t : ties) EXPECT_EQ(countries[t[0] - 1].ruler, t[1] - 1) << t[0];
-    for (int i = 0; i < BUSHO_MAX; ++i) ASSERT_EQ(bushos[i].action, bushos[i].politics) << i;
-    EXPECT_EQ(std::memcmp(&bushos[200], &file_bs[200], sizeof(Busho)), 0);
+    for (const auto& t : ties) EXPECT_EQ(game.countries[t[0] - 1].ruler, t[1] - 1) << t[0];
+    for (int i = 0; i < BUSHO_MAX; ++i) ASSERT_EQ(game.bushos[i].action, game.bushos[i].politics) << i;
+    EXPECT_EQ(std::memcmp(&game.bushos[200], &file_bs[200], sizeof(Busho)), 0);
     // Nothing else of the file is changed.
-    EXPECT_EQ(std::memcmp(countries[4].neighbors, file_cs[4].neighbors, 30), 0);
-    EXPECT_EQ(countries[7].control, file_cs[7].control);
+    EXPECT_EQ(std::memcmp(game.countries[4].neighbors, file_cs[4].neighbors, 30), 0);
+    EXPECT_EQ(game.countries[7].control, file_cs[7].control);
 }
 
 // One value each that would send the program outside its tables or divide by zero.
@@ -246,7 +246,7 @@ TEST(ReadScenario, CountryFiguresPastWhatTheEditorWritesAreRefused) {
         EXPECT_EQ(read, *c.error ? 0 : 1);
         EXPECT_EQ(error, c.error);
         if (!*c.error) {
-            EXPECT_EQ(countries[c.country].*c.field, c.value);
+            EXPECT_EQ(game.countries[c.country].*c.field, c.value);
         }
     }
 }

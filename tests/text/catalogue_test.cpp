@@ -234,10 +234,11 @@ TEST(Catalogue, TheSourceScanFindsLiteralsAndNotComments) {
 // replaces it before anything is shown); tools, tests and benchmarks are not the programs.
 TEST(Catalogue, NoTextShownToThePlayerStandsOutsideTheCatalogue) {
     const std::string root = REDIZ_SOURCE_DIR;
-    const char* folders[] = {"text", "frame", "files", "host", "ui", "battle", "commands", "ai", "game", "editor"};
+    const char* folders[] = {"text", "frame", "files", "online", "host", "ui", "battle", "commands", "ai", "game", "editor", "server"};
     std::string outside;
     int scanned = 0;
     for (const char* folder : folders) {
+        if (!fs::is_directory(root + "/" + folder)) continue;
         for (const auto& e : fs::recursive_directory_iterator(root + "/" + folder)) {
             std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
