@@ -1,4 +1,4 @@
-#include "game/report_outputs.h"
+#include "reports/report_outputs.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 // program: one row per game, year and clan that still held a country.
 #include <cstdio>
 
-#include "game/balance_history.h"
+#include "reports/balance_history.h"
 #include "frame/sjis.h"
 
 namespace {

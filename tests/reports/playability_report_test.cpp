@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
-#include "tests/game/xml_check.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
+#include "tests/reports/xml_check.h"
 #include "tests/support/run_program.h"
 
 namespace {

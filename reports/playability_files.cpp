@@ -1,5 +1,5 @@
 // The playability report's CSV file and plot.
-#include "game/playability_files.h"
+#include "reports/playability_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/sjis.h"
-#include "game/scripted_player.h"
+#include "reports/scripted_player.h"
 
 const char* const playability_temper_names[PLAYABILITY_TEMPER_COUNT] = {"cautious", "aggressive"};
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/balance_history.h"
+#include "reports/balance_history.h"
 #include "frame/sjis.h"
 
 namespace {

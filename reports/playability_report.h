@@ -2,7 +2,7 @@
 // table (which orders each clan can give at once, whether its lords can command a defence,
 // how many months until its first domestic order and conscription), computer-only games over
 // the years (clans standing, conquests, strong garrisons, unifications, the clans lost in the
-// first year), and scripted players of every clan (game/scripted_player.h) on every seed.
+// first year), and scripted players of every clan (reports/scripted_player.h) on every seed.
 #pragma once
 #include <cstdint>
 #include <cstdio>

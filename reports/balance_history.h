@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 constexpr int BALANCE_RUNS_MAX = 256;  // one game per seed; the seeds are 0-255
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/balance_report.h"
-#include "game/playability_report.h"
-#include "game/scripted_player.h"
+#include "reports/balance_report.h"
+#include "reports/playability_report.h"
+#include "reports/scripted_player.h"
 
 int16_t balance_runs = 0;
 const char* balance_csv_path = nullptr;

@@ -1,8 +1,8 @@
 // The playability report. Its games run as the balance report's do, a process each
-// (game/game_processes.h), on every seed asked for: one computer-only game a seed, and one
+// (reports/game_processes.h), on every seed asked for: one computer-only game a seed, and one
 // game a seed for every clan and every scripted player. The processes report their state at
 // the start of every January and as they leave; this process gathers the figures.
-#include "game/playability_report.h"
+#include "reports/playability_report.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,14 +16,14 @@
 #include "battle/battle_state.h"
 #include "commands/effects.h"
 #include "game/autoplay.h"
-#include "game/balance_history.h"
-#include "game/balance_report.h"
-#include "game/game_processes.h"
-#include "game/game_state.h"
-#include "game/playability_files.h"
-#include "game/report_outputs.h"
-#include "game/scenario_file.h"
-#include "game/scripted_player.h"
+#include "reports/balance_history.h"
+#include "reports/balance_report.h"
+#include "reports/game_processes.h"
+#include "tables/game_state.h"
+#include "reports/playability_files.h"
+#include "reports/report_outputs.h"
+#include "tables/scenario_file.h"
+#include "reports/scripted_player.h"
 #include "game/startup.h"
 #include "ui/console.h"
 #include "frame/screen.h"

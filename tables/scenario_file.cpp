@@ -1,6 +1,6 @@
 // The initial-values file: reading and writing the two tables, the checks that keep a broken
 // file from sending either program outside its tables, and the game's corrections on reading.
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 
 #include <cstddef>
 #include <cstdio>

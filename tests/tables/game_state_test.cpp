@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/foundation_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/game_processes.h"
+#include "reports/game_processes.h"
 
 #include <poll.h>
 #include <signal.h>

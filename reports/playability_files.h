@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 // One scripted player's game as it ended.
 struct PlayerGame {

@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 #include <cstring>
 

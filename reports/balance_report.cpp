@@ -5,7 +5,7 @@
 // pipe what its clans hold at the end of every year and its outcome as it exits; the report's
 // process reads all the pipes as the games go, and runs as many games at once as there are
 // cores.
-#include "game/balance_report.h"
+#include "reports/balance_report.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,9 +20,9 @@
 
 #include "files/safe_read.h"
 #include "game/autoplay.h"
-#include "game/game_processes.h"
-#include "game/report_outputs.h"
-#include "game/scenario_file.h"
+#include "reports/game_processes.h"
+#include "reports/report_outputs.h"
+#include "tables/scenario_file.h"
 #include "frame/sjis.h"
 
 int16_t balance_runs = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "files/safe_write.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 constexpr int SCENARIO_COUNTRIES_BYTES = COUNTRY_COUNT * 76;  // 2280
 constexpr int SCENARIO_BUSHOS_BYTES = BUSHO_SLOTS * 38;       // 7638

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "game/game_processes.h"
+#include "reports/game_processes.h"
 #include "tests/support/run_program.h"
 
 namespace {

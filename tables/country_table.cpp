@@ -2,8 +2,8 @@
 // their figures, neighbours and the edge an attacker from each neighbour enters by.
 #include <cstring>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 
 // Fields: name, gold, rice, town, kokudaka, loyalty, is_player, ruler (the country itself),
 // neighbours (shown numbers, two digits each), entry_sides, reserved, control.

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "game/balance_history.h"
-#include "game/game_state.h"
+#include "reports/balance_history.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 
 extern int16_t balance_runs;  // 0 = no report; otherwise the number of games

@@ -1,4 +1,4 @@
-#include "tests/game/xml_check.h"
+#include "tests/reports/xml_check.h"
 
 #include <cctype>
 #include <cstring>

@@ -4,7 +4,7 @@
 // person who knows the keys would type it: an order is planned at the turn menu as the
 // keys that give it, and the game's own commands carry it out. A plan the game does not follow
 // (a prompt that was not expected) is dropped and the screen is read afresh.
-#include "game/scripted_player.h"
+#include "reports/scripted_player.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 
 #include "battle/battle_state.h"
 #include "commands/effects.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "frame/screen.h"

@@ -1,4 +1,4 @@
-#include "game/record_labels.h"
+#include "tables/record_labels.h"
 #include "text/text.h"
 
 const TextId rank_names[3] = {T_RANK_DAIMYO, T_RANK_LORD, T_RANK_GENERAL};
