@@ -15,5 +15,6 @@ extern const int untranslated_texts[LANGUAGE_COUNT];
 
 inline const char* tr(TextId id) { return text_tables[text_language][id]; }
 
-// Chooses the language by its code (data/text/languages: "ja", "en", ...); false, and no change, for an unknown code.
+// Chooses the language by its code (data/text/languages: "ja", "en", ...); false, and no change,
+// for an unknown code.
 bool set_text_language(const char* code);
