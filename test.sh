@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test with both compilers: a plain GCC
+# Installs what is missing, checks the format of the lines changed since the branch left main
+# (scripts/check-format.sh), then builds and runs every test with both compilers: a plain GCC
 # build, a GCC AddressSanitizer + UndefinedBehaviorSanitizer build, and a clang build, whose
 # programs must also agree with the plain GCC build's to the byte; then clang's libFuzzer
 # builds of the fuzz targets run for a short, fixed number of runs; last, the browser build,
@@ -13,6 +14,8 @@ jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 export LC_ALL=C.UTF-8
 status=0
 start=$SECONDS
+echo "=== format of the changed lines"
+scripts/check-format.sh || status=1
 for variant in plain asan clang libfuzzer; do
   dir=build-test-$variant
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -14,8 +14,9 @@ if [ "${1:-}" = --dev ]; then
   # GoogleTest and Google Benchmark; gettext for the check of the text catalogue; Xvfb (with
   # xauth for xvfb-run) and tmux for the tests of the window and terminal hosts; clang, its
   # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
-  # web page.
+  # web page; clang-format and clang-tidy for the checks of style and of common faults.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  packages+=(clang-format clang-tidy)
   # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),
   # its lint, and the validators of the menu entries, the AppStream data and the manual pages.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)
