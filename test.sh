@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing; checks the format of the lines changed since the branch left main
-# (scripts/check-format.sh); then builds and
+# and the subjects of its commits (scripts/check-format.sh, check-commits.sh); then builds and
 # runs every test with both compilers: a plain GCC build, whose sources clang-tidy also reads
 # for common faults (scripts/tidy.sh), a GCC AddressSanitizer + UndefinedBehaviorSanitizer
 # build, and a clang build, whose programs must also agree with the plain GCC build's to the
@@ -15,8 +15,9 @@ jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 export LC_ALL=C.UTF-8
 status=0
 start=$SECONDS
-echo "=== format of the changed lines"
+echo "=== format of the changed lines, subjects of the new commits"
 scripts/check-format.sh || status=1
+scripts/check-commits.sh || status=1
 for variant in plain asan clang libfuzzer; do
   dir=build-test-$variant
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

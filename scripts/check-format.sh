@@ -17,17 +17,10 @@ if [ -z "$formatter" ]; then
   echo "check-format: clang-format-diff is missing (Debian's clang-format; tools/install-deps.sh --dev)" >&2
   exit 2
 fi
-base=${1:-}
+base=${1:-$(scripts/change-base.sh)}
 if [ -z "$base" ]; then
-  head=$(git rev-parse HEAD)
-  if git rev-parse -q --verify main > /dev/null && [ "$(git merge-base HEAD main)" != "$head" ]; then
-    base=$(git merge-base HEAD main)
-  elif git rev-parse -q --verify HEAD~1 > /dev/null; then
-    base=HEAD~1
-  else
-    echo "check-format: a single commit, nothing to compare with"
-    exit 0
-  fi
+  echo "check-format: a single commit, nothing to compare with"
+  exit 0
 fi
 wanted=$(git diff -U0 --no-color --no-ext-diff "$base" -- '*.cpp' '*.h' | "$formatter" -p1 -style=file)
 if [ -n "$wanted" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# scripts/check-format.sh on a scratch clone: it judges the lines a change touches and no
-# others, finds its base on a branch and on main, and passes outside a git clone.
-#   check_format_test.sh SOURCE_DIR
+# The checks of a change on scratch clones: scripts/check-format.sh judges the lines a change
+# touches and no others, finds its base on a branch and on main, and passes outside a git
+# clone; scripts/check-commits.sh judges the subjects of the branch's own commits.
+#   change_checks_test.sh SOURCE_DIR
 set -euo pipefail
 src=$1
 command -v clang-format-diff-14 > /dev/null || command -v clang-format-diff > /dev/null || {
@@ -14,13 +15,14 @@ setup() {  # a repository whose first commit holds one file already off the styl
   local repo=$1
   mkdir -p "$repo/scripts"
   cp "$src/.clang-format" "$repo/"
-  cp "$src/scripts/check-format.sh" "$repo/scripts/"
+  cp "$src/scripts/check-format.sh" "$src/scripts/check-commits.sh" "$src/scripts/change-base.sh" "$repo/scripts/"
   printf 'int  old_style( int a ){return a;}\n\nint kept() { return 1; }\n' > "$repo/a.cpp"
   git -C "$repo" init -q -b main
   git -C "$repo" -c user.name=t -c user.email=t@t add -A
   git -C "$repo" -c user.name=t -c user.email=t@t commit -q -m "first"
 }
 commit() { git -C "$1" -c user.name=t -c user.email=t@t commit -q -am "$2"; }
+git_t() { git -c user.name=t -c user.email=t@t "$@"; }
 
 # On a branch: a new line in the style passes although an old one nearby is not.
 repo=$work/branch
@@ -53,4 +55,24 @@ cp -r "$work/branch/." "$work/tarball/"
 rm -rf "$work/tarball/.git"
 (cd "$work" && "$work/tarball/scripts/check-format.sh") > "$work/out" 2>&1 || fail "a tree outside git failed"
 grep -q 'not a git clone' "$work/out" || fail "no word for a tree outside git"
-echo "check-format: all cases pass"
+# Commit subjects: counted in characters (72 kana pass though they are 216 bytes), one over
+# fails, a body must follow a blank line, and main's merges into the branch are not judged.
+repo=$work/commits
+setup "$repo"
+git -C "$repo" checkout -q -b topic
+kana=$(printf 'あ%.0s' $(seq 72))
+echo 1 >> "$repo/a.cpp"; commit "$repo" "$kana"
+"$repo/scripts/check-commits.sh" > "$work/out" 2>&1 || { cat "$work/out"; fail "a 72-character subject was refused"; }
+git -C "$repo" checkout -q main
+echo 2 > "$repo/b.txt"; git -C "$repo" add b.txt
+git_t -C "$repo" commit -q -m "$(printf 'x%.0s' $(seq 80))"
+git -C "$repo" checkout -q topic
+git_t -C "$repo" merge -q --no-edit main
+"$repo/scripts/check-commits.sh" > "$work/out" 2>&1 || { cat "$work/out"; fail "main's own commits were judged"; }
+echo 3 >> "$repo/a.cpp"; commit "$repo" "$(printf 'x%.0s' $(seq 73))"
+if "$repo/scripts/check-commits.sh" > "$work/out" 2>&1; then fail "a 73-character subject passed"; fi
+grep -q '73 characters' "$work/out" || fail "the long subject is not named"
+git -C "$repo" reset -q --hard HEAD~1
+echo 4 >> "$repo/a.cpp"; commit "$repo" "$(printf 'subject\nbody without a blank line')"
+if "$repo/scripts/check-commits.sh" > /dev/null 2>&1; then fail "a body right under the subject passed"; fi
+echo "change checks: all cases pass"
