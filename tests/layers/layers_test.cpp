@@ -25,8 +25,8 @@ std::string layer_of(const std::string& path) {
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string folder = path.substr(0, slash);
-    static const std::set<std::string> layers = {"text", "frame",    "files", "host", "ui",     "battle",
-                                                 "commands", "ai", "game", "editor", "tools"};
+    static const std::set<std::string> layers = {"text", "frame",    "files", "online", "host", "ui",
+                                                 "battle", "commands", "ai", "game", "editor", "tools"};
     return layers.count(folder) ? folder : "";
 }
 
@@ -38,13 +38,14 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["frame"] = {"text"};
         r["files"] = {"text"};
         r["state"] = {"text", "frame", "files"};
-        r["host"] = {"text", "frame", "files"};
-        r["ui"] = {"text", "frame", "files", "state", "host"};
-        r["battle"] = {"text", "frame", "files", "state", "host", "ui"};
-        r["commands"] = {"text", "frame", "files", "state", "host", "ui", "battle"};
-        r["ai"] = {"text", "frame", "files", "state", "host", "ui", "battle", "commands"};
-        r["game"] = {"text", "frame", "files", "state", "host", "ui", "battle", "commands", "ai"};
-        r["editor"] = {"text", "frame", "files", "state", "host", "ui"};
+        r["online"] = {"text", "frame", "files"};
+        r["host"] = {"text", "frame", "files", "online"};
+        r["ui"] = {"text", "frame", "files", "state", "online", "host"};
+        r["battle"] = {"text", "frame", "files", "state", "online", "host", "ui"};
+        r["commands"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle"};
+        r["ai"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands"};
+        r["game"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands", "ai"};
+        r["editor"] = {"text", "frame", "files", "state", "online", "host", "ui"};
         r["tools"] = {"text", "frame", "state"};
         return r;
     }();
@@ -88,6 +89,8 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"tests/x/y.cpp", "#include \"editor/busho_list.h\"\n", false},
         {"text/text.cpp", "#include \"frame/screen.h\"\n", true},
         {"files/safe_read.cpp", "#include \"text/text.h\"\n", false},
+        {"online/frame_events.cpp", "#include \"host/host.h\"\n", true},
+        {"host/net_host.cpp", "#include \"online/frame_events.h\"\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;
