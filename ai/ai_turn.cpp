@@ -5,7 +5,7 @@
 #include "ai/draw_divisor.h"
 #include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ int gather_ready(int min_action, int16_t* ready) {
     int own_count = 0;
     if (const int16_t* own = surveyed_own_generals(&own_count)) {
         for (int k = 0; k < own_count; ++k)
-            if (bushos[own[k]].action >= min_action) ready[n++] = own[k];
+            if (game.bushos[own[k]].action >= min_action) ready[n++] = own[k];
     } else {
         for (int i = 0; i < BUSHO_MAX; ++i)
-            if (bushos[i].country == current_country && bushos[i].action >= min_action)
+            if (game.bushos[i].country == game.current_country && game.bushos[i].action >= min_action)
                 ready[n++] = static_cast<int16_t>(i);
     }
     return n;
@@ -34,8 +34,8 @@ int16_t list_ready_busho(int min_action) {
     // costs more than the whole fill.
     for (int k = 0; k < 200; k += 8) {
         const uint64_t none = ~uint64_t{0};
-        std::memcpy(&picker_list[k], &none, sizeof none);
-        std::memcpy(&picker_list[k + 4], &none, sizeof none);
+        std::memcpy(&picker.list[k], &none, sizeof none);
+        std::memcpy(&picker.list[k + 4], &none, sizeof none);
     }
     if (n == 0) return -1;
     const DrawDivisor by_n(n);
@@ -52,15 +52,15 @@ int16_t list_ready_busho(int min_action) {
             uint64_t x = ((order >> a) ^ (order >> b)) & 0xF;
             order ^= (x << a) | (x << b);
         }
-        for (int k = 0; k < n; ++k) picker_list[k] = ready[(order >> (4 * k)) & 0xF];
+        for (int k = 0; k < n; ++k) picker.list[k] = ready[(order >> (4 * k)) & 0xF];
     } else {
-        std::memcpy(picker_list, ready, sizeof ready[0] * static_cast<size_t>(n));
+        std::memcpy(picker.list, ready, sizeof ready[0] * static_cast<size_t>(n));
         for (int k = 0; k < 50; ++k) {
             int a = by_n.remainder(draws[2 * k]);
             int b = by_n.remainder(draws[2 * k + 1]);
-            int16_t t = picker_list[a];
-            picker_list[a] = picker_list[b];
-            picker_list[b] = t;
+            int16_t t = picker.list[a];
+            picker.list[a] = picker.list[b];
+            picker.list[b] = t;
         }
     }
     return static_cast<int16_t>(n - 1);
@@ -74,9 +74,9 @@ void skip_ready_list(int min_action) {
 int16_t most_political_busho(int min_action) {
     int16_t best = -1;
     auto consider = [&](int i) {
-        const Busho& b = bushos[i];
+        const Busho& b = game.bushos[i];
         if (b.action <= min_action) return;
-        if (best == -1 || b.politics > bushos[best].politics) best = static_cast<int16_t>(i);
+        if (best == -1 || b.politics > game.bushos[best].politics) best = static_cast<int16_t>(i);
     };
     // From the highest index down, so that a tie goes to the highest.
     int own_count = 0;
@@ -84,7 +84,7 @@ int16_t most_political_busho(int min_action) {
         for (int k = own_count - 1; k >= 0; --k) consider(own[k]);
     } else {
         for (int i = BUSHO_MAX - 1; i >= 0; --i)
-            if (bushos[i].country == current_country) consider(i);
+            if (game.bushos[i].country == game.current_country) consider(i);
     }
     return best;
 }
@@ -92,7 +92,7 @@ int16_t most_political_busho(int min_action) {
 int16_t random_ready_busho(int min_action) {
     int16_t last = list_ready_busho(min_action);
     if (last == -1) return -1;
-    return picker_list[game_rand() % (last + 1)];
+    return picker.list[game_rand() % (last + 1)];
 }
 
 void ai_country_turn() {

@@ -4,7 +4,7 @@
 
 void ai_country_turn();
 
-// The generals of current_country with at least min_action action points, into picker_list
+// The generals of current_country with at least min_action action points, into picker.list
 // in random order (50 swaps); the index of the last entry, or -1 when there is none.
 int16_t list_ready_busho(int min_action);
 // What list_ready_busho does to the random sequence, without the list: for a caller that

@@ -19,7 +19,7 @@ constexpr uint64_t COUNTED_FIELDS = 0xFFFFFFFF0000FFFFull;
 // The eight bytes from the soldiers on, training included.
 uint64_t field_bytes(int i) {
     uint64_t v;
-    std::memcpy(&v, reinterpret_cast<const char*>(&bushos[i]) + offsetof(Busho, soldiers), sizeof v);
+    std::memcpy(&v, reinterpret_cast<const char*>(&game.bushos[i]) + offsetof(Busho, soldiers), sizeof v);
     return v;
 }
 uint64_t counted_fields(int i) { return field_bytes(i) & COUNTED_FIELDS; }
@@ -55,7 +55,7 @@ void recount_seat(int c) {
     for (int w = 0; w < WORDS; ++w)
         for (uint64_t bits = counts.members[c][w]; bits; bits &= bits - 1) {
             int i = w * 64 + __builtin_ctzll(bits);
-            uint16_t key = seat_key(i, bushos[i].rank);
+            uint16_t key = seat_key(i, game.bushos[i].rank);
             if (key < best) best = key;
         }
     counts.seat[c] = best;
@@ -83,7 +83,7 @@ void count_everything() {
 // this pass is kept free of everything else.
 int find_changes(int16_t* changed) {
     static_assert(BUSHO_MAX % 4 == 0);
-    const char* at = reinterpret_cast<const char*>(bushos) + offsetof(Busho, soldiers);
+    const char* at = reinterpret_cast<const char*>(game.bushos) + offsetof(Busho, soldiers);
     const uint64_t* was = counts.counted;
     int n = 0;
     for (int i = 0; i < BUSHO_MAX; i += 4, at += 4 * sizeof(Busho), was += 4) {
@@ -133,9 +133,9 @@ void count_own_by_scan(int c) {
     uint16_t sum = 0;
     int n = 0;
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c) {
+        if (game.bushos[i].country == c) {
             s.own[n++] = static_cast<int16_t>(i);
-            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(bushos[i].soldiers));
+            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(game.bushos[i].soldiers));
         }
     s.own_count = static_cast<int16_t>(n);
     s.own_soldiers = static_cast<int16_t>(sum);
@@ -151,9 +151,9 @@ bool surveyed(int c) { return turn_survey.open && c >= 0 && c < COUNTRY_COUNT; }
 void open_turn_survey() {
     TurnSurvey& s = turn_survey;
     count_changes();
-    int c = current_country;
-    s.country = current_country;
-    if (in_range(current_country)) {
+    int c = game.current_country;
+    s.country = game.current_country;
+    if (in_range(game.current_country)) {
         int n = 0;
         for (int w = 0; w < WORDS; ++w)
             for (uint64_t bits = counts.members[c][w]; bits; bits &= bits - 1)
@@ -185,7 +185,7 @@ int16_t surveyed_castle_lord(int c) {
 }
 
 const int16_t* surveyed_own_generals(int* n) {
-    if (!is_own(current_country)) return nullptr;
+    if (!is_own(game.current_country)) return nullptr;
     *n = turn_survey.own_count;
     return turn_survey.own;
 }

@@ -6,7 +6,7 @@
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/unit_actions.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -21,17 +21,17 @@ namespace {
 
 constexpr int AI_SHOW_TICKS = 4;
 
-int16_t my_x() { return war_sides[cur_side].unit_x[cur_unit]; }
-int16_t my_y() { return war_sides[cur_side].unit_y[cur_unit]; }
+int16_t my_x() { return battle.war_sides[battle.cur_side].unit_x[battle.cur_unit]; }
+int16_t my_y() { return battle.war_sides[battle.cur_side].unit_y[battle.cur_unit]; }
 
 bool unit_on(int side, int j, int x, int y) {
-    const WarSide& s = war_sides[side];
+    const WarSide& s = battle.war_sides[side];
     return s.unit_x[j] == x && s.unit_y[j] == y;
 }
 
 // What the side eats in a quarter of the days left.
 int16_t need(int side) {
-    int days = 30 - battle_day;
+    int days = 30 - battle.battle_day;
     return static_cast<int16_t>(static_cast<int16_t>(days * side_soldiers(side) / 30) / 4);
 }
 
@@ -56,7 +56,7 @@ void attacker_commander() {
         wait_in_place();
         return;
     }
-    if (game_rand() % 2 != 0 || battle_day > 20 || provisions_short() || only_commander_left()) {
+    if (game_rand() % 2 != 0 || battle.battle_day > 20 || provisions_short() || only_commander_left()) {
         ai_advance(0);
         return;
     }
@@ -71,21 +71,21 @@ void attacker_other() {
 void defender_commander() {
     int16_t k = 0;
     int16_t near = enemy_soldiers_near(0, &k);
-    int16_t mine = member_soldiers(cur_side, cur_unit);
-    int d = war_sides[1].country;
-    if (battle_map == 0 && mine * 3 < near) {
+    int16_t mine = member_soldiers(battle.cur_side, battle.cur_unit);
+    int d = battle.war_sides[1].country;
+    if (battle.battle_map == 0 && mine * 3 < near) {
         bool found = false;
         for (int c = 0; c < COUNTRY_COUNT; ++c)
-            if (is_adjacent(d, c) && countries[c].ruler == countries[d].ruler) {
-                retreat_to = static_cast<int16_t>(c);
-                retreating = 1;
-                end_state = END_RETREAT;
-                winner = static_cast<int16_t>(1 - cur_side);
+            if (is_adjacent(d, c) && game.countries[c].ruler == game.countries[d].ruler) {
+                battle.retreat_to = static_cast<int16_t>(c);
+                battle.retreating = 1;
+                battle.end_state = END_RETREAT;
+                battle.winner = static_cast<int16_t>(1 - battle.cur_side);
                 found = true;
             }
         if (found) return;
     }
-    if (battle_map == 0 && mine * 2 < near && terrain_at(my_x(), my_y()) == TERRAIN_KEEP) {
+    if (battle.battle_map == 0 && mine * 2 < near && terrain_at(my_x(), my_y()) == TERRAIN_KEEP) {
         cmd_hold_castle();
         return;
     }
@@ -101,16 +101,16 @@ void defender_commander() {
 }
 
 void defender_other() {
-    int g = war_sides[cur_side].ammo[cur_unit] != 0 ? 1 : 0;
+    int g = battle.war_sides[battle.cur_side].ammo[battle.cur_unit] != 0 ? 1 : 0;
     if (enemy_starves_first()) {
         wait_in_place();
         return;
     }
-    int enemy = 1 - cur_side;
+    int enemy = 1 - battle.cur_side;
     int x = my_x(), y = my_y();
     int close = -1;
     for (int j = 0; j <= last_of(enemy); ++j) {
-        const WarSide& s = war_sides[enemy];
+        const WarSide& s = battle.war_sides[enemy];
         int ddx = s.unit_x[j] - x, ddy = s.unit_y[j] - y;
         if (member_soldiers(enemy, j) > 0 && ddx >= -1 && ddx <= 1 && ddy >= -1 && ddy <= 1) close = j;
     }
@@ -134,7 +134,7 @@ void defender_other() {
 }  // namespace
 
 int16_t enemy_soldiers_near(int reach, int16_t* k) {
-    int enemy = 1 - cur_side;
+    int enemy = 1 - battle.cur_side;
     int x = my_x(), y = my_y();
     int16_t total = 0;
     for (int i = -1 - reach; i <= reach + 1; ++i)
@@ -148,10 +148,10 @@ int16_t enemy_soldiers_near(int reach, int16_t* k) {
 }
 
 int16_t ai_try_gun(int a) {
-    if (war_sides[cur_side].ammo[cur_unit] == 0 ||
-        member_busho(cur_side, cur_unit).unit_type != UNIT_GUN)
+    if (battle.war_sides[battle.cur_side].ammo[battle.cur_unit] == 0 ||
+        member_busho(battle.cur_side, battle.cur_unit).unit_type != UNIT_GUN)
         return 0;
-    int enemy = 1 - cur_side;
+    int enemy = 1 - battle.cur_side;
     int x = my_x(), y = my_y();
     if (member_soldiers(enemy, a) <= 0) return 0;
     for (int i = -2; i <= 2; ++i)
@@ -169,9 +169,9 @@ int16_t ai_try_gun(int a) {
 
 void ai_advance(int a) {
     if (ai_try_gun(a)) return;
-    int enemy = 1 - cur_side;
-    const WarSide& me = war_sides[cur_side];
-    const WarSide& es = war_sides[enemy];
+    int enemy = 1 - battle.cur_side;
+    const WarSide& me = battle.war_sides[battle.cur_side];
+    const WarSide& es = battle.war_sides[enemy];
     int x = my_x(), y = my_y();
     int col = x > es.unit_x[a] ? -1 : (x < es.unit_x[a] ? 1 : 0);
     int h = es.unit_y[a] < y ? 8 + col : (es.unit_y[a] > y ? 2 + col : 5 + col);
@@ -182,10 +182,12 @@ void ai_advance(int a) {
         int code = terrain_at(m, n);
         if (code == TERRAIN_MOUNTAIN || code == TERRAIN_WATER || code == TERRAIN_WALL) continue;
         bool own = false;
-        for (int j = 0; j <= last_of(cur_side); ++j)
-            if (j != cur_unit && member_soldiers(cur_side, j) > 0 && unit_on(cur_side, j, m, n)) own = true;
+        for (int j = 0; j <= last_of(battle.cur_side); ++j)
+            if (j != battle.cur_unit && member_soldiers(battle.cur_side, j) > 0 &&
+                unit_on(battle.cur_side, j, m, n))
+                own = true;
         if (own) continue;
-        if (l != 5 && me.prev_x[cur_unit] == m && me.prev_y[cur_unit] == n) continue;
+        if (l != 5 && me.prev_x[battle.cur_unit] == m && me.prev_y[battle.cur_unit] == n) continue;
         if (unit_on(enemy, a, m, n)) {
             resolve_attack(a, 0);
             return;
@@ -202,17 +204,17 @@ void ai_advance(int a) {
 
 int16_t only_commander_left() {
     int alive = 0;
-    for (int j = 0; j <= last_of(cur_side); ++j)
-        if (member_soldiers(cur_side, j) > 0) ++alive;
+    for (int j = 0; j <= last_of(battle.cur_side); ++j)
+        if (member_soldiers(battle.cur_side, j) > 0) ++alive;
     return alive == 1;
 }
 
-int16_t provisions_short() { return war_sides[cur_side].provisions < need(cur_side); }
+int16_t provisions_short() { return battle.war_sides[battle.cur_side].provisions < need(battle.cur_side); }
 
 int16_t enemy_starves_first() {
-    int enemy = 1 - cur_side;
-    return war_sides[cur_side].provisions > need(cur_side) &&
-           war_sides[enemy].provisions < need(enemy);
+    int enemy = 1 - battle.cur_side;
+    return battle.war_sides[battle.cur_side].provisions > need(battle.cur_side) &&
+           battle.war_sides[enemy].provisions < need(enemy);
 }
 
 int16_t ai_battle_turn() {
@@ -220,11 +222,11 @@ int16_t ai_battle_turn() {
     // a move makes no message of its own and would otherwise pass unseen.
     wait_ticks(AI_SHOW_TICKS);
     highlight_square(my_x(), my_y());
-    if (cur_side == 0) {
-        if (cur_unit == 0) attacker_commander();
+    if (battle.cur_side == 0) {
+        if (battle.cur_unit == 0) attacker_commander();
         else attacker_other();
     } else {
-        if (cur_unit == 0) defender_commander();
+        if (battle.cur_unit == 0) defender_commander();
         else defender_other();
     }
     return 0;

@@ -6,8 +6,8 @@
 #include "battle/battle_state.h"
 #include "battle/unit_actions.h"
 #include "battle/war.h"
-#include "game/record_labels.h"
-#include "game/game_state.h"
+#include "tables/record_labels.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
@@ -15,15 +15,15 @@
 
 namespace {
 
-int16_t my_x() { return war_sides[cur_side].unit_x[cur_unit]; }
-int16_t my_y() { return war_sides[cur_side].unit_y[cur_unit]; }
+int16_t my_x() { return battle.war_sides[battle.cur_side].unit_x[battle.cur_unit]; }
+int16_t my_y() { return battle.war_sides[battle.cur_side].unit_y[battle.cur_unit]; }
 
 // Whether a unit other than the acting one, with soldiers, stands on (x, y).
 bool other_unit_on(int x, int y) {
     for (int side = 0; side < 2; ++side)
         for (int j = 0; j <= last_of(side); ++j) {
-            if (side == cur_side && j == cur_unit) continue;
-            const WarSide& s = war_sides[side];
+            if (side == battle.cur_side && j == battle.cur_unit) continue;
+            const WarSide& s = battle.war_sides[side];
             if (s.unit_x[j] == x && s.unit_y[j] == y && member_soldiers(side, j) > 0) return true;
         }
     return false;
@@ -33,8 +33,8 @@ bool other_unit_on(int x, int y) {
 // is_adjacent also records entry_side; the armies stand deployed by now, so nothing in this
 // war reads it again.
 bool retreat_target(int c) {
-    return countries[c].ruler == countries[war_sides[cur_side].country].ruler &&
-           is_adjacent(war_sides[1].country, c);
+    return game.countries[c].ruler == game.countries[battle.war_sides[battle.cur_side].country].ruler &&
+           is_adjacent(battle.war_sides[1].country, c);
 }
 
 bool blocks_player_fire(int code) {
@@ -62,7 +62,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
         con_printf("--%10s--", tr(terrain_names[code]));
         for (int side = 0; side < 2; ++side)
             for (int j = 0; j <= last_of(side); ++j) {
-                const WarSide& s = war_sides[side];
+                const WarSide& s = battle.war_sides[side];
                 if (s.unit_x[j] == cx && s.unit_y[j] == cy && member_soldiers(side, j) != 0) {
                     set_cursor(0, screen_rows);
                     const Busho& b = member_busho(side, j);
@@ -113,8 +113,8 @@ int16_t cmd_attack() {
     help_topic_set(HELP_BATTLE_ATTACK);
     int x = my_x(), y = my_y();
     int gun = 0;
-    if (war_sides[cur_side].ammo[cur_unit] != 0 &&
-        member_busho(cur_side, cur_unit).unit_type == UNIT_GUN) {
+    if (battle.war_sides[battle.cur_side].ammo[battle.cur_unit] != 0 &&
+        member_busho(battle.cur_side, battle.cur_unit).unit_type == UNIT_GUN) {
         con_print(tr(T_BATTLE_FIRE_GUNS));
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
@@ -123,7 +123,7 @@ int16_t cmd_attack() {
     }
     clear_text_area();
     con_print(tr(T_BATTLE_TARGET));
-    int enemy = 1 - cur_side;
+    int enemy = 1 - battle.cur_side;
     for (;;) {
         int16_t dx, dy;
         if (pick_square(x, y, &dx, &dy, gun)) return 1;
@@ -131,7 +131,7 @@ int16_t cmd_attack() {
         if (!on_grid(tx, ty)) continue;
         int target = -1;
         for (int j = 0; j <= last_of(enemy); ++j) {
-            const WarSide& s = war_sides[enemy];
+            const WarSide& s = battle.war_sides[enemy];
             if (s.unit_x[j] == tx && s.unit_y[j] == ty && member_soldiers(enemy, j) > 0) target = j;
         }
         if (target < 0) continue;
@@ -147,7 +147,7 @@ int16_t cmd_rumour() {
 }
 
 int16_t cmd_retreat() {
-    if (cur_unit != 0) return 1;
+    if (battle.cur_unit != 0) return 1;
     clear_text_area();
     con_print(tr(T_BATTLE_RETREAT_TO));
     help_topic_set(HELP_BATTLE_RETREAT);
@@ -167,18 +167,18 @@ int16_t cmd_retreat() {
         int16_t n = input_number(1, 30);
         if (n == -1) return 1;
         if (!retreat_target(n - 1)) continue;
-        winner = static_cast<int16_t>(1 - cur_side);
-        retreating = 1;
-        end_state = END_RETREAT;
-        retreat_to = static_cast<int16_t>(n - 1);
+        battle.winner = static_cast<int16_t>(1 - battle.cur_side);
+        battle.retreating = 1;
+        battle.end_state = END_RETREAT;
+        battle.retreat_to = static_cast<int16_t>(n - 1);
         return 0;
     }
 }
 
 int16_t cmd_hold_castle() {
-    if (battle_map != 0 || cur_unit != 0) return 1;
+    if (battle.battle_map != 0 || battle.cur_unit != 0) return 1;
     if (terrain_at(my_x(), my_y()) != TERRAIN_KEEP) return 1;
-    battle_map = 1;
+    battle.battle_map = 1;
     deploy_units();
     draw_battlefield();
     return 0;
@@ -189,9 +189,9 @@ void show_battle_info() {
     help_keys_set(HELP_KEYS_ANY);
     clear_text_area();
     for (int side = 0; side < 2; ++side) {
-        const WarSide& s = war_sides[side];
+        const WarSide& s = battle.war_sides[side];
         set_cursor(0, 4);
-        con_printf(tr(T_BATTLE_INFO_ARMY), side_names[side]);
+        con_printf(tr(T_BATTLE_INFO_ARMY), battle.side_names[side]);
         set_cursor(0, 6);
         con_printf(tr(T_BATTLE_INFO_TROOPS), side_soldiers(side));
         set_cursor(0, 7);
@@ -205,7 +205,7 @@ void show_battle_info() {
             const Busho& b = member_busho(side, j);
             int type = b.unit_type >= UNIT_CAVALRY && b.unit_type <= UNIT_GUN ? b.unit_type : UNIT_FOOT;
             set_cursor(0, 4);
-            con_printf(tr(T_BATTLE_INFO_UNIT), side_names[side], tr(unit_type_names[type]));
+            con_printf(tr(T_BATTLE_INFO_UNIT), battle.side_names[side], tr(unit_type_names[type]));
             set_cursor(0, 5);
             con_printf("%s", name_text(b.name).s);
             set_cursor(0, 6);
@@ -229,7 +229,8 @@ int16_t player_battle_turn() {
     set_cursor(0, 4);
     con_print(tr(T_BATTLE_MENU));
     int hold = 0;
-    if (battle_map == 0 && cur_side == 1 && cur_unit == 0 && terrain_at(x, y) == TERRAIN_KEEP) {
+    if (battle.battle_map == 0 && battle.cur_side == 1 && battle.cur_unit == 0 &&
+        terrain_at(x, y) == TERRAIN_KEEP) {
         con_print(tr(T_BATTLE_MENU_HOLD));
         hold = 1;
     }
@@ -241,8 +242,8 @@ int16_t player_battle_turn() {
     }
     highlight_square(x, y);
     switch (k) {
-        case -2: hand_over_side(cur_side); return 1;  // the computer's turn takes this unit
-        case -3: end_phase_for_side(cur_side); return 0;  // this unit waits, and the rest
+        case -2: hand_over_side(battle.cur_side); return 1;  // the computer's turn takes this unit
+        case -3: end_phase_for_side(battle.cur_side); return 0;  // this unit waits, and the rest
         case 1: return cmd_move();
         case 2: return cmd_attack();
         case 3: return cmd_rumour();

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "frame/screen.h"
@@ -31,7 +31,7 @@ void draw_terrain_cell(int x, int y) {
 }
 
 void draw_unit(int side, int j) {
-    const WarSide& s = war_sides[side];
+    const WarSide& s = battle.war_sides[side];
     int x = s.unit_x[j], y = s.unit_y[j];
     if (!on_grid(x, y)) return;
     int type = member_busho(side, j).unit_type;
@@ -54,23 +54,23 @@ void draw_battlefield() {
     for (int y = 0; y < MAP_H; ++y)
         for (int x = 0; x < MAP_W; ++x) draw_terrain_cell(x, y);
     for (int side = 0; side < 2; ++side)
-        for (int j = 0; j <= war_sides[side].last_member && j < WAR_MEMBERS; ++j)
+        for (int j = 0; j <= battle.war_sides[side].last_member && j < WAR_MEMBERS; ++j)
             if (member_soldiers(side, j) > 0) draw_unit(side, j);
 }
 
 void draw_battle_header() {
-    int d = war_sides[1].country;
-    int t = time_of_day >= 0 && time_of_day < 3 ? time_of_day : 0;
+    int d = battle.war_sides[1].country;
+    int t = battle.time_of_day >= 0 && battle.time_of_day < 3 ? battle.time_of_day : 0;
     set_cursor(42, 0);
-    con_printf(tr(T_BATTLE_HEADER), d + 1, country_name(d).s, battle_day, tr(time_names[t]));
+    con_printf(tr(T_BATTLE_HEADER), d + 1, country_name(d).s, battle.battle_day, tr(time_names[t]));
     for (int side = 0; side < 2; ++side) {
         // Each army's name has twenty columns, the defender's the screen's last eighteen: a
         // clan name too long for them (in a language whose word for army is long) takes the
         // short form rather than run into the other army or off the row.
         char label[64];
         const int room = side == 0 ? 20 : SCREEN_COLS - 62;
-        if (std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE), side_names[side]) > room)
-            std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE_SHORT), side_names[side]);
+        if (std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE), battle.side_names[side]) > room)
+            std::snprintf(label, sizeof label, tr(T_BATTLE_SIDE_SHORT), battle.side_names[side]);
         set_cursor(42 + 20 * side, 1);
         con_print(label);
         mark_side_label(side, 42 + 20 * side, 1);

@@ -5,7 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -16,9 +16,9 @@ bool handed_over[2] = {};
 // acts once a phase, so the mark lapses by itself when the phase is over.
 int ended_phase[2] = {-1, -1};
 
-int phase_now() { return battle_day * 3 + time_of_day; }
+int phase_now() { return battle.battle_day * 3 + battle.time_of_day; }
 
-void note_side(TextId format, int side) { history_add_textf(tr(format), side_names[side]); }
+void note_side(TextId format, int side) { history_add_textf(tr(format), battle.side_names[side]); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void battle_handover_start() {
     }
     if (battle_ai_both_sides) return;
     for (int side = 0; side < 2; ++side)
-        if (countries[war_sides[side].country].is_player != 0) {
+        if (game.countries[battle.war_sides[side].country].is_player != 0) {
             history_add_text(tr(T_BATTLE_HANDOVER_KEYS));
             return;
         }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 BattleState battle;
@@ -19,10 +19,10 @@ int16_t battle_ai_both_sides = 0;
 
 Busho& member_busho(int side, int j) {
     static Busho nobody;
-    const WarSide& s = war_sides[side & 1];
+    const WarSide& s = battle.war_sides[side & 1];
     if (j >= 0 && j < WAR_MEMBERS) {
         int b = s.members[j];
-        if (b >= 0 && b < BUSHO_MAX) return bushos[b];
+        if (b >= 0 && b < BUSHO_MAX) return game.bushos[b];
     }
     std::memset(&nobody, 0, sizeof nobody);
     nobody.country = COUNTRY_NONE;
@@ -33,9 +33,9 @@ int16_t member_soldiers(int side, int j) { return member_busho(side, j).soldiers
 
 int16_t side_soldiers(int side) {
     int16_t sum = 0;
-    for (int j = 0; j <= war_sides[side].last_member && j < WAR_MEMBERS; ++j)
+    for (int j = 0; j <= battle.war_sides[side].last_member && j < WAR_MEMBERS; ++j)
         sum = static_cast<int16_t>(sum + member_soldiers(side, j));
     return sum;
 }
 
-int16_t terrain_at(int x, int y) { return battle_grid[battle_map & 1][x][y]; }
+int16_t terrain_at(int x, int y) { return battle.battle_grid[battle.battle_map & 1][x][y]; }

@@ -57,22 +57,9 @@ struct BattleState {
 
 extern BattleState battle;
 
-inline WarSide (&war_sides)[2] = battle.war_sides;
-inline int16_t& cur_side = battle.cur_side;
-inline int16_t& cur_unit = battle.cur_unit;
-inline int16_t& battle_map = battle.battle_map;
-inline int8_t (&battle_grid)[2][MAP_W][MAP_H] = battle.battle_grid;
-inline int16_t& battle_day = battle.battle_day;
-inline int16_t& time_of_day = battle.time_of_day;
-inline int16_t& winner = battle.winner;
-inline int16_t& end_state = battle.end_state;
-inline int16_t& retreating = battle.retreating;
-inline int16_t& retreat_to = battle.retreat_to;
-inline char (&side_names)[2][20] = battle.side_names;
-
 // The last member slot of a side, kept inside the table however large last_member is.
 inline int last_of(int side) {
-    int last = war_sides[side].last_member;
+    int last = battle.war_sides[side].last_member;
     return last < WAR_MEMBERS ? last : WAR_MEMBERS - 1;
 }
 extern const TextId time_names[3];  // tr() gives the words

@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -35,7 +35,7 @@ void set_message(char* msg, int cap, const char* text) {
 
 // Whether one of members 0..upto-1 of the side stands on (x, y).
 bool stands_on(int side, int upto, int x, int y) {
-    const WarSide& s = war_sides[side];
+    const WarSide& s = battle.war_sides[side];
     for (int j = 0; j < upto && j < WAR_MEMBERS; ++j)
         if (s.unit_x[j] == x && s.unit_y[j] == y) return true;
     return false;
@@ -89,7 +89,7 @@ void place(WarSide& s, int k, int x, int y) {
 }
 
 void deploy_defender_commander() {
-    WarSide& d = war_sides[1];
+    WarSide& d = battle.war_sides[1];
     bool found = false;
     for (int x = 0; x < MAP_W; ++x)
         for (int y = 0; y < MAP_H; ++y)
@@ -104,7 +104,7 @@ void deploy_defender_commander() {
 }
 
 void deploy_defender_others() {
-    WarSide& d = war_sides[1];
+    WarSide& d = battle.war_sides[1];
     // marks[ring][dx + 1][dy + 1]: the offsets tried so far in this deployment.
     bool marks[4][3][3] = {};
     int last = d.last_member < WAR_MEMBERS ? d.last_member : WAR_MEMBERS - 1;
@@ -139,25 +139,25 @@ void deploy_defender_others() {
 }
 
 void deploy_attackers() {
-    WarSide& a = war_sides[0];
-    int defenders = war_sides[1].last_member + 1;
+    WarSide& a = battle.war_sides[0];
+    int defenders = battle.war_sides[1].last_member + 1;
     if (defenders > WAR_MEMBERS) defenders = WAR_MEMBERS;
     int last = a.last_member < WAR_MEMBERS ? a.last_member : WAR_MEMBERS - 1;
     for (int k = 0; k <= last; ++k) {
         // The entry band: columns x0..x0+w-1, rows y0..y0+h-1.
         int x0, w, y0, h;
-        if (battle_map == 1) {
+        if (battle.battle_map == 1) {
             x0 = 0, w = 2, y0 = 0, h = 8;
-        } else if (entry_side == 'N') {
+        } else if (game.entry_side == 'N') {
             x0 = 0, w = 16, y0 = 0, h = 2;
-        } else if (entry_side == 'S') {
+        } else if (game.entry_side == 'S') {
             x0 = 0, w = 16, y0 = 6, h = 2;
-        } else if (entry_side == 'E') {
+        } else if (game.entry_side == 'E') {
             x0 = 14, w = 2, y0 = 0, h = 8;
-        } else if (entry_side == 'W') {
+        } else if (game.entry_side == 'W') {
             x0 = 0, w = 2, y0 = 0, h = 8;
         } else {
-            con_printf(tr(T_NEIGHBOUR_DATA_ERROR), entry_side);
+            con_printf(tr(T_NEIGHBOUR_DATA_ERROR), game.entry_side);
             show_cursor();
             end_program(255);
         }
@@ -216,10 +216,10 @@ int16_t check_battlefield_file(char* msg, int cap) {
 }
 
 void set_battle_maps(const unsigned char* bytes) {
-    const unsigned char* p = bytes + static_cast<size_t>(BATTLEFIELD_RECORD) * war_sides[1].country;
+    const unsigned char* p = bytes + static_cast<size_t>(BATTLEFIELD_RECORD) * battle.war_sides[1].country;
     for (int m = 0; m < 2; ++m)
         for (int y = 0; y < MAP_H; ++y)
-            for (int x = 0; x < MAP_W; ++x) battle_grid[m][x][y] = static_cast<int8_t>(*p++);
+            for (int x = 0; x < MAP_W; ++x) battle.battle_grid[m][x][y] = static_cast<int8_t>(*p++);
 }
 
 int16_t keep_battlefield_file(char* msg, int cap) {
@@ -234,13 +234,13 @@ void load_battle_maps() {
     // checked now: a broken map would put units on codes no rule knows.
     char msg[160];
     if (!bytes_kept && !check_battlefield_file(msg, sizeof msg)) battlefield_failure(msg);
-    int c = war_sides[1].country;
+    int c = battle.war_sides[1].country;
     if (c < 0 || c >= COUNTRY_COUNT) battlefield_failure(tr(T_MAP_MISSING));
     set_battle_maps(bytes_kept ? kept_bytes : file_bytes);
 }
 
 void deploy_units() {
-    if (war_sides[1].last_member >= 0) {
+    if (battle.war_sides[1].last_member >= 0) {
         deploy_defender_commander();
         deploy_defender_others();
     }

@@ -16,22 +16,22 @@ int8_t served_before[BUSHO_MAX] = {};
 
 // The player whose clan a general serves now, 0 for none.
 int8_t served_player(int i) {
-    int c = bushos[i].country;
+    int c = game.bushos[i].country;
     if (c < 0 || c >= COUNTRY_COUNT) return 0;
-    int p = countries[c].is_player;
+    int p = game.countries[c].is_player;
     return static_cast<int8_t>(p > 0 && p <= PLAYERS_MAX ? p : 0);
 }
 
 int16_t held_by(int p) {
     int16_t n = 0;
-    for (const Country& c : countries)
+    for (const Country& c : game.countries)
         if (c.is_player == p) ++n;
     return n;
 }
 
 // The current year's row, or nullptr outside the years kept.
 CampaignYear* this_year() {
-    int i = year - campaign.start_year;
+    int i = game.year - campaign.start_year;
     if (i < 0 || i >= CAMPAIGN_YEARS || i >= campaign.years) return nullptr;
     return campaign.table[i];
 }
@@ -40,8 +40,8 @@ CampaignYear* this_year() {
 
 void campaign_begin(bool loaded) {
     std::memset(campaign.table, 0, sizeof campaign.table);
-    campaign.start_year = year;
-    campaign.start_month = month;
+    campaign.start_year = game.year;
+    campaign.start_month = game.month;
     campaign.loaded = loaded ? 1 : 0;
     campaign.years = 0;
     war_pending = false;
@@ -49,24 +49,24 @@ void campaign_begin(bool loaded) {
 }
 
 void campaign_note_now() {
-    if (computer_only_play || campaign.start_year == 0) return;
-    int now = year - campaign.start_year;
+    if (game.computer_only_play || campaign.start_year == 0) return;
+    int now = game.year - campaign.start_year;
     if (now < 0) return;
     if (now >= CAMPAIGN_YEARS) now = CAMPAIGN_YEARS - 1;
     // The years since the last note passed without a war: the countries stood as they stand.
     for (int y = campaign.years; y <= now; ++y)
         for (int p = 1; p <= PLAYERS_MAX; ++p) campaign.table[y][p].held = held_by(p);
     if (campaign.years <= now) campaign.years = static_cast<int16_t>(now + 1);
-    if (year - campaign.start_year < CAMPAIGN_YEARS)
+    if (game.year - campaign.start_year < CAMPAIGN_YEARS)
         for (int p = 1; p <= PLAYERS_MAX; ++p) campaign.table[now][p].held = held_by(p);
 }
 
 void campaign_war_starts() {
-    if (computer_only_play || campaign.start_year == 0) return;
+    if (game.computer_only_play || campaign.start_year == 0) return;
     campaign_note_now();
     for (int side = 0; side < 2; ++side) {
-        int c = war_sides[side].country;
-        side_player[side] = c >= 0 && c < COUNTRY_COUNT ? countries[c].is_player : 0;
+        int c = battle.war_sides[side].country;
+        side_player[side] = c >= 0 && c < COUNTRY_COUNT ? game.countries[c].is_player : 0;
     }
     for (int i = 0; i < BUSHO_MAX; ++i) served_before[i] = served_player(i);
     war_pending = true;
@@ -82,7 +82,7 @@ void campaign_war_ends() {
         int p = side_player[side];
         if (p <= 0 || p > PLAYERS_MAX) continue;
         ++row[p].wars;
-        if (winner == side) ++row[p].won;
+        if (battle.winner == side) ++row[p].won;
     }
     for (int i = 0; i < BUSHO_MAX; ++i) {
         int before = served_before[i], now = served_player(i);

@@ -11,7 +11,7 @@
 #include "files/safe_write.h"
 #include "frame/sjis.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 const char* campaign_summary_path = nullptr;
@@ -76,13 +76,13 @@ int campaign_summary_csv(char* out, int cap) {
 }
 
 void campaign_summary_at_end() {
-    if (computer_only_play || campaign.start_year == 0) return;
+    if (game.computer_only_play || campaign.start_year == 0) return;
     campaign_war_ends();
     campaign_note_now();
     history_add_text(tr(T_SUMMARY_TITLE));
-    int months = (year - campaign.start_year) * 12 + (month - campaign.start_month);
-    history_add_textf(tr(T_SUMMARY_YEARS), campaign.start_year, campaign.start_month, year, month, months / 12,
-                      months % 12);
+    int months = (game.year - campaign.start_year) * 12 + (game.month - campaign.start_month);
+    history_add_textf(tr(T_SUMMARY_YEARS), campaign.start_year, campaign.start_month, game.year, game.month,
+                      months / 12, months % 12);
     if (campaign.loaded) history_add_textf(tr(T_SUMMARY_FROM_LOAD), campaign.start_year, campaign.start_month);
     for (int p = 1; p <= game.players && p <= PLAYERS_MAX; ++p) summarise_player(p);
     if (campaign_summary_path) write_csv();

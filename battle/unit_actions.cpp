@@ -5,7 +5,7 @@
 
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -23,7 +23,7 @@ constexpr double DAMAGE_DIVISOR = 20.0;
 // A unit's fighting strength; training times morale below 0 counts as no strength at all
 // rather than a square root of a negative number.
 double strength(int side, const Busho& b) {
-    double drill = b.training * war_sides[side].morale;
+    double drill = b.training * battle.war_sides[side].morale;
     double s = b.soldiers * b.combat * std::sqrt(drill > 0.0 ? drill : 0.0);
     return s > 0.0 ? s : 0.0;
 }
@@ -36,7 +36,7 @@ int16_t after_loss(int16_t soldiers, double damage) {
 
 void report_capture(const Busho& b) {
     con_printf(tr(T_CAPTURED), name_text(b.name).s);
-    if (sound_on) {
+    if (game.sound_on) {
         beep(3623, 2);
         beep(4065, 2);
         beep(4561, 4);
@@ -47,52 +47,52 @@ void report_capture(const Busho& b) {
 }  // namespace
 
 void move_unit(int dx, int dy) {
-    WarSide& s = war_sides[cur_side];
-    int x = s.unit_x[cur_unit], y = s.unit_y[cur_unit];
+    WarSide& s = battle.war_sides[battle.cur_side];
+    int x = s.unit_x[battle.cur_unit], y = s.unit_y[battle.cur_unit];
     int nx = x + dx, ny = y + dy;
     if (!on_grid(nx, ny)) return;
     if (terrain_at(nx, ny) == TERRAIN_GATE) {
-        int guard = member_busho(1 - cur_side, 0).training + 10;
+        int guard = member_busho(1 - battle.cur_side, 0).training + 10;
         int v = game_rand() % (guard > 0 ? guard : 1);
         int u = game_rand() % 500;
         set_cursor(0, screen_rows - 1);
-        if (u > v || cur_side == 1) {
-            battle_grid[battle_map & 1][nx][ny] = TERRAIN_PLAIN;
+        if (u > v || battle.cur_side == 1) {
+            battle.battle_grid[battle.battle_map & 1][nx][ny] = TERRAIN_PLAIN;
             draw_terrain_cell(nx, ny);
             set_cursor(0, screen_rows - 1);
             con_print(tr(T_GATE_OPENS));
-            if (sound_on) beep(2417, 2);
+            if (game.sound_on) beep(2417, 2);
         } else {
             con_print(tr(T_GATE_HOLDS));
-            if (sound_on) beep(4065, 2);
+            if (game.sound_on) beep(4065, 2);
         }
         wait_message();
         return;
     }
-    s.prev_x[cur_unit] = static_cast<int16_t>(x);
-    s.prev_y[cur_unit] = static_cast<int16_t>(y);
+    s.prev_x[battle.cur_unit] = static_cast<int16_t>(x);
+    s.prev_y[battle.cur_unit] = static_cast<int16_t>(y);
     draw_terrain_cell(x, y);
-    s.unit_x[cur_unit] = static_cast<int16_t>(nx);
-    s.unit_y[cur_unit] = static_cast<int16_t>(ny);
-    draw_unit(cur_side, cur_unit);
-    if (sound_on) beep(3623, 1);
+    s.unit_x[battle.cur_unit] = static_cast<int16_t>(nx);
+    s.unit_y[battle.cur_unit] = static_cast<int16_t>(ny);
+    draw_unit(battle.cur_side, battle.cur_unit);
+    if (game.sound_on) beep(3623, 1);
 }
 
 void resolve_attack(int a, int gun) {
-    int me = cur_side, enemy = 1 - cur_side;
-    WarSide& ms = war_sides[me];
-    const WarSide& es = war_sides[enemy];
-    Busho& att = member_busho(me, cur_unit);
+    int me = battle.cur_side, enemy = 1 - battle.cur_side;
+    WarSide& ms = battle.war_sides[me];
+    const WarSide& es = battle.war_sides[enemy];
+    Busho& att = member_busho(me, battle.cur_unit);
     Busho& tgt = member_busho(enemy, a);
-    int ax = ms.unit_x[cur_unit], ay = ms.unit_y[cur_unit];
+    int ax = ms.unit_x[battle.cur_unit], ay = ms.unit_y[battle.cur_unit];
     int tx = es.unit_x[a], ty = es.unit_y[a];
     int dx = tx - ax, dy = ty - ay;
 
     for (int i = 0; i < 8; ++i) {
         highlight_square(tx, ty);
-        if (sound_on) beep(3046, 1);
+        if (game.sound_on) beep(3046, 1);
         highlight_square(ax, ay);
-        if (sound_on) beep(4561, 1);
+        if (game.sound_on) beep(4561, 1);
         else wait_ticks(3);
     }
 
@@ -104,10 +104,10 @@ void resolve_attack(int a, int gun) {
     if (t_code == TERRAIN_KEEP) f = KEEP_FACTOR;
     if (gun) {
         f *= GUN_FACTOR;
-        --ms.ammo[cur_unit];
+        --ms.ammo[battle.cur_unit];
     }
     if (tgt.unit_type == UNIT_FOOT) f *= FOOT_TARGET_FACTOR;
-    if (att.unit_type == UNIT_FOOT && time_of_day == 2 && game_rand() % 300 < att.combat)
+    if (att.unit_type == UNIT_FOOT && battle.time_of_day == 2 && game_rand() % 300 < att.combat)
         f *= NIGHT_RAID_FACTOR;
 
     double r = a_code == TERRAIN_KEEP ? KEEP_FACTOR : 1.0;
@@ -127,7 +127,7 @@ void resolve_attack(int a, int gun) {
     if (gun) con_print(tr(T_GUNFIRE));
     con_printf("%s:%4d\n--> %s:%4d", name_text(att.name).s, att.soldiers, name_text(tgt.name).s,
                tgt.soldiers);
-    if (sound_on)
+    if (game.sound_on)
         for (int i = 0; i < 3; ++i) {
             beep(3046, 2);
             wait_ticks(3);
@@ -137,7 +137,7 @@ void resolve_attack(int a, int gun) {
     if (a_code == TERRAIN_TOWN || t_code == TERRAIN_TOWN) {
         con_print(tr(T_TOWN_TURMOIL));
         wait_message();
-        Country& c = countries[war_sides[1].country];
+        Country& c = game.countries[battle.war_sides[1].country];
         c.town = static_cast<int16_t>(c.town * 0.9);
     }
 
@@ -150,28 +150,28 @@ void resolve_attack(int a, int gun) {
     }
 
     if (member_soldiers(1, 0) == 0) {
-        winner = 0;
-        end_state = END_COMMANDER_KILLED;
+        battle.winner = 0;
+        battle.end_state = END_COMMANDER_KILLED;
     }
     if (member_soldiers(0, 0) == 0) {
-        winner = 1;
-        end_state = END_COMMANDER_KILLED;
+        battle.winner = 1;
+        battle.end_state = END_COMMANDER_KILLED;
     }
 }
 
 void spread_rumour() {
-    int me = cur_side, enemy = 1 - cur_side;
-    if (game_rand() % 200 < member_busho(me, cur_unit).politics) {
-        con_printf(tr(T_MORALE_FALLS), side_names[enemy]);
-        war_sides[enemy].morale *= 0.9;
-        if (sound_on) {
+    int me = battle.cur_side, enemy = 1 - battle.cur_side;
+    if (game_rand() % 200 < member_busho(me, battle.cur_unit).politics) {
+        con_printf(tr(T_MORALE_FALLS), battle.side_names[enemy]);
+        battle.war_sides[enemy].morale *= 0.9;
+        if (game.sound_on) {
             beep(2714, 2);
             beep(2714, 2);
         }
     } else {
-        con_printf(tr(T_MORALE_FELL), side_names[me]);
-        war_sides[me].morale *= 0.9;
-        if (sound_on) {
+        con_printf(tr(T_MORALE_FELL), battle.side_names[me]);
+        battle.war_sides[me].morale *= 0.9;
+        if (game.sound_on) {
             beep(4561, 2);
             beep(4561, 2);
         }

@@ -3,7 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/campaign_summary.h"
 #include "battle/war.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"
@@ -16,26 +16,26 @@ namespace {
 constexpr int16_t RICE_MAX = 999;
 
 void withdraw_loser(int loser, int home_of_winner) {
-    WarSide& s = war_sides[loser];
+    WarSide& s = battle.war_sides[loser];
     bool daimyo_led = s.last_member >= 0 && member_busho(loser, 0).rank == RANK_DAIMYO;
     for (int j = 0; j <= last_of(loser); ++j) {
         Busho& b = member_busho(loser, j);
-        b.country = static_cast<int16_t>(b.soldiers > 0 ? retreat_to : home_of_winner);
+        b.country = static_cast<int16_t>(b.soldiers > 0 ? battle.retreat_to : home_of_winner);
     }
     s.last_member = -1;
     if (daimyo_led) {
         // The daimyo takes the seat of the castle lord where he withdraws.
         for (int i = 0; i < BUSHO_MAX; ++i)
-            if (bushos[i].rank == RANK_LORD && bushos[i].country == retreat_to) {
-                bushos[i].rank = RANK_GENERAL;
+            if (game.bushos[i].rank == RANK_LORD && game.bushos[i].country == battle.retreat_to) {
+                game.bushos[i].rank = RANK_GENERAL;
                 break;
             }
     }
 }
 
 void store_provisions(int d) {
-    int rice = war_sides[0].provisions + war_sides[1].provisions;
-    countries[d].rice = static_cast<int16_t>(rice > RICE_MAX ? RICE_MAX : rice);
+    int rice = battle.war_sides[0].provisions + battle.war_sides[1].provisions;
+    game.countries[d].rice = static_cast<int16_t>(rice > RICE_MAX ? RICE_MAX : rice);
 }
 
 // The army's member, other than its commander, who is a daimyo, or -1. A country is led
@@ -51,7 +51,7 @@ int daimyo_behind_commander() {
 
 bool any_player_left() {
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        if (countries[c].is_player != 0) return true;
+        if (game.countries[c].is_player != 0) return true;
     return false;
 }
 
@@ -68,7 +68,7 @@ void show_fall(int player, int head) {
 }
 
 bool rules_a_country(int b) {
-    for (const Country& c : countries)
+    for (const Country& c : game.countries)
         if (c.ruler == b) return true;
     return false;
 }
@@ -78,12 +78,12 @@ bool rules_a_country(int b) {
 // is beaten and captured, he takes his rank back first, so that his clan falls with him rather
 // than a commander who rules nothing, while the clan's real head would serve the winner.
 void return_lent_rank() {
-    if (war_sides[0].last_member < 1 || war_sides[0].members[0] < 0) return;
+    if (battle.war_sides[0].last_member < 1 || battle.war_sides[0].members[0] < 0) return;
     Busho& commander = member_busho(0, 0);
-    if (commander.rank != RANK_DAIMYO || rules_a_country(war_sides[0].members[0])) return;
+    if (commander.rank != RANK_DAIMYO || rules_a_country(battle.war_sides[0].members[0])) return;
     for (int j = 1; j <= last_of(0); ++j) {
         Busho& m = member_busho(0, j);
-        if (m.rank == RANK_DAIMYO || !rules_a_country(war_sides[0].members[j])) continue;
+        if (m.rank == RANK_DAIMYO || !rules_a_country(battle.war_sides[0].members[j])) continue;
         commander.rank = m.rank;
         m.rank = RANK_DAIMYO;
         return;
@@ -102,18 +102,18 @@ PlayerHeads player_heads() {
 }
 
 int single_ruler() {
-    int16_t r = countries[0].ruler;
+    int16_t r = game.countries[0].ruler;
     for (int c = 1; c < COUNTRY_COUNT; ++c)
-        if (countries[c].ruler != r) return -1;
+        if (game.countries[c].ruler != r) return -1;
     return r;
 }
 
 }  // namespace
 
 void apply_war_result() {
-    int w = winner == 0 ? 0 : 1;
+    int w = battle.winner == 0 ? 0 : 1;
     int loser = 1 - w;
-    int a = war_sides[0].country, d = war_sides[1].country;
+    int a = battle.war_sides[0].country, d = battle.war_sides[1].country;
     int home_of_winner = w == 0 ? a : d;
     int destroyed = -1;
 
@@ -121,14 +121,14 @@ void apply_war_result() {
     // Who falls is told by the players' clans, not by the country fought over: a daimyo may
     // sit in a country of another clan, and his clan falls with him there.
     PlayerHeads before = player_heads();
-    if (retreating == 1) withdraw_loser(loser, home_of_winner);
+    if (battle.retreating == 1) withdraw_loser(loser, home_of_winner);
 
     if (w == 0) {
         store_provisions(d);
         for (int i = 0; i < BUSHO_MAX; ++i)
-            if (bushos[i].country == d) {
-                if (bushos[i].rank == RANK_DAIMYO) destroyed = i;
-                bushos[i].rank = RANK_GENERAL;
+            if (game.bushos[i].country == d) {
+                if (game.bushos[i].rank == RANK_DAIMYO) destroyed = i;
+                game.bushos[i].rank = RANK_GENERAL;
             }
         clear_text_area();
         int marching_daimyo = daimyo_behind_commander();
@@ -143,13 +143,13 @@ void apply_war_result() {
             }
         }
         clear_text_area();
-        countries[d].ruler = countries[a].ruler;
-        countries[d].is_player = countries[a].is_player;
+        game.countries[d].ruler = game.countries[a].ruler;
+        game.countries[d].is_player = game.countries[a].is_player;
     } else {
         store_provisions(d);
         for (int j = 0; j <= last_of(0); ++j) {
             Busho& b = member_busho(0, j);
-            if (b.rank == RANK_DAIMYO) destroyed = war_sides[0].members[j];
+            if (b.rank == RANK_DAIMYO) destroyed = battle.war_sides[0].members[j];
             b.rank = RANK_GENERAL;
             b.country = static_cast<int16_t>(d);
         }
@@ -158,7 +158,7 @@ void apply_war_result() {
     if (destroyed != -1) {
         clear_text_area();
         con_printf(tr(T_CLAN_DESTROYED), busho_name(destroyed).s);
-        if (sound_on) {
+        if (game.sound_on) {
             beep(3046, 1);
             beep(3419, 1);
             beep(3623, 1);
@@ -167,11 +167,11 @@ void apply_war_result() {
         }
         wait_message();
         for (int c = 0; c < COUNTRY_COUNT; ++c)
-            if (countries[c].ruler == destroyed) {
-                countries[c].ruler = countries[home_of_winner].ruler;
-                countries[c].is_player = countries[home_of_winner].is_player;
+            if (game.countries[c].ruler == destroyed) {
+                game.countries[c].ruler = game.countries[home_of_winner].ruler;
+                game.countries[c].is_player = game.countries[home_of_winner].is_player;
             }
-        bushos[destroyed].country = COUNTRY_EXILED;
+        game.bushos[destroyed].country = COUNTRY_EXILED;
     }
 
     // A player who has lost his last country is out, and the fallen clan is named by its head,
@@ -198,8 +198,8 @@ void apply_war_result() {
     }
 
     // Computer-only play has no player clan to lose.
-    if (computer_only_play || players_left) return;
-    game_over(last_fallen != 0 ? before.head[last_fallen] : war_sides[loser].members[0]);
+    if (game.computer_only_play || players_left) return;
+    game_over(last_fallen != 0 ? before.head[last_fallen] : battle.war_sides[loser].members[0]);
 }
 
 void (*unification_report)() = nullptr;
@@ -212,8 +212,8 @@ void unification_ending(int b) {
     }
     clear_plane();
     set_cursor(0, 0);
-    con_printf(tr(T_UNITED_DATE), year, month);
-    int16_t uniting_player = countries[0].is_player;
+    con_printf(tr(T_UNITED_DATE), game.year, game.month);
+    int16_t uniting_player = game.countries[0].is_player;
     if (game.players > 1 && uniting_player != 0)
         con_printf(tr(T_PLAYER_N_UNITED), uniting_player, busho_name(b).s);
     else
@@ -235,7 +235,7 @@ void unification_ending(int b) {
 void game_over(int b) {
     clear_plane();
     set_cursor(20, 5);
-    con_printf(tr(T_PLAYER_DESTROYED), year, busho_name(b).s);
+    con_printf(tr(T_PLAYER_DESTROYED), game.year, busho_name(b).s);
     set_cursor(25, 7);
     con_print(tr(T_GAME_OVER));
     campaign_summary_at_end();

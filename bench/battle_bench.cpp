@@ -7,20 +7,20 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "bench/bench_world.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 
 bool has_daimyo(int c) {
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c && bushos[i].rank == RANK_DAIMYO) return true;
+        if (game.bushos[i].country == c && game.bushos[i].rank == RANK_DAIMYO) return true;
     return false;
 }
 
 int neighbour(int c, int k) {
-    const char* n = countries[c].neighbors;
+    const char* n = game.countries[c].neighbors;
     if (n[2 * k] < '0' || n[2 * k] > '9') return -1;
-    return neighbor_at(countries[c], k);
+    return neighbor_at(game.countries[c], k);
 }
 
 // A war the launcher could start: neighbours of two clans, and no daimyo on either side, so
@@ -31,7 +31,7 @@ bool pick_war(int* attacker, int* defender) {
         for (int k = 0; k < 10; ++k) {
             int d = neighbour(a, k);
             if (d < 0 || d >= COUNTRY_COUNT) break;
-            if (countries[d].ruler == countries[a].ruler || has_daimyo(d)) continue;
+            if (game.countries[d].ruler == game.countries[a].ruler || has_daimyo(d)) continue;
             if (count_busho(a) < 2 || count_busho(d) < 2) continue;
             *attacker = a;
             *defender = d;
@@ -42,20 +42,20 @@ bool pick_war(int* attacker, int* defender) {
 }
 
 void fill_side(int side, int c) {
-    WarSide& s = war_sides[side];
+    WarSide& s = battle.war_sides[side];
     s.country = static_cast<int16_t>(c);
     s.provisions = 200;
     int n = 0;
     int lord = find_castle_lord(c);
     if (lord >= 0) s.members[n++] = static_cast<int16_t>(lord);
     for (int i = 0; i < BUSHO_MAX && n < WAR_MEMBERS; ++i)
-        if (bushos[i].country == c && i != lord && bushos[i].soldiers > 0)
+        if (game.bushos[i].country == c && i != lord && game.bushos[i].soldiers > 0)
             s.members[n++] = static_cast<int16_t>(i);
     s.last_member = static_cast<int16_t>(n - 1);
     for (int j = n; j < WAR_MEMBERS; ++j) s.members[j] = -1;
     // Rested generals: a commander whose action points a war uses up cannot command, and the
     // war would end before its first day.
-    for (int j = 0; j < n; ++j) bushos[s.members[j]].action = 500;
+    for (int j = 0; j < n; ++j) game.bushos[s.members[j]].action = 500;
 }
 
 // Measures one war fought on the battlefield from deployment to the after-war step, both
@@ -72,14 +72,14 @@ void BM_InteractiveBattle(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench_restore_state();
-        countries[d].is_player = 1;  // a player's country makes the war a battle
+        game.countries[d].is_player = 1;  // a player's country makes the war a battle
         fill_side(0, a);
         fill_side(1, d);
         is_adjacent(a, d);  // records entry_side, the side the attackers deploy on
         game_srand(42);
         state.ResumeTiming();
         fight_war();
-        days += battle_day;
+        days += battle.battle_day;
     }
     battle_ai_both_sides = 0;
     bench_restore_state();

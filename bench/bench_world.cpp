@@ -9,8 +9,8 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "frame/plane.h"
@@ -41,36 +41,36 @@ void bench_open_world() {
     }
     preload_pictures();
     init_game_values();
-    message_delay = 10;
+    game.message_delay = 10;
     // A computer-only game: nobody's clan can end it, and no war waits for keys.
     autoplay_years = 10000;
-    computer_only_play = true;
+    game.computer_only_play = true;
     unification_report = autoplay_unified;
-    for (Country& c : countries) {
+    for (Country& c : game.countries) {
         c.is_player = 0;
         c.control = 1;
     }
-    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     clear_plane();
     bench_save_state();
 }
 
 void bench_save_state() {
-    std::memcpy(saved.countries, countries, sizeof countries);
-    std::memcpy(saved.bushos, bushos, sizeof bushos);
-    std::memcpy(saved.turn_order, turn_order, sizeof turn_order);
-    saved.year = year;
-    saved.month = month;
-    saved.rice_rate = rice_rate;
-    saved.soldier_rate = soldier_rate;
+    std::memcpy(saved.countries, game.countries, sizeof game.countries);
+    std::memcpy(saved.bushos, game.bushos, sizeof game.bushos);
+    std::memcpy(saved.turn_order, game.turn_order, sizeof game.turn_order);
+    saved.year = game.year;
+    saved.month = game.month;
+    saved.rice_rate = game.rice_rate;
+    saved.soldier_rate = game.soldier_rate;
 }
 
 void bench_restore_state() {
-    std::memcpy(countries, saved.countries, sizeof countries);
-    std::memcpy(bushos, saved.bushos, sizeof bushos);
-    std::memcpy(turn_order, saved.turn_order, sizeof turn_order);
-    year = saved.year;
-    month = saved.month;
-    rice_rate = saved.rice_rate;
-    soldier_rate = saved.soldier_rate;
+    std::memcpy(game.countries, saved.countries, sizeof game.countries);
+    std::memcpy(game.bushos, saved.bushos, sizeof game.bushos);
+    std::memcpy(game.turn_order, saved.turn_order, sizeof game.turn_order);
+    game.year = saved.year;
+    game.month = saved.month;
+    game.rice_rate = saved.rice_rate;
+    game.soldier_rate = saved.soldier_rate;
 }

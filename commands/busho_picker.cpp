@@ -1,7 +1,7 @@
 // The BUSHO picker: a paged list of one country's generals, single or multiple selection.
 #include "commands/turn_menu.h"
 #include "commands/order_results.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
@@ -26,15 +26,15 @@ void draw_busho_page(int page_size, int page, int last) {
             con_printf("%37s", "");
             continue;
         }
-        const Busho& b = bushos[picker_list[q]];
-        con_print(picker_marks[q] == 1 ? "*" : " ");
-        con_printf("%-16s %4d %4d %4d %4d", busho_name(picker_list[q]).s, b.action, b.politics,
+        const Busho& b = game.bushos[picker.list[q]];
+        con_print(picker.marks[q] == 1 ? "*" : " ");
+        con_printf("%-16s %4d %4d %4d %4d", busho_name(picker.list[q]).s, b.action, b.politics,
                    b.combat, b.soldiers);
     }
 }
 
 int16_t select_busho(const char* prompt, int country, int min_action, int mode) {
-    for (int16_t& m : picker_marks) m = -1;
+    for (int16_t& m : picker.marks) m = -1;
     // A screen of fewer than six rows would leave no room for a page.
     int page_size = screen_rows - 4 < 1 ? 1 : screen_rows - 4;
     clear_text_area();
@@ -44,8 +44,8 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
 
     int last = -1;
     for (int j = 0; j < BUSHO_MAX; ++j)
-        if (bushos[j].country == country && bushos[j].action >= min_action)
-            picker_list[++last] = static_cast<int16_t>(j);
+        if (game.bushos[j].country == country && game.bushos[j].action >= min_action)
+            picker.list[++last] = static_cast<int16_t>(j);
     if (last == -1 && min_action > 0) {
         con_print(tr(T_PICKER_NOBODY));
         order_refused_nobody(prompt, min_action);
@@ -80,8 +80,8 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
         } else if (ch == KEY_SPACE) {
             int q = p * page_size + r;
             if (q > last) continue;
-            picker_marks[q] = static_cast<int16_t>(-picker_marks[q]);
-            if (picker_marks[q] == 1) {
+            picker.marks[q] = static_cast<int16_t>(-picker.marks[q]);
+            if (picker.marks[q] == 1) {
                 write_at(1, r + 5, "*");
                 ++n;
             } else {
@@ -104,6 +104,6 @@ int16_t select_busho(const char* prompt, int country, int min_action, int mode) 
 int16_t picked_busho() {
     int16_t b = -1;
     for (int q = 0; q < 200; ++q)
-        if (picker_marks[q] == 1) b = picker_list[q];
+        if (picker.marks[q] == 1) b = picker.list[q];
     return b;
 }

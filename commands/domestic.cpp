@@ -4,7 +4,7 @@
 #include "commands/order_results.h"
 #include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -15,12 +15,12 @@ namespace {
 
 void develop_command(int choice) {
     help_topic_set(HELP_DEVELOP);
-    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_DEVELOP, 0) < 0) return;
+    if (select_busho(tr(T_WHO_ORDERS), game.current_country, COST_DEVELOP, 0) < 0) return;
     int16_t b = picked_busho();
     clear_text_area();
     con_print(tr(T_SPEND_HOW_MUCH));
     warn_if_no_gold_to_spend();
-    int16_t n = input_number(1, countries[current_country].gold);
+    int16_t n = input_number(1, game.countries[game.current_country].gold);
     if (n == -1) return;
     if (choice == 1) build_town(n, b);
     else if (choice == 2) reclaim_land(n, b);
@@ -29,16 +29,16 @@ void develop_command(int choice) {
 
 void governance() {
     help_topic_set(HELP_GOVERNANCE);
-    const Country& here = countries[current_country];
+    const Country& here = game.countries[game.current_country];
     int16_t daimyo = here.ruler;
-    if (daimyo < 0 || daimyo >= BUSHO_MAX || bushos[daimyo].country != current_country) {
+    if (daimyo < 0 || daimyo >= BUSHO_MAX || game.bushos[daimyo].country != game.current_country) {
         con_print(tr(T_DAIMYO_ONLY));
         order_refused(tr(T_DAIMYO_ONLY));
         wait_message();
         return;
     }
-    int16_t lord = find_castle_lord(current_country);
-    if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
+    int16_t lord = find_castle_lord(game.current_country);
+    if (lord == -1 || game.bushos[lord].rank != RANK_DAIMYO) {
         con_print(tr(T_HOME_ONLY));
         order_refused(tr(T_HOME_ONLY));
         wait_message();
@@ -49,7 +49,8 @@ void governance() {
     con_print(tr(T_CHOOSE_A_COUNTRY));
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
-        if (countries[i].ruler == daimyo && countries[i].control != 0 && i != current_country) {
+        if (game.countries[i].ruler == daimyo && game.countries[i].control != 0 &&
+            i != game.current_country) {
             mark_country(country_pos[i].x, country_pos[i].y);
             con_printf("%d ", i + 1);
             ++listed;
@@ -68,12 +69,12 @@ void governance() {
         int16_t n = input_number(1, 30);
         if (n == -1) return;
         t = n - 1;
-        if (countries[t].ruler == daimyo && t != current_country) break;
+        if (game.countries[t].ruler == daimyo && t != game.current_country) break;
     }
     con_print(tr(T_CONTROL_MENU));
     int16_t k = input_choice(1, 2);
     if (k == -1) return;
-    countries[t].control = k;  // the choices are the values: CONTROL_DIRECT, CONTROL_DELEGATED
+    game.countries[t].control = k;  // the choices are the values: CONTROL_DIRECT, CONTROL_DELEGATED
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ int root_of_ten_times(int n) {
 
 // Town building and reclamation share their arithmetic; only the figure raised differs.
 void develop(int n, int b, int16_t& figure) {
-    Country& c = countries[current_country];
-    Busho& g = bushos[b];
+    Country& c = game.countries[game.current_country];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_DEVELOP);
     c.gold = static_cast<int16_t>(c.gold - n);
     int s = root_of_ten_times(n);
@@ -29,43 +29,43 @@ void develop(int n, int b, int16_t& figure) {
 }  // namespace
 
 void train_busho(int b) {
-    Busho& g = bushos[b];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_TRAIN);
     g.training = at_most_999(g.training + 20 + game_rand() % 10);
 }
 
 void conscript(int n, int b) {
-    Busho& g = bushos[b];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_CONSCRIPT);
-    Country& c = countries[current_country];
-    c.gold = static_cast<int16_t>(c.gold - static_cast<int16_t>(n * soldier_rate));
+    Country& c = game.countries[game.current_country];
+    c.gold = static_cast<int16_t>(c.gold - static_cast<int16_t>(n * game.soldier_rate));
     g.soldiers = static_cast<int16_t>(g.soldiers + n);
 }
 
 void sell_rice(int n, int b) {
-    Busho& g = bushos[b];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_TRADE);
-    Country& c = countries[current_country];
+    Country& c = game.countries[game.current_country];
     c.rice = static_cast<int16_t>(c.rice - n);
-    c.gold = static_cast<int16_t>(c.gold + static_cast<int16_t>(n * rice_rate));
+    c.gold = static_cast<int16_t>(c.gold + static_cast<int16_t>(n * game.rice_rate));
 }
 
 void buy_rice(int n, int b) {
-    Busho& g = bushos[b];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_TRADE);
-    Country& c = countries[current_country];
+    Country& c = game.countries[game.current_country];
     c.rice = static_cast<int16_t>(c.rice + n);
-    c.gold = static_cast<int16_t>(c.gold - static_cast<int16_t>(n * rice_rate));
+    c.gold = static_cast<int16_t>(c.gold - static_cast<int16_t>(n * game.rice_rate));
 }
 
-void build_town(int n, int b) { develop(n, b, countries[current_country].town); }
+void build_town(int n, int b) { develop(n, b, game.countries[game.current_country].town); }
 
-void reclaim_land(int n, int b) { develop(n, b, countries[current_country].kokudaka); }
+void reclaim_land(int n, int b) { develop(n, b, game.countries[game.current_country].kokudaka); }
 
 void give_alms(int n, int b) {
-    Busho& g = bushos[b];
+    Busho& g = game.bushos[b];
     g.action = static_cast<int16_t>(g.action - COST_DEVELOP);
-    Country& c = countries[current_country];
+    Country& c = game.countries[game.current_country];
     c.gold = static_cast<int16_t>(c.gold - n);
     int s = root_of_ten_times(n);
     c.loyalty = at_most_999(c.loyalty + s * g.charisma / 30);

@@ -1,8 +1,8 @@
 // Information: the status panel of any country and the figures of its generals. Looking at
 // a country outside the clan costs a general of the current country 10 action points.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
-#include "game/record_labels.h"
+#include "tables/game_state.h"
+#include "tables/record_labels.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -20,7 +20,7 @@ const char* label_of(const TextId* table, int count, int v) {
 }
 
 void show_busho(int t, int b) {
-    const Busho& g = bushos[b];
+    const Busho& g = game.bushos[b];
     clear_text_area();
     set_cursor(0, 4);
     const char* rank = g.rank >= 0 && g.rank < 3 ? tr(rank_names[g.rank]) : "";
@@ -46,11 +46,11 @@ int16_t show_information() {
     if (n == -1) return 1;
     int t = n - 1;
     // Another player's country is as foreign as the computer's.
-    int16_t own = countries[current_country].is_player;
-    if (countries[t].is_player == 0 || (game.players > 1 && countries[t].is_player != own)) {
-        if (select_busho(tr(T_WHO_ORDERS), current_country, COST_LOOK, 0) < 0) return 1;
+    int16_t own = game.countries[game.current_country].is_player;
+    if (game.countries[t].is_player == 0 || (game.players > 1 && game.countries[t].is_player != own)) {
+        if (select_busho(tr(T_WHO_ORDERS), game.current_country, COST_LOOK, 0) < 0) return 1;
         int16_t b = picked_busho();
-        bushos[b].action = static_cast<int16_t>(bushos[b].action - COST_LOOK);
+        game.bushos[b].action = static_cast<int16_t>(game.bushos[b].action - COST_LOOK);
     }
     show_country_status(t);
     for (;;) {

@@ -5,7 +5,7 @@
 
 #include "commands/effects.h"
 #include "frame/text_history.h"
-#include "game/record_labels.h"
+#include "tables/record_labels.h"
 #include "text/text.h"
 
 namespace {
@@ -160,16 +160,16 @@ void country_head(Lines& lines, int c) {
 
 // One country's part: its own figures, then its generals' (those who stood there before).
 int country_part(const OrderSnapshot& before, int c, Lines& lines, bool head_always) {
-    bool any = country_changed(before.countries[c], countries[c]);
+    bool any = country_changed(before.countries[c], game.countries[c]);
     for (int i = 0; i < BUSHO_MAX && !any; ++i)
-        any = before.bushos[i].country == c && busho_changed(before.bushos[i], bushos[i]);
+        any = before.bushos[i].country == c && busho_changed(before.bushos[i], game.bushos[i]);
     if (!any && !head_always) return 0;
     country_head(lines, c);
     Part p{lines, " "};
-    int n = country_figures(p, before.countries[c], countries[c]);
+    int n = country_figures(p, before.countries[c], game.countries[c]);
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (before.bushos[i].country == c && busho_changed(before.bushos[i], bushos[i]))
-            n += busho_figures(lines, n == 0 ? " " : "; ", i, before.bushos[i], bushos[i]);
+        if (before.bushos[i].country == c && busho_changed(before.bushos[i], game.bushos[i]))
+            n += busho_figures(lines, n == 0 ? " " : "; ", i, before.bushos[i], game.bushos[i]);
     return n;
 }
 
@@ -195,8 +195,8 @@ TextId order_of_question(const char* prompt, int min_action) {
 }  // namespace
 
 void take_order_snapshot(OrderSnapshot& s) {
-    std::memcpy(s.countries, countries, sizeof s.countries);
-    std::memcpy(s.bushos, bushos, sizeof s.bushos);
+    std::memcpy(s.countries, game.countries, sizeof s.countries);
+    std::memcpy(s.bushos, game.bushos, sizeof s.bushos);
     refusal[0] = 0;
 }
 
@@ -212,10 +212,10 @@ int describe_order_changes(const OrderSnapshot& before, int country, char* out, 
     bool headed = false;
     for (int i = 0; i < BUSHO_MAX; ++i) {
         int was = before.bushos[i].country;
-        if ((was >= 0 && was < COUNTRY_COUNT) || !busho_changed(before.bushos[i], bushos[i])) continue;
+        if ((was >= 0 && was < COUNTRY_COUNT) || !busho_changed(before.bushos[i], game.bushos[i])) continue;
         if (!headed) lines.new_line();
         headed = true;
-        n += busho_figures(lines, "; ", i, before.bushos[i], bushos[i]);
+        n += busho_figures(lines, "; ", i, before.bushos[i], game.bushos[i]);
     }
     lines.new_line();
     return n;

@@ -2,7 +2,7 @@
 // move to another country of the clan, with a new lord chosen for the country a lord leaves.
 #include "commands/order_results.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -25,7 +25,9 @@ int16_t refuse(const char* message) {
 int list_clan_countries() {
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
-        if (countries[i].ruler != countries[current_country].ruler || i == current_country) continue;
+        if (game.countries[i].ruler != game.countries[game.current_country].ruler ||
+            i == game.current_country)
+            continue;
         mark_country(country_pos[i].x, country_pos[i].y);
         con_printf("%d ", i + 1);
         if (++listed % 8 == 0) con_print("\n");
@@ -40,18 +42,20 @@ int ask_clan_country() {
         int16_t n = input_number(1, 30);
         if (n == -1) return -1;
         int t = n - 1;
-        if (countries[t].ruler == countries[current_country].ruler && t != current_country) return t;
+        if (game.countries[t].ruler == game.countries[game.current_country].ruler &&
+            t != game.current_country)
+            return t;
     }
 }
 
 void replace_lord() {
     help_topic_set(HELP_LORD_CHANGE);
-    int16_t lord = find_castle_lord(current_country);
-    if (lord == -1 || bushos[lord].rank != RANK_DAIMYO) {
+    int16_t lord = find_castle_lord(game.current_country);
+    if (lord == -1 || game.bushos[lord].rank != RANK_DAIMYO) {
         refuse(tr(T_HOME_ONLY));
         return;
     }
-    if (bushos[lord].action < COST_REPLACE) {
+    if (game.bushos[lord].action < COST_REPLACE) {
         refuse(tr(T_NO_ACTION_POINTS));
         return;
     }
@@ -71,22 +75,22 @@ void replace_lord() {
         return;
     }
     if (select_busho(tr(T_WHO_LORD), t, 0, 0) < 0) return;
-    bushos[lord].action = static_cast<int16_t>(bushos[lord].action - COST_REPLACE);
-    bushos[old_lord].rank = RANK_GENERAL;
-    bushos[picked_busho()].rank = RANK_LORD;
+    game.bushos[lord].action = static_cast<int16_t>(game.bushos[lord].action - COST_REPLACE);
+    game.bushos[old_lord].rank = RANK_GENERAL;
+    game.bushos[picked_busho()].rank = RANK_LORD;
 }
 
 // Whether the picker would offer anyone of the country: generals whose action points are
 // negative are not listed.
 bool anyone_listed(int c) {
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c && bushos[i].action >= 0) return true;
+        if (game.bushos[i].country == c && game.bushos[i].action >= 0) return true;
     return false;
 }
 
 void move_busho() {
     help_topic_set(HELP_MOVE);
-    if (count_busho(current_country) == 0) {
+    if (count_busho(game.current_country) == 0) {
         refuse(tr(T_NO_GENERALS));
         return;
     }
@@ -100,33 +104,35 @@ void move_busho() {
     }
     int dest = ask_clan_country();
     if (dest == -1) return;
-    if (select_busho(tr(T_WHO_MOVES), current_country, COST_MOVE, 1) < 0) return;
+    if (select_busho(tr(T_WHO_MOVES), game.current_country, COST_MOVE, 1) < 0) return;
     int lord_left = -1;
     for (int q = 0; q < 200; ++q) {
-        if (picker_marks[q] != 1) continue;
-        Busho& b = bushos[picker_list[q]];
+        if (picker.marks[q] != 1) continue;
+        Busho& b = game.bushos[picker.list[q]];
         b.country = static_cast<int16_t>(dest);
         b.action = static_cast<int16_t>(b.action - COST_MOVE);
-        if (b.rank == RANK_DAIMYO || b.rank == RANK_LORD) lord_left = picker_list[q];
+        if (b.rank == RANK_DAIMYO || b.rank == RANK_LORD) lord_left = picker.list[q];
     }
     if (lord_left != -1) {
         // ESC is not accepted here; but when nobody who stays can be listed, the picker
         // could never be left, so the country then stays without a lord.
-        if (total_soldiers(current_country) >= 1 && anyone_listed(current_country)) {
-            while (select_busho(tr(T_WHO_LORD), current_country, 0, 0) == PICK_CANCELLED) {
+        if (total_soldiers(game.current_country) >= 1 && anyone_listed(game.current_country)) {
+            while (select_busho(tr(T_WHO_LORD), game.current_country, 0, 0) == PICK_CANCELLED) {
             }
-            bushos[picked_busho()].rank = RANK_LORD;
+            game.bushos[picked_busho()].rank = RANK_LORD;
         }
-        if (bushos[lord_left].rank == RANK_LORD) {
-            bushos[lord_left].rank = RANK_GENERAL;
+        if (game.bushos[lord_left].rank == RANK_LORD) {
+            game.bushos[lord_left].rank = RANK_GENERAL;
         } else {
             for (int i = 0; i < BUSHO_MAX; ++i)
-                if (bushos[i].country == dest && bushos[i].rank == RANK_LORD) bushos[i].rank = RANK_GENERAL;
+                if (game.bushos[i].country == dest && game.bushos[i].rank == RANK_LORD)
+                    game.bushos[i].rank = RANK_GENERAL;
         }
     }
-    int16_t daimyo = countries[dest].ruler;
-    if (daimyo >= 0 && daimyo < BUSHO_MAX && bushos[daimyo].country == dest && countries[dest].control == 0)
-        countries[dest].control = CONTROL_DIRECT;
+    int16_t daimyo = game.countries[dest].ruler;
+    if (daimyo >= 0 && daimyo < BUSHO_MAX && game.bushos[daimyo].country == dest &&
+        game.countries[dest].control == 0)
+        game.countries[dest].control = CONTROL_DIRECT;
     clear_text_area();
     con_print(tr(T_MOVE_DONE));
     wait_message();

@@ -1,11 +1,11 @@
 // The country status panel on the right half of the screen.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
 void show_country_status(int c) {
-    const Country& k = countries[c];
+    const Country& k = game.countries[c];
     clear_side_panel();
     set_cursor(42, 0);
     con_printf(tr(T_STATUS_COUNTRY), c + 1, country_name(c).s);
@@ -36,7 +36,7 @@ void show_country_status(int c) {
         int col = i < 4 ? 68 + 3 * i : 62 + 3 * ((i - 4) % 6);
         int row = i < 4 ? 4 : 5 + (i - 4) / 6;
         set_cursor(col, row);
-        if (countries[i].ruler == k.ruler) con_printf("%2d", i + 1);
+        if (game.countries[i].ruler == k.ruler) con_printf("%2d", i + 1);
         else con_print("--");
     }
 }

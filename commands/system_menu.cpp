@@ -1,6 +1,6 @@
 // The system menu: quitting, the save at the month's end, and the computer's personality.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "ui/prompts.h"
@@ -14,7 +14,7 @@ int16_t system_menu() {
     if (choice == 1) {
         // A save asked for this month is written only when the month ends: quitting now
         // would lose it without a word.
-        if (save_pending == 1) con_print(tr(T_QUIT_UNSAVED));
+        if (game.save_pending == 1) con_print(tr(T_QUIT_UNSAVED));
         con_print(tr(T_QUIT_ASK));
         if (input_choice(1, 2) == 1) {
             show_cursor();
@@ -27,13 +27,13 @@ int16_t system_menu() {
         if (input_choice(1, 2) != 1) return 1;
         con_print(tr(T_SAVE_AT_MONTH_END));
         wait_message();
-        save_pending = 1;
+        game.save_pending = 1;
     } else if (choice == 3) {
         // The prompt gets a row of its own: its carriage return and blanks would otherwise
         // erase the start of the question.
-        con_printf(tr(T_TEMPER_ASK), ai_temper + 1);
+        con_printf(tr(T_TEMPER_ASK), game.ai_temper + 1);
         int16_t temper = input_choice(1, 2);
-        if (temper != -1) ai_temper = static_cast<int16_t>(temper - 1);
+        if (temper != -1) game.ai_temper = static_cast<int16_t>(temper - 1);
     }
     return 1;
 }

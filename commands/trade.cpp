@@ -5,7 +5,7 @@
 #include "commands/order_warnings.h"
 #include "commands/trade_limits.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -38,18 +38,18 @@ int16_t merchant_command() {
     help_topic_set(HELP_MERCHANTS);
     int16_t choice = input_choice(1, 2);
     if (choice == -1) return 1;
-    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_TRADE, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_ORDERS), game.current_country, COST_TRADE, 0) < 0) return 1;
     int16_t b = picked_busho();
     clear_text_area();
-    Country& c = countries[current_country];
+    Country& c = game.countries[game.current_country];
     if (choice == 1) {
-        int16_t max = sell_max(c.gold, c.rice, rice_rate);
+        int16_t max = sell_max(c.gold, c.rice, game.rice_rate);
         con_printf(tr(T_SELL_HOW_MUCH), max);
         warn_if_nothing_to_sell(max);
         int16_t n = input_number(1, max);
         if (n != -1) sell_rice(n, b);
     } else {
-        int16_t max = buy_max(c.gold, c.rice, rice_rate);
+        int16_t max = buy_max(c.gold, c.rice, game.rice_rate);
         con_printf(tr(T_BUY_HOW_MUCH), max);
         warn_if_nothing_to_buy(max);
         int16_t n = input_number(1, max);
@@ -63,10 +63,10 @@ int16_t transport_command() {
     draw_date_header();
     clear_text_area();
     con_print(tr(T_CARRY_TO));
-    Country& here = countries[current_country];
+    Country& here = game.countries[game.current_country];
     int listed = 0;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
-        if (countries[i].ruler != here.ruler || i == current_country) continue;
+        if (game.countries[i].ruler != here.ruler || i == game.current_country) continue;
         mark_country(country_pos[i].x, country_pos[i].y);
         con_printf("%d ", i + 1);
         if (++listed % 8 == 0) con_print("\n");
@@ -83,9 +83,9 @@ int16_t transport_command() {
         int16_t n = input_number(1, 30);
         if (n == -1) return 1;
         t = n - 1;
-        if (countries[t].ruler == here.ruler && t != current_country) break;
+        if (game.countries[t].ruler == here.ruler && t != game.current_country) break;
     }
-    Country& there = countries[t];
+    Country& there = game.countries[t];
     int16_t max = carry_max(here.gold, there.gold);
     con_printf(tr(T_CARRY_GOLD), max);
     int16_t gold = input_number(0, max);
@@ -95,13 +95,13 @@ int16_t transport_command() {
     int16_t rice = input_number(0, max);
     if (rice == -1) return 1;
     if (gold == 0 && rice == 0) return 1;
-    if (select_busho(tr(T_WHO_ORDERS), current_country, COST_CARRY, 0) < 0) return 1;
+    if (select_busho(tr(T_WHO_ORDERS), game.current_country, COST_CARRY, 0) < 0) return 1;
     int16_t b = picked_busho();
     here.gold = static_cast<int16_t>(here.gold - gold);
     here.rice = static_cast<int16_t>(here.rice - rice);
     there.gold = static_cast<int16_t>(there.gold + gold);
     there.rice = static_cast<int16_t>(there.rice + rice);
-    bushos[b].action = static_cast<int16_t>(bushos[b].action - COST_CARRY);
+    game.bushos[b].action = static_cast<int16_t>(game.bushos[b].action - COST_CARRY);
     clear_text_area();
     con_print(tr(T_CARRY_DONE));
     wait_message();

@@ -2,7 +2,7 @@
 
 #include "commands/order_results.h"
 #include "commands/order_warnings.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
@@ -29,15 +29,15 @@ void player_country_turn() {
     static OrderSnapshot before;
     int last_choice = 0;  // the order whose result is still to be written
     for (;;) {
-        show_country_status(current_country);
+        show_country_status(game.current_country);
         clear_text_area();
         // The result follows the order's own messages, which the clearing has just kept.
-        if (last_choice != 0) note_order_result(before, current_country, last_choice);
-        con_printf(tr(T_TURN_DATE), year, month);
-        con_printf(tr(T_TURN_RATES), rice_rate, soldier_rate);
+        if (last_choice != 0) note_order_result(before, game.current_country, last_choice);
+        con_printf(tr(T_TURN_DATE), game.year, game.month);
+        con_printf(tr(T_TURN_RATES), game.rice_rate, game.soldier_rate);
         con_print(tr(T_TURN_MENU));
         help_topic_set(HELP_TURN_MENU);
-        warn_before_harvest(current_country);
+        warn_before_harvest(game.current_country);
         flush_keys();
         int16_t choice;
         while ((choice = input_choice(1, 8)) == -1) {
@@ -49,7 +49,7 @@ void player_country_turn() {
         // The month clears the dialogue area after the turn; clearing it first keeps the same
         // screen and puts the order's messages before its result.
         if (!game_ended()) clear_text_area();
-        note_order_result(before, current_country, last_choice);
+        note_order_result(before, game.current_country, last_choice);
         return;
     }
 }

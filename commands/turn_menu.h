@@ -9,8 +9,6 @@ struct PickerScratch {
     int16_t list[200];
 };
 extern PickerScratch picker;
-inline int16_t (&picker_marks)[200] = picker.marks;
-inline int16_t (&picker_list)[200] = picker.list;
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;

@@ -7,7 +7,7 @@
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
@@ -60,7 +60,7 @@ bool set_number(int16_t& field, const char* prompt, int low, int high, int offse
 
 // False when the author cancelled the value with ESC.
 bool edit_busho_field(int i, int key) {
-    Busho& b = bushos[i];
+    Busho& b = game.bushos[i];
     switch (key) {
         case '1': return ask_name(b.name);
         case '7': return set_number(b.country, tr(T_EDIT_COUNTRY), 1, COUNTRY_COUNT, -1);
@@ -73,7 +73,7 @@ bool edit_busho_field(int i, int key) {
 }
 
 bool edit_country_field(int i, int key) {
-    Country& c = countries[i];
+    Country& c = game.countries[i];
     if (key == '1') return ask_name(c.name);
     return set_number(c.*country_fields[key - '2'], tr(country_prompts[key - '2']), 1, 999, 0);
 }

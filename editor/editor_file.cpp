@@ -8,9 +8,9 @@
 #include "editor/text_entry.h"
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/help_page.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "ui/console.h"
 #include "ui/path_text.h"
 #include "text/text.h"
@@ -24,7 +24,7 @@ const char blank_line[] = "                                                     
 int editor_load(const char* path) {
     remove_stale_temporaries(path);  // left by a save that was killed
     int16_t result = READ_OK;
-    if (!read_tables(path, countries, bushos, &result)) {
+    if (!read_tables(path, game.countries, game.bushos, &result)) {
         char shown[512];
         path_for_screen(path, shown, sizeof shown);
         con_printf(tr(T_EDIT_CANNOT_READ), shown);
@@ -36,7 +36,7 @@ int editor_load(const char* path) {
     // every slot, so that nothing past the table is ever looked at.
     int last = BUSHO_SLOTS - 1;
     for (int i = 0; i < BUSHO_SLOTS; ++i)
-        if (bushos[i].country == COUNTRY_NONE) {
+        if (game.bushos[i].country == COUNTRY_NONE) {
             last = i - 1;
             break;
         }
@@ -72,7 +72,7 @@ int editor_save() {
         char disk_name[FILE_NAME_CAP * 3 + 1];
         path_from_screen(name, disk_name, sizeof disk_name);
         int error = 0;
-        written = write_tables(disk_name, countries, bushos, &not_opened, &error) != 0;
+        written = write_tables(disk_name, game.countries, game.bushos, &not_opened, &error) != 0;
         if (written || !not_opened) break;
         // A name that cannot be written at all (no such folder, a read-only folder or file):
         // the system's reason on the row, then the name is asked again.

@@ -26,13 +26,13 @@ void editor_reset_lists(int last_row) {
 }
 
 void editor_mark_saved() {
-    std::memcpy(saved_countries, countries, sizeof countries);
-    std::memcpy(saved_bushos, bushos, sizeof bushos);
+    std::memcpy(saved_countries, game.countries, sizeof game.countries);
+    std::memcpy(saved_bushos, game.bushos, sizeof game.bushos);
 }
 
 bool editor_has_unsaved_changes() {
-    return std::memcmp(saved_countries, countries, sizeof countries) != 0 ||
-           std::memcmp(saved_bushos, bushos, sizeof bushos) != 0;
+    return std::memcmp(saved_countries, game.countries, sizeof game.countries) != 0 ||
+           std::memcmp(saved_bushos, game.bushos, sizeof game.bushos) != 0;
 }
 
 void editor_clamp_top() {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -31,13 +31,13 @@ void editor_draw_row(int row, int index) {
     int n = 0;
     if (index >= 0 && index <= list_last[list_mode]) {
         if (list_mode == LIST_BUSHO) {
-            const Busho& b = bushos[index];
+            const Busho& b = game.bushos[index];
             n = std::snprintf(line, sizeof line, "%3d %16s %3d %3d %3d %3d %3d  %2d %4s %4s", index,
                               busho_name(index).s, b.politics, b.combat, b.charisma, b.soldiers,
                               b.training, b.country + 1, label(editor_unit_names, b.unit_type),
                               label(editor_rank_names, b.rank));
         } else {
-            const Country& c = countries[index];
+            const Country& c = game.countries[index];
             n = std::snprintf(line, sizeof line, "%3d  %3d  %12s %3d  %3d  %3d  %3d  %3d", index,
                               index + 1, country_name(index).s, c.gold, c.rice, c.town, c.kokudaka,
                               c.loyalty);

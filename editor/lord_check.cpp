@@ -1,13 +1,14 @@
 #include "editor/lord_check.h"
 
 #include "editor/editor_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 int editor_check_lords(int* country) {
     for (int n = 0; n < COUNTRY_COUNT; ++n) {
         int lords = 0;
         for (int i = 0; i <= list_last[LIST_BUSHO]; ++i)
-            if (bushos[i].country == n && (bushos[i].rank == RANK_DAIMYO || bushos[i].rank == RANK_LORD))
+            if (game.bushos[i].country == n &&
+                (game.bushos[i].rank == RANK_DAIMYO || game.bushos[i].rank == RANK_LORD))
                 ++lords;
         if (lords != 1) {
             *country = n;

@@ -3,7 +3,7 @@
 #include "editor/editor_state.h"
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -15,7 +15,7 @@ int next_of_country(int from, int c) {
     if (count <= 0) return -1;
     for (int step = 1; step <= count; ++step) {
         int j = (from + step) % count;
-        if (bushos[j].country == c) return j;
+        if (game.bushos[j].country == c) return j;
     }
     return -1;
 }

@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();
@@ -18,18 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int c : countries_tried)
         for (int map = 0; map < 2; ++map)
             for (int army : {0, 3, WAR_MEMBERS - 1}) {
-                std::memset(war_sides, 0, sizeof war_sides);
-                war_sides[1].country = static_cast<int16_t>(c);
-                war_sides[0].country = static_cast<int16_t>((c + 1) % COUNTRY_COUNT);
-                war_sides[0].last_member = static_cast<int16_t>(army);
-                war_sides[1].last_member = static_cast<int16_t>(army == 0 ? -1 : army);
+                std::memset(battle.war_sides, 0, sizeof battle.war_sides);
+                battle.war_sides[1].country = static_cast<int16_t>(c);
+                battle.war_sides[0].country = static_cast<int16_t>((c + 1) % COUNTRY_COUNT);
+                battle.war_sides[0].last_member = static_cast<int16_t>(army);
+                battle.war_sides[1].last_member = static_cast<int16_t>(army == 0 ? -1 : army);
                 set_battle_maps(data);
-                battle_map = static_cast<int16_t>(map);
-                entry_side = sides[(c + army + map) % 4];
+                battle.battle_map = static_cast<int16_t>(map);
+                game.entry_side = sides[(c + army + map) % 4];
                 deploy_units();
                 for (int s = 0; s < 2; ++s)
-                    for (int j = 0; j <= war_sides[s].last_member; ++j) {
-                        int x = war_sides[s].unit_x[j], y = war_sides[s].unit_y[j];
+                    for (int j = 0; j <= battle.war_sides[s].last_member; ++j) {
+                        int x = battle.war_sides[s].unit_x[j], y = battle.war_sides[s].unit_y[j];
                         if (!on_grid(x, y)) fuzz_fail("a unit was deployed off the map");
                         terrain_at(x, y);
                     }

@@ -22,7 +22,7 @@
 
 #include "frame/screen.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "host/key_script.h"
@@ -97,10 +97,10 @@ void show_end(int status) {
         char text[SCREEN_COLS * 4 + 1];
         mix(text, static_cast<size_t>(screen_row_utf8(row, text, sizeof text)));
     }
-    mix(countries, sizeof countries);
-    mix(bushos, sizeof bushos);
-    mix(&year, sizeof year);
-    mix(&month, sizeof month);
+    mix(game.countries, sizeof game.countries);
+    mix(game.bushos, sizeof game.bushos);
+    mix(&game.year, sizeof game.year);
+    mix(&game.month, sizeof game.month);
     std::fprintf(stderr, "game status %d, end %016llx\n", status, static_cast<unsigned long long>(h));
 }
 

@@ -4,9 +4,9 @@
 
 #include "fuzz/fuzz_state_queries.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "ui/console.h"
 #include "host/host.h"
 #include "frame/screen.h"
@@ -21,16 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
         headless_host_open_script("");  // a refusal's reason goes on the screen; virtual time
-        message_delay = 0;               // the save's pause costs nothing
+        game.message_delay = 0;               // the save's pause costs nothing
         ready = true;
     }
     FuzzRunInDir in_work_dir;
     load_builtin_countries();
-    std::memcpy(before_countries, countries, sizeof countries);
-    std::memcpy(before_bushos, bushos, sizeof bushos);
+    std::memcpy(before_countries, game.countries, sizeof game.countries);
+    std::memcpy(before_bushos, game.bushos, sizeof game.bushos);
     if (!saved_game_from_bytes(data, size)) {
-        if (std::memcmp(before_countries, countries, sizeof countries) != 0 ||
-            std::memcmp(before_bushos, bushos, sizeof bushos) != 0)
+        if (std::memcmp(before_countries, game.countries, sizeof game.countries) != 0 ||
+            std::memcmp(before_bushos, game.bushos, sizeof game.bushos) != 0)
             fuzz_fail("a refused saved game changed the tables");
         return 0;
     }

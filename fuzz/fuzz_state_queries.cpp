@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 void exercise_loaded_state() {
     char line[128];
@@ -12,7 +12,7 @@ void exercise_loaded_state() {
         count_busho(c);
         total_soldiers(c);
         find_castle_lord(c);
-        std::snprintf(line, sizeof line, "%s %s", country_name(c).s, busho_name(countries[c].ruler).s);
+        std::snprintf(line, sizeof line, "%s %s", country_name(c).s, busho_name(game.countries[c].ruler).s);
     }
     for (int b = 0; b < BUSHO_MAX; ++b) std::snprintf(line, sizeof line, "%s", busho_name(b).s);
     autoplay_census();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     headless_host_open_script("");
     if (!read_scenario(SCENARIO_DEFAULT_FILE)) return 1;
     init_game_values();
-    message_delay = 0;
-    year = 1563;
-    month = 7;
+    game.message_delay = 0;
+    game.year = 1563;
+    game.month = 7;
     save_game();
     return file_exists(SAVE_FILE) ? 0 : 1;
 }

@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "battle/war.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/monthly_cycle.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "ui/console.h"
@@ -45,7 +45,7 @@ AutoplayCensus autoplay_census() {
     int distinct = 0;
     int best_count = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        int16_t r = countries[c].ruler;
+        int16_t r = game.countries[c].ruler;
         bool seen = false;
         for (int k = 0; k < distinct; ++k)
             if (counted[k] == r) seen = true;
@@ -53,7 +53,7 @@ AutoplayCensus autoplay_census() {
         counted[distinct++] = r;
         int n = 0;
         for (int d = 0; d < COUNTRY_COUNT; ++d)
-            if (countries[d].ruler == r) ++n;
+            if (game.countries[d].ruler == r) ++n;
         if (n > best_count) {
             best_count = n;
             census.largest = r;
@@ -85,14 +85,14 @@ void run_autoplay(const char* scenario_path) {
     if (!load_game_files(scenario_path)) end_program(1);
     end_program_hook = nullptr;
     init_game_values();
-    ai_temper = autoplay_temper;
-    message_delay = 10;
-    computer_only_play = true;
+    game.ai_temper = autoplay_temper;
+    game.message_delay = 10;
+    game.computer_only_play = true;
     screen_notes_kept = false;  // nobody sees this game's screen
     plane_unseen = !headless_plane_wanted();
     unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
-    for (Country& c : countries) {
+    for (Country& c : game.countries) {
         c.is_player = 0;
         c.control = CONTROL_DIRECT;
     }
@@ -102,14 +102,14 @@ void run_autoplay(const char* scenario_path) {
 
 void autoplay_after_month() {
     if (autoplay_years == 0) return;
-    if (first_year < 0) first_year = static_cast<int16_t>(month == 1 ? year - 1 : year);
+    if (first_year < 0) first_year = static_cast<int16_t>(game.month == 1 ? game.year - 1 : game.year);
     if (autoplay_month_hook) autoplay_month_hook();
-    if (month != 1) return;
+    if (game.month != 1) return;
     AutoplayCensus census = autoplay_census();
-    std::printf("%d clans=%d largest=", year, census.clans);
+    std::printf("%d clans=%d largest=", game.year, census.clans);
     print_name_utf8(census.largest);
     std::printf(" countries=%d\n", census.largest_countries);
-    if (year - first_year >= autoplay_years) {
+    if (game.year - first_year >= autoplay_years) {
         std::printf("undecided after %d years\n", autoplay_years);
         std::fflush(stdout);
         game.end = GAME_YEARS_OUT;
@@ -119,8 +119,8 @@ void autoplay_after_month() {
 }
 
 void autoplay_unified() {
-    std::printf("unified %d by ", year);
-    print_name_utf8(countries[0].ruler);
+    std::printf("unified %d by ", game.year);
+    print_name_utf8(game.countries[0].ruler);
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -7,7 +7,7 @@
 #include "files/safe_read.h"
 #include "files/shipped_scenarios.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool read_levels(int (&levels)[COUNTRY_COUNT]) {
 // The clan's daimyo when he sits in country c, else -1.
 int daimyo_at_home(int c) {
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == c && bushos[i].rank == RANK_DAIMYO) return i;
+        if (game.bushos[i].country == c && game.bushos[i].rank == RANK_DAIMYO) return i;
     return -1;
 }
 

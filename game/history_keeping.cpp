@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 void history_date_from_calendar() {
     char date[32];
-    std::snprintf(date, sizeof date, tr(T_HISTORY_DATE), static_cast<int>(year), static_cast<int>(month));
+    std::snprintf(date, sizeof date, tr(T_HISTORY_DATE), static_cast<int>(game.year),
+                  static_cast<int>(game.month));
     history_set_date(date);
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/land_view.h"
 #include "ui/map_marks.h"
 
@@ -15,11 +15,11 @@ bool fill_land_facts(LandFacts* facts) {
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         LandCountry& out = facts->country[c];
         std::memcpy(out.name, country_name(c).s, sizeof out.name);
-        const int16_t ruler = countries[c].ruler;
+        const int16_t ruler = game.countries[c].ruler;
         const bool held = ruler >= 0 && ruler < BUSHO_MAX;
         out.clan = held ? ruler : -1;
         std::memcpy(out.daimyo, held ? busho_name(ruler).s : "", held ? sizeof out.daimyo : 1);
-        out.players = countries[c].is_player != 0;
+        out.players = game.countries[c].is_player != 0;
         int col = 0, row = 0, x = 0, y = 0;
         map_number_place(c, &col, &row, &x, &y);
         out.number_col = static_cast<int8_t>(col);

@@ -5,7 +5,7 @@
 #include "ai/ai_turn.h"
 #include "commands/turn_menu.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/history_keeping.h"
 #include "game/save_file.h"
 #include "host/page_events.h"
@@ -22,20 +22,20 @@ void shuffle_turn_order() {
     for (int k = 0; k < 100; ++k) {
         int a = game_rand() % COUNTRY_COUNT;
         int b = game_rand() % COUNTRY_COUNT;
-        int16_t t = turn_order[a];
-        turn_order[a] = turn_order[b];
-        turn_order[b] = t;
+        int16_t t = game.turn_order[a];
+        game.turn_order[a] = game.turn_order[b];
+        game.turn_order[b] = t;
     }
 }
 
 void draw_prices() {
-    rice_rate = (game_rand() % 11) / 10.0 + 0.5;
-    if (month >= 6 && month <= 8) soldier_rate = (game_rand() % 6) / 10.0 + 2.5;
-    else soldier_rate = (game_rand() % 6) / 10.0 + 1.5;
+    game.rice_rate = (game_rand() % 11) / 10.0 + 0.5;
+    if (game.month >= 6 && game.month <= 8) game.soldier_rate = (game_rand() % 6) / 10.0 + 2.5;
+    else game.soldier_rate = (game_rand() % 6) / 10.0 + 1.5;
 }
 
 void harvest_signal(int divisor) {
-    if (!sound_on) return;
+    if (!game.sound_on) return;
     for (int i = 0; i < 3; ++i) {
         beep(divisor, 3);
         wait_ticks(5);
@@ -45,7 +45,7 @@ void harvest_signal(int divisor) {
 // The harvest factor of the month: 1, or in September 3, 1 or 2.
 int harvest() {
     int h = game_rand() % 15;
-    if (month != 9) return 1;
+    if (game.month != 9) return 1;
     set_cursor(0, 3);
     if (h == 2) {
         con_print(tr(T_HARVEST_RICH));
@@ -63,9 +63,9 @@ int harvest() {
 }
 
 void riot(int i) {
-    Country& c = countries[i];
+    Country& c = game.countries[i];
     int16_t ruler = c.ruler;
-    int charisma = ruler >= 0 && ruler < BUSHO_SLOTS ? bushos[ruler].charisma : 0;
+    int charisma = ruler >= 0 && ruler < BUSHO_SLOTS ? game.bushos[ruler].charisma : 0;
     int chance = c.loyalty / 10 + charisma;
     // A sum of 0 or less (a record edited outside the game) would divide by zero; a riot is
     // then as certain as it is at a sum of 1.
@@ -77,7 +77,7 @@ void riot(int i) {
     c.kokudaka = static_cast<int16_t>(c.kokudaka / 5 * 4);
     c.town = static_cast<int16_t>(c.town / 5 * 4);
     mark_country(country_pos[i].x, country_pos[i].y);
-    if (sound_on) beep(4561, 3);
+    if (game.sound_on) beep(4561, 3);
     wait_message();
 }
 
@@ -87,10 +87,10 @@ void epidemic(int i) {
     con_printf(tr(T_PLAGUE), i + 1);
     history_tells(1, tr(T_HISTORY_PLAGUE), i + 1, country_name(i).s);
     for (int j = 0; j < BUSHO_MAX; ++j)
-        if (game_rand() % 2 == 1 && bushos[j].country == i)
-            bushos[j].combat = static_cast<int16_t>(bushos[j].combat * 0.9);
+        if (game_rand() % 2 == 1 && game.bushos[j].country == i)
+            game.bushos[j].combat = static_cast<int16_t>(game.bushos[j].combat * 0.9);
     mark_country(country_pos[i].x, country_pos[i].y);
-    if (sound_on) beep(4561, 3);
+    if (game.sound_on) beep(4561, 3);
     wait_message();
 }
 
@@ -132,7 +132,7 @@ char* put_right(char* out, const char* text, int width) {
 // "%10s（%16s領）\n%16sの戦略": thirty times a month, so put together by hand.
 void print_turn_header(int c) {
     set_cursor(0, 0);
-    NameText daimyo = busho_name(countries[c].ruler);
+    NameText daimyo = busho_name(game.countries[c].ruler);
     char line[128];
     char* p = put_right(line, country_name(c).s, 10);
     const HeaderPiece* pieces = header_pieces();
@@ -146,7 +146,7 @@ void print_turn_header(int c) {
 
 void grow_action_points() {
     for (int i = 0; i < BUSHO_MAX; ++i) {
-        Busho& b = bushos[i];
+        Busho& b = game.bushos[i];
         if (b.country == COUNTRY_NONE) continue;
         int a = b.action + (b.politics + b.combat) / 5;
         b.action = static_cast<int16_t>(a > 500 ? 500 : a);
@@ -157,14 +157,14 @@ void grow_action_points() {
 
 void monthly_events() {
     draw_date_header();
-    if (save_pending == 1) save_game();
+    if (game.save_pending == 1) save_game();
     if (host_month_begun_hook) host_month_begun_hook();
     int factor = harvest();
     int e = game_rand() % 20;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
-        Country& c = countries[i];
-        if (month == 3) c.gold = clamp_999(c.gold + factor * (c.town / 2 + c.loyalty / 4));
-        if (month == 9)
+        Country& c = game.countries[i];
+        if (game.month == 3) c.gold = clamp_999(c.gold + factor * (c.town / 2 + c.loyalty / 4));
+        if (game.month == 9)
             c.rice = clamp_999(c.rice + factor * (c.kokudaka / 2 + c.loyalty / 4) - total_soldiers(i));
         if (e != 1) riot(i);
         else epidemic(i);
@@ -179,10 +179,10 @@ void play_month() {
     draw_prices();
     monthly_events();
     for (int k = 0; k < COUNTRY_COUNT; ++k) {
-        current_country = turn_order[k];
-        const Country& c = countries[current_country];
+        game.current_country = game.turn_order[k];
+        const Country& c = game.countries[game.current_country];
         bool players_turn = c.control == CONTROL_DIRECT && c.is_player != 0;
-        print_turn_header(current_country);
+        print_turn_header(game.current_country);
         if (players_turn) {
             hand_over_to(c.is_player);
             history_for_player(c.is_player);
@@ -196,14 +196,14 @@ void play_month() {
         }
     }
     grow_action_points();
-    if (++month == 13) {
-        month = 1;
-        ++year;
+    if (++game.month == 13) {
+        game.month = 1;
+        ++game.year;
     }
 }
 
 int16_t run_months() {
-    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     history_date_from_calendar();
     console_keeps_overwritten = true;
     clear_plane();

@@ -3,10 +3,10 @@
 // page's automatic save of each month's beginning). Nothing of the game changes.
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
 
-extern "C" int web_save_pending() { return save_pending == 1 ? 1 : 0; }
+extern "C" int web_save_pending() { return game.save_pending == 1 ? 1 : 0; }
 
 extern "C" const uint8_t* web_saved_game_bytes() {
     static uint8_t bytes[SAVE_FILE_SIZE];

@@ -9,8 +9,8 @@
 
 #include "files/safe_read.h"
 #include "files/safe_write.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -52,13 +52,13 @@ int16_t refuse() {
 constexpr int SAVED_FIELDS = 7;
 void saved_game_fields(WriteChunk* out) {
     const WriteChunk fields[SAVED_FIELDS] = {
-        {&year, 2},
-        {&month, 2},
-        {&rice_rate, 8},
-        {&soldier_rate, 8},
-        {countries, SCENARIO_COUNTRIES_BYTES},
-        {bushos, SCENARIO_BUSHOS_BYTES},
-        {&ai_temper, 2},
+        {&game.year, 2},
+        {&game.month, 2},
+        {&game.rice_rate, 8},
+        {&game.soldier_rate, 8},
+        {game.countries, SCENARIO_COUNTRIES_BYTES},
+        {game.bushos, SCENARIO_BUSHOS_BYTES},
+        {&game.ai_temper, 2},
     };
     std::memcpy(out, fields, sizeof fields);
 }
@@ -75,7 +75,7 @@ void save_game() {
         con_print(tr(T_SAVE_FAILED));
     }
     wait_message();
-    save_pending = 0;
+    game.save_pending = 0;
 }
 
 void saved_game_bytes(uint8_t* out) {
@@ -133,13 +133,13 @@ int16_t saved_game_from_bytes(const void* bytes, size_t size) {
     if (!saved_game_bytes_fit(bytes, size)) return refuse();
     size_t got = size < sizeof scratch ? size : sizeof scratch;
     int16_t saved_month = get16(OFF_MONTH);
-    year = get16(OFF_YEAR);
-    month = saved_month;
-    std::memcpy(&rice_rate, scratch + OFF_RICE_RATE, 8);
-    std::memcpy(&soldier_rate, scratch + OFF_SOLDIER_RATE, 8);
-    std::memcpy(countries, scratch_countries, sizeof countries);
-    std::memcpy(bushos, scratch_bushos, sizeof bushos);
-    ai_temper = got >= static_cast<size_t>(SAVE_FILE_SIZE) ? get16(OFF_AI_TEMPER) : 0;
+    game.year = get16(OFF_YEAR);
+    game.month = saved_month;
+    std::memcpy(&game.rice_rate, scratch + OFF_RICE_RATE, 8);
+    std::memcpy(&game.soldier_rate, scratch + OFF_SOLDIER_RATE, 8);
+    std::memcpy(game.countries, scratch_countries, sizeof game.countries);
+    std::memcpy(game.bushos, scratch_bushos, sizeof game.bushos);
+    game.ai_temper = got >= static_cast<size_t>(SAVE_FILE_SIZE) ? get16(OFF_AI_TEMPER) : 0;
     return 1;
 }
 

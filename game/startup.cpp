@@ -6,11 +6,11 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "game/clan_difficulty.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -59,11 +59,11 @@ void check_battlefield_file() {
 void init_game_values() {
     game_srand(host_seed_byte());
     screen_rows = query_last_row();
-    year = scenario_start_year(countries);
-    month = 1;
-    save_pending = 0;
-    sound_on = 0;
-    ai_temper = 0;
+    game.year = scenario_start_year(game.countries);
+    game.month = 1;
+    game.save_pending = 0;
+    game.sound_on = 0;
+    game.ai_temper = 0;
     game.players = 1;
     game.at_keyboard = 0;
     game.end = GAME_GOES_ON;
@@ -103,33 +103,33 @@ void choose_country(int p) {
         while ((n = input_number(1, 30)) == -1) {
         }
         int c = n - 1;
-        if (countries[c].is_player != 0) {
+        if (game.countries[c].is_player != 0) {
             if (game.players > 1) {
-                con_printf(tr(T_COUNTRY_OF_PLAYER), countries[c].is_player);
+                con_printf(tr(T_COUNTRY_OF_PLAYER), game.countries[c].is_player);
                 wait_message();
             }
             continue;
         }
-        int16_t ruler = countries[c].ruler;
+        int16_t ruler = game.countries[c].ruler;
         for (int s = 0; s < COUNTRY_COUNT; ++s) {
             int16_t lord = find_castle_lord(s);
-            if (countries[s].ruler == ruler && lord != -1 && bushos[lord].rank == RANK_DAIMYO) {
+            if (game.countries[s].ruler == ruler && lord != -1 && game.bushos[lord].rank == RANK_DAIMYO) {
                 c = s;
                 break;
             }
         }
         for (int s = 0; s < COUNTRY_COUNT; ++s)
-            if (countries[s].ruler == ruler) mark_country(country_pos[s].x, country_pos[s].y);
+            if (game.countries[s].ruler == ruler) mark_country(country_pos[s].x, country_pos[s].y);
         note_clan_difficulty(c);
-        con_printf(tr(T_CONFIRM_CLAN), busho_name(countries[c].ruler).s);
+        con_printf(tr(T_CONFIRM_CLAN), busho_name(game.countries[c].ruler).s);
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
         }
         if (k == 2) continue;
-        countries[c].is_player = static_cast<int16_t>(p);
-        countries[c].control = CONTROL_DIRECT;
+        game.countries[c].is_player = static_cast<int16_t>(p);
+        game.countries[c].control = CONTROL_DIRECT;
         for (int s = 0; s < COUNTRY_COUNT; ++s)
-            if (countries[s].ruler == ruler) countries[s].is_player = static_cast<int16_t>(p);
+            if (game.countries[s].ruler == ruler) game.countries[s].is_player = static_cast<int16_t>(p);
         return;
     }
 }
@@ -141,16 +141,16 @@ int16_t title_screen() {
     draw_picture_file(PICTURE_FILE, 16, 100, 50);
     int speed = ask_title_question(tr(T_TITLE_SPEED));
     if (!speed) return 0;
-    message_delay = speed == 1 ? 10 : 20;
+    game.message_delay = speed == 1 ? 10 : 20;
     int temper = ask_title_question(tr(T_TITLE_TEMPER));
     if (!temper) return 0;
-    ai_temper = static_cast<int16_t>(temper - 1);
+    game.ai_temper = static_cast<int16_t>(temper - 1);
     int load = ask_title_question(tr(T_TITLE_LOAD));
     if (!load) return 0;
     if (load == 1) {
         if (load_saved_game()) {
             // A saved game brings its players: each country names its player's number.
-            for (const Country& c : countries)
+            for (const Country& c : game.countries)
                 if (c.is_player > game.players && c.is_player <= PLAYERS_MAX) game.players = c.is_player;
             campaign_begin(true);
             return 1;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"
@@ -397,8 +397,8 @@ bool message_waits_for_key = false;
 
 void wait_message() {
     // Computer-only play has nobody to press a key.
-    if (message_waits_for_key && !computer_only_play) host_wait_for_any_key();
-    else wait_ticks(message_delay);
+    if (message_waits_for_key && !game.computer_only_play) host_wait_for_any_key();
+    else wait_ticks(game.message_delay);
 }
 
 void beep(int divisor, int ticks) { host_beep(divisor, ticks < 1 ? 1 : ticks); }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/map_numbers.h"
@@ -114,8 +114,8 @@ void draw_date_header() {
             map_number_show(c, number_cells[c].col, number_cells[c].row, MAP_X + country_pos[c].x,
                             MAP_Y + country_pos[c].y);
     set_cursor(40, 0);
-    con_printf(tr(T_MAP_DATE), year, month);
+    con_printf(tr(T_MAP_DATE), game.year, game.month);
     set_cursor(40, 1);
-    con_printf(tr(T_MAP_RATES), rice_rate, soldier_rate);
+    con_printf(tr(T_MAP_RATES), game.rice_rate, game.soldier_rate);
     set_cursor(0, 3);
 }

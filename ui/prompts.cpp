@@ -3,7 +3,7 @@
 #include "ui/prompts.h"
 
 #include "frame/sjis.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "host/help_page.h"
 
@@ -42,8 +42,8 @@ int next_key(uint16_t* raw = nullptr) {
 // The rules every key goes through first: true when the key was the sound switch.
 bool toggled_sound(int key) {
     if (key != 's' && key != 'S') return false;
-    sound_on = static_cast<int16_t>(1 - sound_on);
-    if (sound_on == 1) beep(SOUND_DIVISOR, SOUND_TICKS);
+    game.sound_on = static_cast<int16_t>(1 - game.sound_on);
+    if (game.sound_on == 1) beep(SOUND_DIVISOR, SOUND_TICKS);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 #include "ui/console.h"
 
@@ -18,29 +18,29 @@ namespace {
 
 // Makes a and b each other's only neighbours.
 void only_neighbours(int a, int b) {
-    std::snprintf(countries[a].neighbors, sizeof countries[a].neighbors, "%02d", b + 1);
-    std::snprintf(countries[a].entry_sides, sizeof countries[a].entry_sides, "E");
-    std::snprintf(countries[b].neighbors, sizeof countries[b].neighbors, "%02d", a + 1);
-    std::snprintf(countries[b].entry_sides, sizeof countries[b].entry_sides, "W");
+    std::snprintf(game.countries[a].neighbors, sizeof game.countries[a].neighbors, "%02d", b + 1);
+    std::snprintf(game.countries[a].entry_sides, sizeof game.countries[a].entry_sides, "E");
+    std::snprintf(game.countries[b].neighbors, sizeof game.countries[b].neighbors, "%02d", a + 1);
+    std::snprintf(game.countries[b].entry_sides, sizeof game.countries[b].entry_sides, "W");
 }
 
 TEST(ComputerChoosers, ReadyListIsEveryQualifiedGeneralShuffled) {
     reset_world();
-    current_country = 3;
+    game.current_country = 3;
     int a = add_busho(3, RANK_GENERAL, 10, 30);
     add_busho(3, RANK_GENERAL, 10, 29);
     int c = add_busho(3, RANK_GENERAL, 10, 500);
     add_busho(4, RANK_GENERAL, 10, 500);
     game_srand(1);
     EXPECT_EQ(list_ready_busho(30), 2);
-    int found[3] = {picker_list[0], picker_list[1], picker_list[2]};
+    int found[3] = {picker.list[0], picker.list[1], picker.list[2]};
     std::sort(found, found + 3);
     EXPECT_EQ(found[0], 3);
     EXPECT_EQ(found[1], a);
     EXPECT_EQ(found[2], c);
-    EXPECT_EQ(picker_list[3], -1);
+    EXPECT_EQ(picker.list[3], -1);
     EXPECT_EQ(list_ready_busho(501), -1);
-    for (int16_t e : picker_list) EXPECT_EQ(e, -1);
+    for (int16_t e : picker.list) EXPECT_EQ(e, -1);
     // 50 swaps of two draws each: the generator has moved by 100 draws.
     game_srand(1);
     list_ready_busho(30);
@@ -52,8 +52,8 @@ TEST(ComputerChoosers, ReadyListIsEveryQualifiedGeneralShuffled) {
 
 TEST(ComputerChoosers, MostPoliticalNeedsMoreThanTheMinimumAndTiesGoHigh) {
     reset_world();
-    current_country = 3;
-    bushos[3].politics = 10;
+    game.current_country = 3;
+    game.bushos[3].politics = 10;
     add_busho(3, RANK_GENERAL, 10, 91, 80);
     int b = add_busho(3, RANK_GENERAL, 10, 91, 80);
     add_busho(3, RANK_GENERAL, 10, 90, 99);  // exactly 90 is not more than 90
@@ -77,8 +77,8 @@ TEST(ComputerForce, NeededArmyByTemperClanAndSeat) {
         for (const Case& c : cases) {
             reset_world();
             game.players = static_cast<int16_t>(players);
-            ai_temper = static_cast<int16_t>(c.temper);
-            countries[7].is_player = static_cast<int16_t>(c.player ? players : 0);
+            game.ai_temper = static_cast<int16_t>(c.temper);
+            game.countries[7].is_player = static_cast<int16_t>(c.player ? players : 0);
             if (!c.seat) add_busho(7, RANK_LORD, 10, 10);  // a castle lord beside the daimyo
             EXPECT_EQ(ai_force_needed(7, 101), c.needed) << players << c.temper << c.player << c.seat;
         }
@@ -91,25 +91,25 @@ class ComputerWar : public ::testing::Test {
     void SetUp() override {
         reset_world();
         only_neighbours(0, 1);
-        current_country = 0;
-        countries[0].rice = 500;
-        countries[1].rice = 100;
-        bushos[0].soldiers = 10;  // the daimyo at home
-        bushos[1].soldiers = 20;  // the defender's daimyo
+        game.current_country = 0;
+        game.countries[0].rice = 500;
+        game.countries[1].rice = 100;
+        game.bushos[0].soldiers = 10;  // the daimyo at home
+        game.bushos[1].soldiers = 20;  // the defender's daimyo
         game_srand(3);
     }
 };
 
 TEST_F(ComputerWar, NoSearchWithoutRiceForEverySoldier) {
-    bushos[0].soldiers = 50;
-    bushos[0].action = 0;
+    game.bushos[0].soldiers = 50;
+    game.bushos[0].action = 0;
     int g = add_busho(0, RANK_GENERAL, 50, 100);
-    bushos[1].soldiers = 1;
-    countries[0].rice = 100;  // exactly the 100 soldiers
+    game.bushos[1].soldiers = 1;
+    game.countries[0].rice = 100;  // exactly the 100 soldiers
     open_keys("");
     EXPECT_EQ(ai_try_war(), 0);
-    EXPECT_EQ(bushos[g].country, 0);
-    countries[0].rice = 101;
+    EXPECT_EQ(game.bushos[g].country, 0);
+    game.countries[0].rice = 101;
     open_keys("");
     EXPECT_EQ(ai_try_war(), 1);
 }
@@ -122,18 +122,19 @@ TEST_F(ComputerWar, AnAttackOnAPlayersCountryHandsHimTheKeyboard) {
         SetUp();
         game.players = static_cast<int16_t>(players);
         game.at_keyboard = 1;
-        countries[1].is_player = static_cast<int16_t>(players);
-        bushos[0].soldiers = 50;
-        bushos[0].action = 0;
+        game.countries[1].is_player = static_cast<int16_t>(players);
+        game.bushos[0].soldiers = 50;
+        game.bushos[0].action = 0;
         add_busho(0, RANK_GENERAL, 50, 100);
-        bushos[1].soldiers = 1;
+        game.bushos[1].soldiers = 1;
         add_busho(1, RANK_GENERAL, 10, 100);  // offered to the defender
-        countries[0].rice = 101;
-        countries[1].rice = 0;  // no provisions: the war is decided without a battle
+        game.countries[0].rice = 101;
+        game.countries[1].rice = 0;  // no provisions: the war is decided without a battle
         // The defender's daimyo falls: the keys after them answer his fall or the game over.
         open_keys("<space><esc><enter><enter>");
         EXPECT_EQ(ai_try_war(), 1);
-        EXPECT_EQ(war_sides[1].last_member, players == 1 ? 1 : 0) << "one player: the space marked the general";
+        EXPECT_EQ(battle.war_sides[1].last_member, players == 1 ? 1 : 0)
+                << "one player: the space marked the general";
         EXPECT_EQ(game.at_keyboard, players == 1 ? 1 : 2);
     }
     game.players = 1;
@@ -143,17 +144,17 @@ TEST_F(ComputerWar, AnAttackOnAPlayersCountryHandsHimTheKeyboard) {
 // The turn's survey answers the search; the launch closes it before the war moves anyone, and
 // a turn never leaves it open.
 TEST_F(ComputerWar, LaunchClosesTheTurnSurvey) {
-    bushos[0].soldiers = 50;
-    bushos[0].action = 0;
+    game.bushos[0].soldiers = 50;
+    game.bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 50, 100);
-    bushos[1].soldiers = 1;
-    countries[0].rice = 101;
+    game.bushos[1].soldiers = 1;
+    game.countries[0].rice = 101;
     open_keys("");
     open_turn_survey();
     EXPECT_EQ(ai_try_war(), 1);
     EXPECT_FALSE(turn_survey.open);
     open_keys("");
-    current_country = 0;
+    game.current_country = 0;
     ai_country_turn();
     EXPECT_FALSE(turn_survey.open);
 }
@@ -171,11 +172,11 @@ TEST_F(ComputerWar, ArmyMustExceedTheForceAndLeaveMoreThanThirtyPercentAtHome) {
     };
     for (const Case& c : cases) {
         SetUp();
-        bushos[0].soldiers = static_cast<int16_t>(c.home);
-        bushos[0].action = 0;  // the daimyo stays home
+        game.bushos[0].soldiers = static_cast<int16_t>(c.home);
+        game.bushos[0].action = 0;  // the daimyo stays home
         add_busho(0, RANK_GENERAL, c.army, 100);
-        bushos[1].soldiers = static_cast<int16_t>(c.defender);
-        countries[1].rice = static_cast<int16_t>(c.target_rice);
+        game.bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        game.countries[1].rice = static_cast<int16_t>(c.target_rice);
         open_keys("");
         EXPECT_EQ(ai_try_war() == 1, c.war) << c.what;
     }
@@ -196,16 +197,16 @@ TEST_F(ComputerWar, AHopelessSearchTakesTheDrawsOfEveryList) {
     };
     for (const Case& c : cases) {
         SetUp();
-        std::snprintf(countries[0].neighbors, sizeof countries[0].neighbors, "0203");
-        std::snprintf(countries[0].entry_sides, sizeof countries[0].entry_sides, "EW");
-        bushos[0].soldiers = 100;
-        bushos[0].action = 0;  // the daimyo stays home
+        std::snprintf(game.countries[0].neighbors, sizeof game.countries[0].neighbors, "0203");
+        std::snprintf(game.countries[0].entry_sides, sizeof game.countries[0].entry_sides, "EW");
+        game.bushos[0].soldiers = 100;
+        game.bushos[0].action = 0;  // the daimyo stays home
         add_busho(0, RANK_GENERAL, 10, c.ready);
         add_busho(0, RANK_GENERAL, 10, c.ready);
-        bushos[1].soldiers = static_cast<int16_t>(c.defender);
-        bushos[2].soldiers = static_cast<int16_t>(c.defender);
-        countries[1].rice = 100;
-        countries[2].rice = 100;
+        game.bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        game.bushos[2].soldiers = static_cast<int16_t>(c.defender);
+        game.countries[1].rice = 100;
+        game.countries[2].rice = 100;
         open_keys("");
         game_srand(9);
         for (int i = 0; i < 100 * c.lists; ++i) game_rand();
@@ -219,9 +220,9 @@ TEST_F(ComputerWar, AHopelessSearchTakesTheDrawsOfEveryList) {
 // A country of one never attacks: its only general would leave nobody at home anyway, so
 // what shows the rule is that the target is passed over before its ready list is drawn.
 TEST_F(ComputerWar, ASingleGeneralNeverAttacks) {
-    bushos[0].soldiers = 500;
-    bushos[1].soldiers = 1;
-    countries[0].rice = 999;
+    game.bushos[0].soldiers = 500;
+    game.bushos[1].soldiers = 1;
+    game.countries[0].rice = 999;
     open_keys("");
     game_srand(5);
     int16_t first = game_rand();
@@ -242,15 +243,15 @@ TEST_F(ComputerWar, TheArmyHasAtMostFiveGenerals) {
     };
     for (const Case& c : cases) {
         SetUp();
-        bushos[0].action = 0;  // the daimyo stays home
-        bushos[0].soldiers = 900;
+        game.bushos[0].action = 0;  // the daimyo stays home
+        game.bushos[0].soldiers = 900;
         for (int i = 0; i < c.generals; ++i) add_busho(0, RANK_GENERAL, 2, 100);
-        countries[0].rice = 999;
-        bushos[1].soldiers = static_cast<int16_t>(c.defender);
+        game.countries[0].rice = 999;
+        game.bushos[1].soldiers = static_cast<int16_t>(c.defender);
         open_keys("");
         ASSERT_EQ(ai_try_war() == 1, c.war) << "defender " << c.defender;
         if (c.war) {
-            EXPECT_EQ(war_sides[0].last_member, 4);
+            EXPECT_EQ(battle.war_sides[0].last_member, 4);
         }
     }
 }
@@ -267,52 +268,52 @@ TEST_F(ComputerWar, NeighboursAreTriedInListOrderUntilOneGivesAWar) {
     for (const Case& c : cases) {
         SetUp();
         // Country 1 borders 2 and 3; country 3 lists country 1 second, from the south.
-        std::snprintf(countries[0].neighbors, sizeof countries[0].neighbors, "0203");
-        std::snprintf(countries[0].entry_sides, sizeof countries[0].entry_sides, "EW");
-        std::snprintf(countries[2].neighbors, sizeof countries[2].neighbors, "0501");
-        std::snprintf(countries[2].entry_sides, sizeof countries[2].entry_sides, "NS");
-        if (c.same_clan) countries[1].ruler = 0;
-        bushos[0].soldiers = 100;
-        bushos[0].action = 0;  // the daimyo stays home
+        std::snprintf(game.countries[0].neighbors, sizeof game.countries[0].neighbors, "0203");
+        std::snprintf(game.countries[0].entry_sides, sizeof game.countries[0].entry_sides, "EW");
+        std::snprintf(game.countries[2].neighbors, sizeof game.countries[2].neighbors, "0501");
+        std::snprintf(game.countries[2].entry_sides, sizeof game.countries[2].entry_sides, "NS");
+        if (c.same_clan) game.countries[1].ruler = 0;
+        game.bushos[0].soldiers = 100;
+        game.bushos[0].action = 0;  // the daimyo stays home
         for (int i = 0; i < 6; ++i) add_busho(0, RANK_GENERAL, 10, 100);
-        bushos[1].soldiers = static_cast<int16_t>(c.defender2);
-        bushos[2].soldiers = 5;  // more than 10 is needed: two generals
-        countries[2].rice = 100;
-        entry_side = 0;
+        game.bushos[1].soldiers = static_cast<int16_t>(c.defender2);
+        game.bushos[2].soldiers = 5;  // more than 10 is needed: two generals
+        game.countries[2].rice = 100;
+        game.entry_side = 0;
         open_keys("");
         ASSERT_EQ(ai_try_war(), 1) << c.what;
-        EXPECT_EQ(war_sides[0].last_member, 1) << c.what;
-        EXPECT_EQ(war_sides[0].provisions, 20) << c.what;
-        EXPECT_EQ(war_sides[1].country, 2) << c.what;
-        EXPECT_EQ(war_sides[1].provisions, 100) << c.what;
-        EXPECT_EQ(countries[1].rice, 100) << c.what;  // the passed-over neighbour keeps its rice
+        EXPECT_EQ(battle.war_sides[0].last_member, 1) << c.what;
+        EXPECT_EQ(battle.war_sides[0].provisions, 20) << c.what;
+        EXPECT_EQ(battle.war_sides[1].country, 2) << c.what;
+        EXPECT_EQ(battle.war_sides[1].provisions, 100) << c.what;
+        EXPECT_EQ(game.countries[1].rice, 100) << c.what;  // the passed-over neighbour keeps its rice
         // The letter comes from the target's own list, where country 1 stands second.
-        EXPECT_EQ(entry_side, 'S') << c.what;
+        EXPECT_EQ(game.entry_side, 'S') << c.what;
     }
 }
 
 TEST_F(ComputerWar, LaunchCarriesRiceAndHandsTheCastleToThoseWhoStay) {
     // The daimyo marches with one general; the two who stay become castle lords.
-    bushos[0].soldiers = 60;
+    game.bushos[0].soldiers = 60;
     int marcher = add_busho(0, RANK_GENERAL, 0, 100);
-    bushos[marcher].soldiers = 0;  // no soldiers: never taken
+    game.bushos[marcher].soldiers = 0;  // no soldiers: never taken
     int stay1 = add_busho(0, RANK_GENERAL, 20, 10);
     int stay2 = add_busho(0, RANK_GENERAL, 20, 10);
-    countries[1].rice = 0;  // the defender has nothing to eat: decided without a battle
+    game.countries[1].rice = 0;  // the defender has nothing to eat: decided without a battle
     open_keys("");
     ASSERT_EQ(ai_try_war(), 1);
-    EXPECT_EQ(war_sides[0].last_member, 0);
-    EXPECT_EQ(war_sides[0].members[0], 0);
-    EXPECT_EQ(war_sides[0].members[1], -1);
-    EXPECT_EQ(war_sides[0].provisions, 60);
-    EXPECT_EQ(war_sides[1].provisions, 0);
-    EXPECT_EQ(countries[0].rice, 440);
-    EXPECT_EQ(bushos[stay1].rank, RANK_LORD);
-    EXPECT_EQ(bushos[stay2].rank, RANK_LORD);
-    EXPECT_EQ(bushos[marcher].rank, RANK_LORD);  // at home, out of the army
-    EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
-    EXPECT_EQ(bushos[0].country, 1);  // the war was won and the daimyo moved his seat
-    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(battle.war_sides[0].last_member, 0);
+    EXPECT_EQ(battle.war_sides[0].members[0], 0);
+    EXPECT_EQ(battle.war_sides[0].members[1], -1);
+    EXPECT_EQ(battle.war_sides[0].provisions, 60);
+    EXPECT_EQ(battle.war_sides[1].provisions, 0);
+    EXPECT_EQ(game.countries[0].rice, 440);
+    EXPECT_EQ(game.bushos[stay1].rank, RANK_LORD);
+    EXPECT_EQ(game.bushos[stay2].rank, RANK_LORD);
+    EXPECT_EQ(game.bushos[marcher].rank, RANK_LORD);  // at home, out of the army
+    EXPECT_EQ(game.bushos[0].rank, RANK_DAIMYO);
+    EXPECT_EQ(game.bushos[0].country, 1);  // the war was won and the daimyo moved his seat
+    EXPECT_EQ(game.countries[1].ruler, 0);
 }
 
 TEST_F(ComputerWar, TheCommanderTakesTheMarchingLordsRankAndLeavesAsAGeneral) {
@@ -322,20 +323,20 @@ TEST_F(ComputerWar, TheCommanderTakesTheMarchingLordsRankAndLeavesAsAGeneral) {
     bool saw_swap = false, saw_lord_commanding = false;
     for (unsigned seed = 0; seed < 40 && !(saw_swap && saw_lord_commanding); ++seed) {
         SetUp();
-        bushos[0].country = 5;
+        game.bushos[0].country = 5;
         int lord = add_busho(0, RANK_LORD, 20, 100);
         int other = add_busho(0, RANK_GENERAL, 20, 100);
         int stay = add_busho(0, RANK_GENERAL, 100, 0);
-        bushos[1].soldiers = 15;
-        countries[1].rice = 2;  // not starving: 20 >= 15
+        game.bushos[1].soldiers = 15;
+        game.countries[1].rice = 2;  // not starving: 20 >= 15
         game_srand(seed);
         open_keys("");
         ASSERT_EQ(ai_try_war(), 1);
-        ASSERT_EQ(war_sides[0].last_member, 1);
-        int marcher = war_sides[0].members[0] == lord ? other : lord;
-        (war_sides[0].members[0] == lord ? saw_lord_commanding : saw_swap) = true;
-        EXPECT_EQ(bushos[marcher].rank, RANK_GENERAL) << seed;
-        EXPECT_EQ(bushos[stay].rank, RANK_LORD) << seed;
+        ASSERT_EQ(battle.war_sides[0].last_member, 1);
+        int marcher = battle.war_sides[0].members[0] == lord ? other : lord;
+        (battle.war_sides[0].members[0] == lord ? saw_lord_commanding : saw_swap) = true;
+        EXPECT_EQ(game.bushos[marcher].rank, RANK_GENERAL) << seed;
+        EXPECT_EQ(game.bushos[stay].rank, RANK_LORD) << seed;
     }
     EXPECT_TRUE(saw_swap);
     EXPECT_TRUE(saw_lord_commanding);
@@ -348,22 +349,22 @@ TEST_F(ComputerWar, AConquestSeatsTheCommanderWhoTookTheDaimyosRank) {
     bool saw_general_commanding = false;
     for (unsigned seed = 0; seed < 40 && !saw_general_commanding; ++seed) {
         SetUp();
-        bushos[0].soldiers = 25;
+        game.bushos[0].soldiers = 25;
         int general = add_busho(0, RANK_GENERAL, 25, 100);
         add_busho(0, RANK_GENERAL, 100, 0);  // stays
-        countries[1].rice = 2;
-        bushos[1].action = 0;  // the defender's commander cannot command: decided at once
+        game.countries[1].rice = 2;
+        game.bushos[1].action = 0;  // the defender's commander cannot command: decided at once
         game_srand(seed);
         open_keys("");
         ASSERT_EQ(ai_try_war(), 1);
-        ASSERT_EQ(war_sides[0].last_member, 1);
-        if (war_sides[0].members[0] != general) continue;
+        ASSERT_EQ(battle.war_sides[0].last_member, 1);
+        if (battle.war_sides[0].members[0] != general) continue;
         saw_general_commanding = true;
-        EXPECT_EQ(countries[1].ruler, 0);
-        EXPECT_EQ(bushos[general].country, 1);
-        EXPECT_EQ(bushos[general].rank, RANK_DAIMYO);
-        EXPECT_EQ(bushos[0].country, 1);
-        EXPECT_EQ(bushos[0].rank, RANK_GENERAL);
+        EXPECT_EQ(game.countries[1].ruler, 0);
+        EXPECT_EQ(game.bushos[general].country, 1);
+        EXPECT_EQ(game.bushos[general].rank, RANK_DAIMYO);
+        EXPECT_EQ(game.bushos[0].country, 1);
+        EXPECT_EQ(game.bushos[0].rank, RANK_GENERAL);
         EXPECT_EQ(find_castle_lord(1), general);
     }
     EXPECT_TRUE(saw_general_commanding);
@@ -375,82 +376,82 @@ TEST_F(ComputerWar, ABeatenArmyThatCarriedTheDaimyosRankTakesHisClanDown) {
     bool saw_general_commanding = false;
     for (unsigned seed = 0; seed < 40 && !saw_general_commanding; ++seed) {
         SetUp();
-        bushos[0].soldiers = 25;
+        game.bushos[0].soldiers = 25;
         int general = add_busho(0, RANK_GENERAL, 25, 30);  // left with 0: cannot command
         add_busho(0, RANK_GENERAL, 100, 0);                // stays
-        countries[3].ruler = 0;
-        countries[1].rice = 2;
+        game.countries[3].ruler = 0;
+        game.countries[1].rice = 2;
         game_srand(seed);
         open_keys("");
         ASSERT_EQ(ai_try_war(), 1);
-        ASSERT_EQ(war_sides[0].last_member, 1);
-        if (war_sides[0].members[0] != general) continue;
+        ASSERT_EQ(battle.war_sides[0].last_member, 1);
+        if (battle.war_sides[0].members[0] != general) continue;
         saw_general_commanding = true;
-        EXPECT_EQ(winner, 1);
-        EXPECT_EQ(bushos[0].country, COUNTRY_EXILED) << "the daimyo's clan is gone";
-        EXPECT_EQ(bushos[general].country, 1);
-        EXPECT_EQ(bushos[general].rank, RANK_GENERAL) << "the commander is captured, not exiled";
-        for (int c : {0, 1, 3}) EXPECT_EQ(countries[c].ruler, 1) << "country " << c + 1;
+        EXPECT_EQ(battle.winner, 1);
+        EXPECT_EQ(game.bushos[0].country, COUNTRY_EXILED) << "the daimyo's clan is gone";
+        EXPECT_EQ(game.bushos[general].country, 1);
+        EXPECT_EQ(game.bushos[general].rank, RANK_GENERAL) << "the commander is captured, not exiled";
+        for (int c : {0, 1, 3}) EXPECT_EQ(game.countries[c].ruler, 1) << "country " << c + 1;
     }
     EXPECT_TRUE(saw_general_commanding);
 }
 
 // The lord and, in slot order, the generals with soldiers and 30 action points, five in all.
 TEST_F(ComputerWar, TheDefendersOfAComputerCountryAreItsLordAndUpToFourGenerals) {
-    bushos[0].soldiers = 0;
-    bushos[0].action = 0;
+    game.bushos[0].soldiers = 0;
+    game.bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 200, 100);
     add_busho(0, RANK_GENERAL, 200, 0);
-    bushos[1].soldiers = 1;
+    game.bushos[1].soldiers = 1;
     add_busho(1, RANK_GENERAL, 1, 29);   // too tired: not taken
     int helpers[5];
     for (int& h : helpers) h = add_busho(1, RANK_GENERAL, 1, 30);
     add_busho(1, RANK_GENERAL, 0, 100);  // no soldiers: not taken
-    countries[1].rice = 1;
+    game.countries[1].rice = 1;
     open_keys("");
     ASSERT_EQ(ai_try_war(), 1);
-    EXPECT_EQ(war_sides[1].last_member, 4);
-    EXPECT_EQ(war_sides[1].members[0], 1);
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(war_sides[1].members[j], helpers[j - 1]);
+    EXPECT_EQ(battle.war_sides[1].last_member, 4);
+    EXPECT_EQ(battle.war_sides[1].members[0], 1);
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(battle.war_sides[1].members[j], helpers[j - 1]);
 }
 
 // A target with twelve castle lords: the lowest ten stand, nobody else.
 TEST_F(ComputerWar, AtMostTenLordsDefend) {
-    bushos[0].soldiers = 0;
-    bushos[0].action = 0;
+    game.bushos[0].soldiers = 0;
+    game.bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 200, 100);
     add_busho(0, RANK_GENERAL, 200, 0);
-    bushos[1].soldiers = 1;
+    game.bushos[1].soldiers = 1;
     int lords[11];
     for (int& l : lords) l = add_busho(1, RANK_LORD, 0, 100);
     add_busho(1, RANK_GENERAL, 1, 100);
-    countries[1].rice = 0;
+    game.countries[1].rice = 0;
     open_keys("");
     ASSERT_EQ(ai_try_war(), 1);
-    EXPECT_EQ(war_sides[1].last_member, 9);
-    EXPECT_EQ(war_sides[1].members[0], 1);
-    for (int j = 1; j <= 9; ++j) EXPECT_EQ(war_sides[1].members[j], lords[j - 1]);
+    EXPECT_EQ(battle.war_sides[1].last_member, 9);
+    EXPECT_EQ(battle.war_sides[1].members[0], 1);
+    for (int j = 1; j <= 9; ++j) EXPECT_EQ(battle.war_sides[1].members[j], lords[j - 1]);
 }
 
 TEST_F(ComputerWar, ThePlayerChoosesTheDefendersOfHisCountryAgainWhenFiveAreMarked) {
-    countries[1].is_player = 1;
-    bushos[1].rank = RANK_LORD;  // a castle lord: losing the country does not end the game
-    bushos[0].soldiers = 0;
-    bushos[0].action = 0;
+    game.countries[1].is_player = 1;
+    game.bushos[1].rank = RANK_LORD;  // a castle lord: losing the country does not end the game
+    game.bushos[0].soldiers = 0;
+    game.bushos[0].action = 0;
     add_busho(0, RANK_GENERAL, 200, 100);
     add_busho(0, RANK_GENERAL, 200, 0);
-    bushos[1].soldiers = 1;
+    game.bushos[1].soldiers = 1;
     int d[5];
     for (int& x : d) x = add_busho(1, RANK_GENERAL, 1, 30);
-    countries[1].rice = 0;
+    game.countries[1].rice = 0;
     // Five marked and confirmed: asked again; then two marked and ESC: those two defend.
     open_keys("<space><down><space><down><space><down><space><down><space><enter>"
               "<space><down><space><esc>");
     ASSERT_EQ(ai_try_war(), 1);
-    EXPECT_EQ(war_sides[1].last_member, 2);
-    EXPECT_EQ(war_sides[1].members[0], 1);
-    EXPECT_EQ(war_sides[1].members[1], d[0]);
-    EXPECT_EQ(war_sides[1].members[2], d[1]);
+    EXPECT_EQ(battle.war_sides[1].last_member, 2);
+    EXPECT_EQ(battle.war_sides[1].members[0], 1);
+    EXPECT_EQ(battle.war_sides[1].members[1], d[0]);
+    EXPECT_EQ(battle.war_sides[1].members[2], d[1]);
 }
 
 TEST_F(ComputerWar, WhoChoosesTheDefendersOfASingleLord) {
@@ -467,48 +468,48 @@ TEST_F(ComputerWar, WhoChoosesTheDefendersOfASingleLord) {
     };
     for (const Case& c : cases) {
         SetUp();
-        countries[1].is_player = static_cast<int16_t>(c.is_player);
-        countries[1].control = static_cast<int16_t>(c.control);
-        computer_only_play = c.autoplay != 0;
-        bushos[1].rank = RANK_LORD;  // losing the country ends nobody's game
-        bushos[0].soldiers = 0;
-        bushos[0].action = 0;
+        game.countries[1].is_player = static_cast<int16_t>(c.is_player);
+        game.countries[1].control = static_cast<int16_t>(c.control);
+        game.computer_only_play = c.autoplay != 0;
+        game.bushos[1].rank = RANK_LORD;  // losing the country ends nobody's game
+        game.bushos[0].soldiers = 0;
+        game.bushos[0].action = 0;
         add_busho(0, RANK_GENERAL, 200, 100);
         add_busho(0, RANK_GENERAL, 200, 0);
-        bushos[1].soldiers = 1;
+        game.bushos[1].soldiers = 1;
         int h1 = add_busho(1, RANK_GENERAL, 1, 30);
         add_busho(1, RANK_GENERAL, 1, 30);
-        countries[1].rice = 0;
+        game.countries[1].rice = 0;
         open_keys(c.keys);
         ASSERT_EQ(ai_try_war(), 1) << c.what;
-        EXPECT_EQ(war_sides[1].last_member, c.last_member) << c.what;
-        EXPECT_EQ(war_sides[1].members[0], 1) << c.what;
+        EXPECT_EQ(battle.war_sides[1].last_member, c.last_member) << c.what;
+        EXPECT_EQ(battle.war_sides[1].members[0], 1) << c.what;
         if (c.last_member >= 1) {
-            EXPECT_EQ(war_sides[1].members[1], h1) << c.what;
+            EXPECT_EQ(battle.war_sides[1].members[1], h1) << c.what;
         }
     }
-    computer_only_play = false;
+    game.computer_only_play = false;
 }
 
 // Development: one country, figures set per case; the step that acted is seen in the figures.
 TEST(ComputerDevelopment, TheFirstStepThatActsEndsTheTurn) {
     reset_world();
-    current_country = 2;
-    Country& k = countries[2];
+    game.current_country = 2;
+    Country& k = game.countries[2];
     int g = add_busho(2, RANK_GENERAL, 50, 200, 95);
-    bushos[2].action = 0;
+    game.bushos[2].action = 0;
     // A: 80 soldiers, rice 300 > 96: sells trunc(220 x 0.8) = 176, capped by the gold.
     k.rice = 300;
     k.gold = 900;
-    rice_rate = 1.5;
+    game.rice_rate = 1.5;
     game_srand(1);
     ai_develop();
     EXPECT_EQ(k.rice, 300 - 66);  // trunc(99 / 1.5) = 66
     EXPECT_EQ(k.gold, 999);
-    EXPECT_EQ(bushos[g].action, 150);
+    EXPECT_EQ(game.bushos[g].action, 150);
     // Too little to sell (5 or less): the later steps are tried and the rice stays.
-    bushos[g].soldiers = 10;
-    bushos[g].action = 200;
+    game.bushos[g].soldiers = 10;
+    game.bushos[g].action = 200;
     k.rice = 15;  // 12 < 15, but trunc(5 x 0.8) = 4
     k.gold = 0;
     k.kokudaka = 0;
@@ -524,9 +525,9 @@ TEST(ComputerDevelopment, InvestmentPrefersAlmsThenLand) {
     } cases[] = {{100, 200, 200, 0}, {300, 200, 400, 1}, {300, 400, 200, 2}, {300, 200, 200, 2}};
     for (const Case& c : cases) {
         reset_world();
-        current_country = 2;
-        Country& k = countries[2];
-        bushos[2].action = 0;
+        game.current_country = 2;
+        Country& k = game.countries[2];
+        game.bushos[2].action = 0;
         int g = add_busho(2, RANK_GENERAL, 100, 91, 60);
         k.rice = 0;
         k.gold = 100;
@@ -541,7 +542,7 @@ TEST(ComputerDevelopment, InvestmentPrefersAlmsThenLand) {
         game_srand(seed);
         ai_develop();
         EXPECT_EQ(k.gold, 20);
-        EXPECT_EQ(bushos[g].action, 31);
+        EXPECT_EQ(game.bushos[g].action, 31);
         EXPECT_EQ(k.town != c.town, c.which == 0);
         EXPECT_EQ(k.kokudaka != c.kokudaka, c.which == 1);
         EXPECT_EQ(k.loyalty > c.loyalty, c.which == 2);
@@ -555,16 +556,16 @@ TEST(ComputerDevelopment, ConscriptionNeverLiftsAGeneralAbove100) {
     } cases[] = {{90, 100}, {100, 100}, {10, 43}};
     for (const Case& c : cases) {
         reset_world();
-        current_country = 2;
-        Country& k = countries[2];
-        bushos[2].action = 0;
-        bushos[2].soldiers = 0;
+        game.current_country = 2;
+        Country& k = game.countries[2];
+        game.bushos[2].action = 0;
+        game.bushos[2].soldiers = 0;
         int g = add_busho(2, RANK_GENERAL, c.soldiers, 110, 10);
         k.rice = 0;
         k.gold = 100;  // 100 / 2.0 / 1.5 = 33
         k.kokudaka = 600;
         k.loyalty = 400;
-        soldier_rate = 2.0;
+        game.soldier_rate = 2.0;
         unsigned seed = 0;
         for (;; ++seed) {  // a seed whose investment draw says no
             game_srand(seed);
@@ -572,24 +573,24 @@ TEST(ComputerDevelopment, ConscriptionNeverLiftsAGeneralAbove100) {
         }
         game_srand(seed);
         ai_develop();
-        EXPECT_EQ(bushos[g].soldiers, c.after) << c.soldiers;
+        EXPECT_EQ(game.bushos[g].soldiers, c.after) << c.soldiers;
     }
 }
 
 TEST(ComputerDevelopment, TrainingInAboutHalfOfTheTurnsThatReachIt) {
     reset_world();
-    current_country = 2;
-    bushos[2].action = 0;
+    game.current_country = 2;
+    game.bushos[2].action = 0;
     int g = add_busho(2, RANK_GENERAL, 100, 0, 10);
-    countries[2].rice = 0;
-    countries[2].gold = 0;
-    countries[2].kokudaka = 0;
+    game.countries[2].rice = 0;
+    game.countries[2].gold = 0;
+    game.countries[2].kokudaka = 0;
     int trained = 0;
     game_srand(5);
     for (int i = 0; i < 400; ++i) {
-        bushos[g].action = 90;
+        game.bushos[g].action = 90;
         ai_develop();
-        if (bushos[g].action == 30) ++trained;
+        if (game.bushos[g].action == 30) ++trained;
     }
     EXPECT_GT(trained, 150);
     EXPECT_LT(trained, 250);

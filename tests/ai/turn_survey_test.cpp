@@ -11,7 +11,7 @@
 #include "ai/draw_divisor.h"
 #include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 
@@ -20,7 +20,8 @@ int16_t reference_ready_list(int min_action, int16_t* list) {
     for (int k = 0; k < 200; ++k) list[k] = -1;
     int n = 0;
     for (int i = 0; i < BUSHO_MAX; ++i)
-        if (bushos[i].country == current_country && bushos[i].action >= min_action) list[n++] = static_cast<int16_t>(i);
+        if (game.bushos[i].country == game.current_country && game.bushos[i].action >= min_action)
+            list[n++] = static_cast<int16_t>(i);
     if (n == 0) return -1;
     for (int k = 0; k < 50; ++k) {
         int a = game_rand() % n;
@@ -33,10 +34,10 @@ int16_t reference_ready_list(int min_action, int16_t* list) {
 // Generals spread over the countries at random, a few with no country or a damaged number,
 // soldiers large enough that a country's sum wraps in 16 bits, and every rank.
 void random_world(std::mt19937& rng, int crowd) {
-    std::memset(bushos, 0, sizeof bushos);
+    std::memset(game.bushos, 0, sizeof game.bushos);
     std::uniform_int_distribution<int> country(0, COUNTRY_COUNT - 1), pct(0, 99), action(0, 500), soldiers(0, 30000);
     for (int i = 0; i < BUSHO_MAX; ++i) {
-        Busho& b = bushos[i];
+        Busho& b = game.bushos[i];
         int p = pct(rng);
         b.country = static_cast<int16_t>(p < 5 ? COUNTRY_NONE : p < 7 ? COUNTRY_EXILED : p < 8 ? 77 : country(rng));
         if (p >= 8 && pct(rng) < crowd) b.country = 4;  // one crowded country
@@ -51,7 +52,7 @@ TEST(TurnSurvey, AnswersAreTheTablesAnswers) {
     std::mt19937 rng(7);
     for (int round = 0; round < 40; ++round) {
         random_world(rng, round % 2 ? 60 : 0);
-        current_country = static_cast<int16_t>(round % COUNTRY_COUNT);
+        game.current_country = static_cast<int16_t>(round % COUNTRY_COUNT);
         open_turn_survey();
         for (int c : {-1, 0, 4, 29, 30, 50, 77}) {
             EXPECT_EQ(surveyed_soldiers(c), total_soldiers(c)) << c;
@@ -65,8 +66,8 @@ TEST(TurnSurvey, AnswersAreTheTablesAnswers) {
         }
         close_turn_survey();
         // Closed, the answers follow the tables as they change.
-        bushos[0].country = 3;
-        bushos[0].soldiers = 9;
+        game.bushos[0].country = 3;
+        game.bushos[0].soldiers = 9;
         EXPECT_EQ(surveyed_soldiers(3), total_soldiers(3));
         EXPECT_EQ(surveyed_generals(3), count_busho(3));
     }
@@ -80,7 +81,7 @@ TEST(TurnSurvey, ChangesBetweenTurnsAreCarriedOver) {
     random_world(rng, 30);
     std::uniform_int_distribution<int> slot(0, BUSHO_MAX - 1), country(-1, COUNTRY_COUNT), pct(0, 99);
     for (int turn = 0; turn < 400; ++turn) {
-        current_country = static_cast<int16_t>(turn % COUNTRY_COUNT);
+        game.current_country = static_cast<int16_t>(turn % COUNTRY_COUNT);
         open_turn_survey();
         for (int c = 0; c < COUNTRY_COUNT; ++c) {
             ASSERT_EQ(surveyed_soldiers(c), total_soldiers(c)) << turn << " country " << c;
@@ -92,11 +93,11 @@ TEST(TurnSurvey, ChangesBetweenTurnsAreCarriedOver) {
         ASSERT_NE(own, nullptr);
         std::vector<int16_t> want;
         for (int i = 0; i < BUSHO_MAX; ++i)
-            if (bushos[i].country == current_country) want.push_back(static_cast<int16_t>(i));
+            if (game.bushos[i].country == game.current_country) want.push_back(static_cast<int16_t>(i));
         ASSERT_EQ(std::vector<int16_t>(own, own + n), want) << turn;
         close_turn_survey();
         for (int k = pct(rng) % 4; k > 0; --k) {
-            Busho& b = bushos[slot(rng)];
+            Busho& b = game.bushos[slot(rng)];
             switch (pct(rng) % 5) {
                 case 0: b.country = static_cast<int16_t>(country(rng) == COUNTRY_COUNT ? COUNTRY_EXILED : country(rng)); break;
                 case 1: b.rank = static_cast<int16_t>(pct(rng) % 3); break;
@@ -104,7 +105,7 @@ TEST(TurnSurvey, ChangesBetweenTurnsAreCarriedOver) {
                 case 3: b.training = static_cast<int16_t>(pct(rng)); break;  // counts for nothing
                 default: {  // the seat changes hands inside one country
                     int16_t lord = find_castle_lord(b.country);
-                    if (lord >= 0) bushos[lord].rank = RANK_GENERAL;
+                    if (lord >= 0) game.bushos[lord].rank = RANK_GENERAL;
                     b.rank = RANK_LORD;
                 }
             }
@@ -117,7 +118,7 @@ TEST(TurnSurvey, ReadyListAndItsDrawsAreAScanOfEverySlot) {
     int16_t want[200];
     for (int round = 0; round < 60; ++round) {
         random_world(rng, round % 3 ? 95 : 0);  // up to nearly every slot in one country
-        current_country = static_cast<int16_t>(round % 3 ? 4 : round % COUNTRY_COUNT);
+        game.current_country = static_cast<int16_t>(round % 3 ? 4 : round % COUNTRY_COUNT);
         for (bool open : {false, true}) {
             if (open) open_turn_survey();
             for (int min_action : {0, 30, 90, 110, 400, 501}) {
@@ -126,7 +127,8 @@ TEST(TurnSurvey, ReadyListAndItsDrawsAreAScanOfEverySlot) {
                 int16_t want_next = game_rand();
                 game_srand(static_cast<unsigned>(round * 31 + min_action));
                 ASSERT_EQ(list_ready_busho(min_action), want_last) << round << " " << min_action;
-                ASSERT_EQ(std::vector<int16_t>(picker_list, picker_list + 200), std::vector<int16_t>(want, want + 200));
+                ASSERT_EQ(std::vector<int16_t>(picker.list, picker.list + 200),
+                          std::vector<int16_t>(want, want + 200));
                 ASSERT_EQ(game_rand(), want_next) << "the draws after the list";
             }
             close_turn_survey();
@@ -139,7 +141,7 @@ TEST(TurnSurvey, RandomReadyIsTheDrawnEntryOfTheShuffledList) {
     int16_t list[200];
     for (int round = 0; round < 60; ++round) {
         random_world(rng, round % 3 ? 95 : 10);
-        current_country = static_cast<int16_t>(round % 3 ? 4 : round % COUNTRY_COUNT);
+        game.current_country = static_cast<int16_t>(round % 3 ? 4 : round % COUNTRY_COUNT);
         for (bool open : {false, true}) {
             if (open) open_turn_survey();
             for (int min_action : {0, 80, 110, 501}) {
@@ -160,7 +162,7 @@ TEST(TurnSurvey, MostPoliticalIsTheSameWithTheSurvey) {
     std::mt19937 rng(5);
     for (int round = 0; round < 40; ++round) {
         random_world(rng, 70);
-        current_country = 4;
+        game.current_country = 4;
         for (int min_action : {0, 90, 300, 500}) {
             int16_t plain = most_political_busho(min_action);
             open_turn_survey();
@@ -173,12 +175,12 @@ TEST(TurnSurvey, MostPoliticalIsTheSameWithTheSurvey) {
 TEST(TurnSurvey, AnotherCountryOrAClosedSurveyScansTheSlots) {
     std::mt19937 rng(3);
     random_world(rng, 50);
-    current_country = 4;
+    game.current_country = 4;
     open_turn_survey();
-    current_country = 5;  // a survey taken for another country does not answer for this one
+    game.current_country = 5;  // a survey taken for another country does not answer for this one
     int n = 0;
     EXPECT_EQ(surveyed_own_generals(&n), nullptr);
-    current_country = 4;
+    game.current_country = 4;
     ASSERT_NE(surveyed_own_generals(&n), nullptr);
     EXPECT_EQ(n, count_busho(4));
     close_turn_survey();

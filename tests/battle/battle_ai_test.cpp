@@ -29,9 +29,9 @@ Field open_field() {
     put_unit(0, 1, 5, 3);
     put_unit(0, 2, 0, 7);
     put_unit(1, 0, 10, 3);
-    battle_grid[1][12][4] = TERRAIN_KEEP;
-    cur_side = 0;
-    cur_unit = 1;
+    battle.battle_grid[1][12][4] = TERRAIN_KEEP;
+    battle.cur_side = 0;
+    battle.cur_unit = 1;
     return f;
 }
 
@@ -53,13 +53,13 @@ TEST(AiAdvance, TriesTheDirectionsInOrderAndNeverStepsBack) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         open_field();
-        for (auto [x, y] : c.water) battle_grid[0][x][y] = TERRAIN_WATER;
+        for (auto [x, y] : c.water) battle.battle_grid[0][x][y] = TERRAIN_WATER;
         if (!c.friends.empty()) put_unit(0, 2, c.friends[0].first, c.friends[0].second);
-        war_sides[0].prev_x[1] = static_cast<int16_t>(c.prev.first);
-        war_sides[0].prev_y[1] = static_cast<int16_t>(c.prev.second);
+        battle.war_sides[0].prev_x[1] = static_cast<int16_t>(c.prev.first);
+        battle.war_sides[0].prev_y[1] = static_cast<int16_t>(c.prev.second);
         ai_advance(0);
-        EXPECT_EQ(war_sides[0].unit_x[1], c.expect.first);
-        EXPECT_EQ(war_sides[0].unit_y[1], c.expect.second);
+        EXPECT_EQ(battle.war_sides[0].unit_x[1], c.expect.first);
+        EXPECT_EQ(battle.war_sides[0].unit_y[1], c.expect.second);
     }
 }
 
@@ -70,19 +70,19 @@ TEST(AiAdvance, AttacksTheEnemyInTheWay) {
     put_unit(1, 0, 10, 3);
     put_unit(1, 1, 6, 3);
     ai_advance(0);
-    EXPECT_EQ(war_sides[0].unit_x[1], 5) << "it fights instead of moving";
-    EXPECT_LT(bushos[d1].soldiers, 50);
+    EXPECT_EQ(battle.war_sides[0].unit_x[1], 5) << "it fights instead of moving";
+    EXPECT_LT(game.bushos[d1].soldiers, 50);
 }
 
 TEST(AiBattleTurn, AnArmyWaitsWhenTheEnemyWillStarveFirst) {
     open_field();
-    war_sides[1].provisions = 1;  // the defender eats 1 a day and needs a quarter of 48
+    battle.war_sides[1].provisions = 1;  // the defender eats 1 a day and needs a quarter of 48
     ai_battle_turn();
-    EXPECT_EQ(war_sides[0].unit_x[1], 5);
+    EXPECT_EQ(battle.war_sides[0].unit_x[1], 5);
     EXPECT_NE(screen_text().find(u8"...待機"), std::string::npos);
-    war_sides[1].provisions = 500;
+    battle.war_sides[1].provisions = 500;
     ai_battle_turn();
-    EXPECT_EQ(war_sides[0].unit_x[1], 6);
+    EXPECT_EQ(battle.war_sides[0].unit_x[1], 6);
 }
 
 TEST(AiBattleTurn, TheDefendingCommanderRetreatsOrHoldsOutWhenOutnumbered) {
@@ -94,28 +94,28 @@ TEST(AiBattleTurn, TheDefendingCommanderRetreatsOrHoldsOutWhenOutnumbered) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.near) + (c.neighbour ? " with a neighbour" : ""));
         Field f = open_field();
-        bushos[f.d0].soldiers = 10;
-        bushos[f.a1].soldiers = static_cast<int16_t>(c.near - 1);
-        bushos[f.a2].soldiers = 1;
-        battle_grid[0][10][3] = TERRAIN_KEEP;
+        game.bushos[f.d0].soldiers = 10;
+        game.bushos[f.a1].soldiers = static_cast<int16_t>(c.near - 1);
+        game.bushos[f.a2].soldiers = 1;
+        battle.battle_grid[0][10][3] = TERRAIN_KEEP;
         put_unit(0, 1, 9, 3);
         put_unit(0, 2, 11, 4);
         link_countries(1, 4, 'E', 'W');
         link_countries(1, 6, 'E', 'W');
-        if (c.neighbour) countries[4].ruler = countries[6].ruler = 1;
-        cur_side = 1;
-        cur_unit = 0;
+        if (c.neighbour) game.countries[4].ruler = game.countries[6].ruler = 1;
+        battle.cur_side = 1;
+        battle.cur_unit = 0;
         ai_battle_turn();
-        std::string got = winner == 0 && end_state == END_RETREAT ? "retreat"
-                          : battle_map == 1                        ? "hold"
+        std::string got = battle.winner == 0 && battle.end_state == END_RETREAT ? "retreat"
+                          : battle.battle_map == 1                        ? "hold"
                                                                    : "wait";
         EXPECT_EQ(got, c.expect);
         if (got == "retreat") {
-            EXPECT_EQ(retreat_to, 6) << "the highest-numbered neighbour";
+            EXPECT_EQ(battle.retreat_to, 6) << "the highest-numbered neighbour";
         }
         if (got == "hold") {
-            EXPECT_EQ(war_sides[1].unit_x[0], 12) << "redeployed on the castle map's keep";
-            EXPECT_LE(war_sides[0].unit_x[1], 1);
+            EXPECT_EQ(battle.war_sides[1].unit_x[0], 12) << "redeployed on the castle map's keep";
+            EXPECT_LE(battle.war_sides[0].unit_x[1], 1);
         }
     }
 }
@@ -132,26 +132,26 @@ TEST(AiGunFire, TheDefenderShootsAcrossAForestButAnAdvanceDoesNot) {
         set_side(1, 1, 500, {f.d0, gun});
         put_unit(1, 0, 15, 7);
         put_unit(1, 1, 7, 3);
-        battle_grid[0][6][3] = static_cast<int8_t>(c.between);
-        cur_side = 1;
-        cur_unit = 1;
-        war_sides[1].ammo[1] = 1;
+        battle.battle_grid[0][6][3] = static_cast<int8_t>(c.between);
+        battle.cur_side = 1;
+        battle.cur_unit = 1;
+        battle.war_sides[1].ammo[1] = 1;
         EXPECT_EQ(ai_try_gun(1), c.advance_fires ? 1 : 0);
-        war_sides[1].ammo[1] = 1;
+        battle.war_sides[1].ammo[1] = 1;
         ai_battle_turn();
-        EXPECT_EQ(war_sides[1].ammo[1], c.defender_fires ? 0 : 1);
+        EXPECT_EQ(battle.war_sides[1].ammo[1], c.defender_fires ? 0 : 1);
     }
 }
 
 TEST(AiQueries, NeedIsAQuarterOfWhatIsLeftToEat) {
     open_field();  // the attacker has 150 soldiers: on day 1, (29 * 150 / 30) / 4 = 36
-    war_sides[0].provisions = 35;
+    battle.war_sides[0].provisions = 35;
     EXPECT_EQ(provisions_short(), 1);
-    war_sides[0].provisions = 36;
+    battle.war_sides[0].provisions = 36;
     EXPECT_EQ(provisions_short(), 0);
     EXPECT_EQ(only_commander_left(), 0);
-    bushos[war_sides[0].members[1]].soldiers = 0;
-    bushos[war_sides[0].members[2]].soldiers = 0;
+    game.bushos[battle.war_sides[0].members[1]].soldiers = 0;
+    game.bushos[battle.war_sides[0].members[2]].soldiers = 0;
     EXPECT_EQ(only_commander_left(), 1);
     int16_t k = -7;
     EXPECT_EQ(enemy_soldiers_near(0, &k), 0);

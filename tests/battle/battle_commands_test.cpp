@@ -44,9 +44,9 @@ TEST(PickSquare, CursorKeysLimitsAndLineOfFire) {
         set_side(1, 1, 100, {add_general(1, RANK_LORD, UNIT_FOOT, 50)});
         put_unit(0, 0, c.x, c.y);
         put_unit(1, 0, 12, 0);
-        battle_grid[0][c.between_x][c.between_y] = static_cast<int8_t>(c.between_code);
-        cur_side = 0;
-        cur_unit = 0;
+        battle.battle_grid[0][c.between_x][c.between_y] = static_cast<int8_t>(c.between_code);
+        battle.cur_side = 0;
+        battle.cur_unit = 0;
         int16_t dx = 9, dy = 9;
         EXPECT_EQ(pick_square(c.x, c.y, &dx, &dy, c.range), c.expect_result);
         EXPECT_EQ(dx, c.expect_dx);
@@ -61,9 +61,9 @@ TEST(PickSquare, ShowsTheTerrainAndTheUnitUnderTheCursor) {
     set_side(1, 1, 100, {add_general(1, RANK_LORD, UNIT_FOOT, 7, 50, 50, 100, "守将 某")});
     put_unit(0, 0, 5, 3);
     put_unit(1, 0, 6, 3);
-    battle_grid[0][6][3] = TERRAIN_TOWN;
-    cur_side = 0;
-    cur_unit = 0;
+    battle.battle_grid[0][6][3] = TERRAIN_TOWN;
+    battle.cur_side = 0;
+    battle.cur_unit = 0;
     int16_t dx, dy;
     EXPECT_EQ(pick_square(5, 3, &dx, &dy, 0), 1);
     std::string trace = traced_screens();

@@ -8,7 +8,7 @@
 #include "tests/battle/battle_world.h"
 #include "tests/support/run_program.h"
 #include "frame/plane.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "text/text.h"
 
 namespace {
@@ -59,7 +59,7 @@ Armies two_armies() {
     put_unit(1, 0, 12, 4);
     put_unit(1, 1, 11, 4);
     put_unit(1, 2, 13, 4);
-    battle_grid[0][12][4] = TERRAIN_KEEP;
+    battle.battle_grid[0][12][4] = TERRAIN_KEEP;
     return a;
 }
 
@@ -99,7 +99,7 @@ TEST(DrawBattlefield, UnitsOverTerrainWithTheBarOnBothCommandersOnly) {
 TEST(DrawBattlefield, TheFallenCommanderOnTheKeepGivesWayToTheKeep) {
     Armies a = two_armies();
     draw_battlefield();
-    bushos[a.d0].soldiers = 0;
+    game.bushos[a.d0].soldiers = 0;
     draw_terrain_cell(12, 4);
     EXPECT_EQ(lit_in_row(12, 4, 0), SQUARE);
     EXPECT_EQ(lit_in_row(12, 4, 11), 0);
@@ -118,10 +118,10 @@ TEST(DrawBattleHeader, TheBattlefieldDayTimeAndBothArmiesTotals) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.row0);
         Armies a = two_armies();
-        war_sides[1].country = static_cast<int16_t>(c.defender_country);
-        battle_day = static_cast<int16_t>(c.day);
-        time_of_day = static_cast<int16_t>(c.time);
-        if (c.attacker_all_fallen) bushos[a.a0].soldiers = bushos[a.a1].soldiers = 0;
+        battle.war_sides[1].country = static_cast<int16_t>(c.defender_country);
+        battle.battle_day = static_cast<int16_t>(c.day);
+        battle.time_of_day = static_cast<int16_t>(c.time);
+        if (c.attacker_all_fallen) game.bushos[a.a0].soldiers = game.bushos[a.a1].soldiers = 0;
         draw_battle_header();
         std::string rows = screen_row_range(screen_text(), 0, 2);
         std::string expect = std::string(42, ' ') + c.row0 + "\n" + std::string(42, ' ') +
@@ -157,18 +157,19 @@ TEST(DrawBattleHeader, TheLongestNamesOfTheShippedScenariosStayInTheirFields) {
         for (const Busho& b : bs) {
             std::string name(b.name, strnlen(b.name, sizeof b.name));
             name = name.substr(0, name.find(' '));
-            if (name.size() > clan.size() && name.size() < sizeof side_names[0]) clan = name;
+            if (name.size() > clan.size() && name.size() < sizeof battle.side_names[0]) clan = name;
         }
         int widest = 0;
         for (int c = 0; c < COUNTRY_COUNT; ++c)
             if (strnlen(cs[c].name, sizeof cs[c].name) > strnlen(cs[widest].name, sizeof cs[widest].name)) widest = c;
         ASSERT_TRUE(set_text_language(e.lang));
         two_armies();
-        std::memcpy(countries[widest].name, cs[widest].name, sizeof cs[widest].name);
-        war_sides[1].country = static_cast<int16_t>(widest);
-        battle_day = 30;
-        time_of_day = 0;
-        for (int side = 0; side < 2; ++side) std::snprintf(side_names[side], sizeof side_names[side], "%s", clan.c_str());
+        std::memcpy(game.countries[widest].name, cs[widest].name, sizeof cs[widest].name);
+        battle.war_sides[1].country = static_cast<int16_t>(widest);
+        battle.battle_day = 30;
+        battle.time_of_day = 0;
+        for (int side = 0; side < 2; ++side)
+            std::snprintf(battle.side_names[side], sizeof battle.side_names[side], "%s", clan.c_str());
         draw_battle_header();
         // Each field's cells as Shift-JIS bytes, blanks at the ends dropped.
         auto field = [](int row, int col1, int col2) {

@@ -32,12 +32,12 @@ Battle set_up(bool player_attacks, int a_type, int a_soldiers, int d_type, int d
     Battle b;
     b.dir = fresh_dir("battle");
     reset_world();
-    countries[29].is_player = 0;
-    countries[player_attacks ? 0 : 1].is_player = 1;
-    countries[player_attacks ? 3 : 4].is_player = 1;
-    countries[3].ruler = 0;
-    countries[4].ruler = 1;
-    bushos[1].country = 4;
+    game.countries[29].is_player = 0;
+    game.countries[player_attacks ? 0 : 1].is_player = 1;
+    game.countries[player_attacks ? 3 : 4].is_player = 1;
+    game.countries[3].ruler = 0;
+    game.countries[4].ruler = 1;
+    game.bushos[1].country = 4;
     link_countries(0, 1, 'W', 'E');
     link_countries(1, 4, 'E', 'W');
     b.attacker = add_general(0, RANK_GENERAL, a_type, a_soldiers, 100, 999, 100, "攻め手");
@@ -64,11 +64,11 @@ std::string repeat(const std::string& s, int n) {
 TEST(Battle, AsAttackerTheGunnerShootsTheDefendingCommander) {
     Battle b = set_up(true, UNIT_GUN, 100, UNIT_FOOT, 30);
     fight(b, "2" "1" "66<enter>");
-    EXPECT_EQ(winner, 0);
-    EXPECT_EQ(end_state, END_COMMANDER_KILLED);
-    EXPECT_EQ(bushos[b.defender].soldiers, 0);
-    EXPECT_EQ(countries[1].ruler, 0) << "the battlefield changed hands";
-    EXPECT_EQ(bushos[b.attacker].country, 1);
+    EXPECT_EQ(battle.winner, 0);
+    EXPECT_EQ(battle.end_state, END_COMMANDER_KILLED);
+    EXPECT_EQ(game.bushos[b.defender].soldiers, 0);
+    EXPECT_EQ(game.countries[1].ruler, 0) << "the battlefield changed hands";
+    EXPECT_EQ(game.bushos[b.attacker].country, 1);
     std::string t = traced_screens();
     EXPECT_NE(t.find(u8" 2国（国02） 1日 朝"), std::string::npos) << t;
     EXPECT_NE(t.find(u8"[家01軍 鉄砲隊]"), std::string::npos);
@@ -79,19 +79,19 @@ TEST(Battle, AsAttackerTheGunnerShootsTheDefendingCommander) {
 TEST(Battle, AsDefenderTheGunnerShootsTheAttackingCommander) {
     Battle b = set_up(false, UNIT_FOOT, 30, UNIT_GUN, 100);
     fight(b, "2" "1" "44<enter>");
-    EXPECT_EQ(winner, 1);
-    EXPECT_EQ(end_state, END_COMMANDER_KILLED);
-    EXPECT_EQ(bushos[b.attacker].country, 1) << "the beaten attacker is captured";
-    EXPECT_EQ(bushos[b.attacker].rank, RANK_GENERAL);
+    EXPECT_EQ(battle.winner, 1);
+    EXPECT_EQ(battle.end_state, END_COMMANDER_KILLED);
+    EXPECT_EQ(game.bushos[b.attacker].country, 1) << "the beaten attacker is captured";
+    EXPECT_EQ(game.bushos[b.attacker].rank, RANK_GENERAL);
 }
 
 TEST(Battle, AsDefenderRetreatingToANeighbourOfTheClan) {
     Battle b = set_up(false, UNIT_FOOT, 30, UNIT_FOOT, 100);
     fight(b, "4" "9<enter>" "5<enter>");  // 9 is not offered and is asked again
-    EXPECT_EQ(winner, 0);
-    EXPECT_EQ(end_state, END_RETREAT);
-    EXPECT_EQ(bushos[b.defender].country, 4);
-    EXPECT_EQ(countries[1].ruler, 0);
+    EXPECT_EQ(battle.winner, 0);
+    EXPECT_EQ(battle.end_state, END_RETREAT);
+    EXPECT_EQ(game.bushos[b.defender].country, 4);
+    EXPECT_EQ(game.countries[1].ruler, 0);
     std::string t = traced_screens();
     EXPECT_NE(t.find(u8"退却する国："), std::string::npos);
     EXPECT_NE(t.find(u8"家02 軍は隣国に退却した！！"), std::string::npos);
@@ -100,10 +100,10 @@ TEST(Battle, AsDefenderRetreatingToANeighbourOfTheClan) {
 TEST(Battle, AsAttackerWaitingUntilTheThirtiethNightLoses) {
     Battle b = set_up(true, UNIT_FOOT, 30, UNIT_FOOT, 100);
     fight(b, repeat("5", 90));
-    EXPECT_EQ(winner, 1);
-    EXPECT_EQ(end_state, END_TIME_UP);
-    EXPECT_EQ(battle_day, 31);
-    EXPECT_EQ(war_sides[0].provisions, 500 - 30);
+    EXPECT_EQ(battle.winner, 1);
+    EXPECT_EQ(battle.end_state, END_TIME_UP);
+    EXPECT_EQ(battle.battle_day, 31);
+    EXPECT_EQ(battle.war_sides[0].provisions, 500 - 30);
     std::string t = traced_screens();
     EXPECT_NE(t.find(u8"１ヵ月が過ぎた！"), std::string::npos);
     EXPECT_NE(t.find(u8"３０日が過ぎた！！"), std::string::npos);
@@ -112,19 +112,19 @@ TEST(Battle, AsAttackerWaitingUntilTheThirtiethNightLoses) {
 TEST(Battle, AsAttackerRunningOutOfProvisionsAtTheFirstNightfall) {
     Battle b = set_up(true, UNIT_FOOT, 90, UNIT_FOOT, 100, 3);
     fight(b, "555");
-    EXPECT_EQ(winner, 1);
-    EXPECT_EQ(end_state, END_NO_PROVISIONS);
-    EXPECT_EQ(war_sides[0].provisions, 0);
+    EXPECT_EQ(battle.winner, 1);
+    EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
+    EXPECT_EQ(battle.war_sides[0].provisions, 0);
     EXPECT_NE(traced_screens().find(u8"家01 軍の兵糧が尽きた！！"), std::string::npos);
 }
 
 TEST(Battle, HoldingOutRedeploysOnTheCastleMapAndTheDefenderOpensItsGate) {
     Battle b = set_up(false, UNIT_FOOT, 30, UNIT_FOOT, 100);
     fight(b, "7" "14<enter>" "4" "5<enter>");
-    EXPECT_EQ(battle_map, 1);
-    EXPECT_EQ(battle_grid[1][11][4], TERRAIN_PLAIN) << "the gate is open";
-    EXPECT_EQ(war_sides[1].unit_x[0], 12) << "opening the gate did not move the commander";
-    EXPECT_EQ(end_state, END_RETREAT);
+    EXPECT_EQ(battle.battle_map, 1);
+    EXPECT_EQ(battle.battle_grid[1][11][4], TERRAIN_PLAIN) << "the gate is open";
+    EXPECT_EQ(battle.war_sides[1].unit_x[0], 12) << "opening the gate did not move the commander";
+    EXPECT_EQ(battle.end_state, END_RETREAT);
     std::string t = traced_screens();
     EXPECT_NE(t.find(u8"(7)篭城"), std::string::npos);
     EXPECT_NE(t.find(u8"門が開きました！"), std::string::npos);
@@ -135,10 +135,10 @@ TEST(Battle, CancellingAndTheInformationPagesCostNoAction) {
     // move cancelled, attack on an empty square then cancelled, the four information
     // pages, and then the retreat: all in the defender's first turn.
     fight(b, "1<esc>" "2" "6<enter><esc>" "6" "abcd" "4" "5<enter>");
-    EXPECT_EQ(end_state, END_RETREAT);
-    EXPECT_EQ(battle_day, 1);
-    EXPECT_EQ(time_of_day, 0);
-    EXPECT_EQ(war_sides[0].unit_x[0], war_sides[0].prev_x[0]) << "the attacker never moved";
+    EXPECT_EQ(battle.end_state, END_RETREAT);
+    EXPECT_EQ(battle.battle_day, 1);
+    EXPECT_EQ(battle.time_of_day, 0);
+    EXPECT_EQ(battle.war_sides[0].unit_x[0], battle.war_sides[0].prev_x[0]) << "the attacker never moved";
     std::string t = traced_screens();
     EXPECT_NE(t.find(u8"総兵数   30"), std::string::npos) << t;
     EXPECT_NE(t.find(u8"弾　数   0"), std::string::npos);
@@ -151,8 +151,8 @@ TEST(Battle, RetreatIsForTheCommanderOnly) {
     // the commander waits; the second unit's retreat shows the menu again, then it waits;
     // the computer's attacker moves; then the commander retreats.
     fight(b, "5" "4" "5" "4" "5<enter>" + repeat("5", 20));
-    EXPECT_EQ(end_state, END_RETREAT);
-    EXPECT_EQ(time_of_day, 1);
+    EXPECT_EQ(battle.end_state, END_RETREAT);
+    EXPECT_EQ(battle.time_of_day, 1);
 }
 
 }  // namespace

@@ -35,15 +35,15 @@ War set_up(const char* name, bool player_attacks) {
     War w;
     w.dir = fresh_dir(name);
     reset_world();
-    countries[29].is_player = 0;
-    countries[player_attacks ? 0 : 1].is_player = 1;
+    game.countries[29].is_player = 0;
+    game.countries[player_attacks ? 0 : 1].is_player = 1;
     // Each clan's daimyo sits in a second country, so losing the battle ends neither clan
     // nor the game.
-    countries[player_attacks ? 3 : 4].is_player = 1;
-    countries[3].ruler = 0;
-    countries[4].ruler = 1;
-    bushos[0].country = 3;
-    bushos[1].country = 4;
+    game.countries[player_attacks ? 3 : 4].is_player = 1;
+    game.countries[3].ruler = 0;
+    game.countries[4].ruler = 1;
+    game.bushos[0].country = 3;
+    game.bushos[1].country = 4;
     link_countries(0, 1, 'W', 'E');
     w.attackers[0] = add_general(0, RANK_GENERAL, UNIT_FOOT, 90, 70, 80, 100, "攻 一");
     w.attackers[1] = add_general(0, RANK_GENERAL, UNIT_CAVALRY, 60, 60, 60, 100, "攻 二");
@@ -68,16 +68,17 @@ void fight(const War& w, const std::string& keys, unsigned seed) {
 
 // Everything the war decided: the two tables, the war's records and the generator's next draw.
 std::string outcome() {
-    std::string s(reinterpret_cast<const char*>(countries), sizeof countries);
-    s.append(reinterpret_cast<const char*>(bushos), sizeof bushos);
-    for (const WarSide& side : war_sides) {
+    std::string s(reinterpret_cast<const char*>(game.countries), sizeof game.countries);
+    s.append(reinterpret_cast<const char*>(game.bushos), sizeof game.bushos);
+    for (const WarSide& side : battle.war_sides) {
         s.append(reinterpret_cast<const char*>(side.members), sizeof side.members);
         s.append(reinterpret_cast<const char*>(side.unit_x), sizeof side.unit_x);
         s.append(reinterpret_cast<const char*>(side.unit_y), sizeof side.unit_y);
         s += std::to_string(side.provisions) + "," + std::to_string(side.last_member) + ",";
     }
-    s += std::to_string(winner) + "," + std::to_string(end_state) + "," + std::to_string(battle_day) + "," +
-         std::to_string(time_of_day) + "," + std::to_string(battle_map) + "," + std::to_string(game_rand());
+    s += std::to_string(battle.winner) + "," + std::to_string(battle.end_state) + "," +
+         std::to_string(battle.battle_day) + "," + std::to_string(battle.time_of_day) + "," +
+         std::to_string(battle.battle_map) + "," + std::to_string(game_rand());
     return s;
 }
 
@@ -149,21 +150,23 @@ TEST(HandOver, F5AgainGivesTheNextUnitBackToThePlayer) {
     ASSERT_NE(back, std::string::npos) << h;
     EXPECT_LT(first, back);
     EXPECT_NE(h.find(u8"家01軍の指揮をコンピュータに任せた", back), std::string::npos) << h;
-    EXPECT_NE(winner, -1);
+    EXPECT_NE(battle.winner, -1);
 }
 
 TEST(HandOver, F6SpendsThePhaseWaitingForEveryUnitNotYetActed) {
     War w = set_up("phase", true);
-    war_sides[0].provisions = 3;  // 200 soldiers eat 6 at the first nightfall: one day only
+    battle.war_sides[0].provisions = 3;  // 200 soldiers eat 6 at the first nightfall: one day only
     // At dawn the commander waits (5) and F6 comes at the cavalry's first action: its second
     // and the gunners' are spent waiting. At noon and at night F6 at the commander's menu.
     fight(w, "5<f6><f6><f6>", 3);
-    EXPECT_EQ(end_state, END_NO_PROVISIONS);
-    EXPECT_EQ(winner, 1);
+    EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
+    EXPECT_EQ(battle.winner, 1);
     EXPECT_EQ(keys_taken(traced_screens()), 4) << "no unit after F6 was asked in its phase";
     for (int j = 0; j < 3; ++j) {
-        EXPECT_EQ(war_sides[0].unit_x[j], war_sides[0].prev_x[j]) << "unit " << j << " never moved";
-        EXPECT_EQ(war_sides[0].unit_y[j], war_sides[0].prev_y[j]) << "unit " << j << " never moved";
+        EXPECT_EQ(battle.war_sides[0].unit_x[j], battle.war_sides[0].prev_x[j])
+                << "unit " << j << " never moved";
+        EXPECT_EQ(battle.war_sides[0].unit_y[j], battle.war_sides[0].prev_y[j])
+                << "unit " << j << " never moved";
     }
     std::string h = history_utf8();
     int notes = 0;
@@ -175,9 +178,9 @@ TEST(HandOver, F6SpendsThePhaseWaitingForEveryUnitNotYetActed) {
 
 TEST(HandOver, AtTheCursorF5AndF6AreIgnoredAsBefore) {
     War w = set_up("cursor", true);
-    war_sides[0].provisions = 3;
+    battle.war_sides[0].provisions = 3;
     fight(w, "1<f5><f6><esc>" "5555" "5555" "5555", 3);
-    EXPECT_EQ(end_state, END_NO_PROVISIONS);
+    EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
     std::string h = history_utf8();
     EXPECT_EQ(h.find(u8"指揮をコンピュータに任せた"), std::string::npos) << h;
     EXPECT_EQ(h.find(u8"この刻待機"), std::string::npos) << h;

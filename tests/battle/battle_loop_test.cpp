@@ -48,9 +48,9 @@ TEST(RunBattle, DefendersThenAttackersInMemberOrderCavalryTwiceAndTheFallenSkipp
     put_unit(1, 1, 15, 4);
     put_unit(1, 2, 15, 5);
     EXPECT_EQ(run_battle(), 1);
-    EXPECT_EQ(end_state, END_NO_PROVISIONS);
-    EXPECT_EQ(war_sides[0].provisions, 0);
-    EXPECT_EQ(battle_day, 1);
+    EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
+    EXPECT_EQ(battle.war_sides[0].provisions, 0);
+    EXPECT_EQ(battle.battle_day, 1);
 
     std::vector<std::string> got = actors(traced_screens());
     std::vector<std::string> expect;

@@ -50,8 +50,8 @@ void two_armies() {
     put_unit(0, 0, 0, 0);
     put_unit(0, 1, 1, 0);
     put_unit(1, 0, 12, 4);
-    battle_grid[0][12][4] = TERRAIN_KEEP;
-    battle_grid[0][5][5] = TERRAIN_WATER;
+    battle.battle_grid[0][12][4] = TERRAIN_KEEP;
+    battle.battle_grid[0][5][5] = TERRAIN_WATER;
     draw_battle_header();
     draw_battlefield();
 }
@@ -132,10 +132,12 @@ TEST(TerminalBattlefield, EachSquareIsTwoCellsByTwoRowsOfGlyphs) {
 TEST(TerminalBattlefield, TheEnglishMarksAndLegendAreLettersAndNothingIsJapanese) {
     set_text_language("en");
     two_armies();
-    for (int i = 0; i < BUSHO_MAX; ++i) std::snprintf(bushos[i].name, sizeof bushos[i].name, "Lord %d", i);
-    std::snprintf(side_names[0], sizeof side_names[0], "Attackers");
-    std::snprintf(side_names[1], sizeof side_names[1], "Defenders");
-    for (int c = 0; c < COUNTRY_COUNT; ++c) std::snprintf(countries[c].name, sizeof countries[c].name, "Land %d", c);
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        std::snprintf(game.bushos[i].name, sizeof game.bushos[i].name, "Lord %d", i);
+    std::snprintf(battle.side_names[0], sizeof battle.side_names[0], "Attackers");
+    std::snprintf(battle.side_names[1], sizeof battle.side_names[1], "Defenders");
+    for (int c = 0; c < COUNTRY_COUNT; ++c)
+        std::snprintf(game.countries[c].name, sizeof game.countries[c].name, "Land %d", c);
     draw_battle_header();
     draw_battlefield();
     struct {

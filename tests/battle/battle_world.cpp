@@ -15,16 +15,16 @@
 #include "frame/screen.h"
 
 void reset_world() {
-    std::memset(countries, 0, sizeof countries);
-    std::memset(bushos, 0, sizeof bushos);
-    for (Busho& b : bushos) b.country = COUNTRY_NONE;
+    std::memset(game.countries, 0, sizeof game.countries);
+    std::memset(game.bushos, 0, sizeof game.bushos);
+    for (Busho& b : game.bushos) b.country = COUNTRY_NONE;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        Country& k = countries[c];
+        Country& k = game.countries[c];
         std::snprintf(k.name, sizeof k.name, "国%02d", c + 1);
         k.gold = k.rice = k.town = k.kokudaka = k.loyalty = 100;
         k.ruler = static_cast<int16_t>(c);
         k.control = 1;
-        Busho& b = bushos[c];
+        Busho& b = game.bushos[c];
         std::snprintf(b.name, sizeof b.name, "家%02d 殿", c + 1);
         b.politics = b.combat = b.charisma = b.training = 50;
         b.soldiers = 50;
@@ -33,34 +33,34 @@ void reset_world() {
         b.rank = RANK_DAIMYO;
         b.unit_type = UNIT_FOOT;
     }
-    countries[29].is_player = 1;
+    game.countries[29].is_player = 1;
     game.players = 1;
     game.at_keyboard = 0;
     game.end = GAME_GOES_ON;
-    std::memset(war_sides, 0, sizeof war_sides);
-    std::memset(battle_grid, 0, sizeof battle_grid);
-    battle_map = 0;
-    battle_day = 1;
-    time_of_day = 0;
-    winner = -1;
-    end_state = END_NONE;
-    retreating = 0;
-    cur_side = 1;
-    cur_unit = 0;
+    std::memset(battle.war_sides, 0, sizeof battle.war_sides);
+    std::memset(battle.battle_grid, 0, sizeof battle.battle_grid);
+    battle.battle_map = 0;
+    battle.battle_day = 1;
+    battle.time_of_day = 0;
+    battle.winner = -1;
+    battle.end_state = END_NONE;
+    battle.retreating = 0;
+    battle.cur_side = 1;
+    battle.cur_unit = 0;
     battle_ai_both_sides = 0;
-    sound_on = 0;
-    message_delay = 10;
+    game.sound_on = 0;
+    game.message_delay = 10;
     screen_rows = 24;
-    year = 1560;
-    month = 1;
-    entry_side = 'W';
-    std::snprintf(side_names[0], sizeof side_names[0], "攻め");
-    std::snprintf(side_names[1], sizeof side_names[1], "守り");
-    war_sides[0].morale = war_sides[1].morale = 1.0;
+    game.year = 1560;
+    game.month = 1;
+    game.entry_side = 'W';
+    std::snprintf(battle.side_names[0], sizeof battle.side_names[0], "攻め");
+    std::snprintf(battle.side_names[1], sizeof battle.side_names[1], "守り");
+    battle.war_sides[0].morale = battle.war_sides[1].morale = 1.0;
 }
 
 static void append_neighbour(int a, int b, char letter) {
-    Country& k = countries[a];
+    Country& k = game.countries[a];
     size_t n = std::strlen(k.neighbors);
     std::snprintf(k.neighbors + n, sizeof k.neighbors - n, "%02d", b + 1);
     k.entry_sides[n / 2] = letter;
@@ -74,8 +74,8 @@ void link_countries(int a, int b, char a_enters_b, char b_enters_a) {
 int add_general(int country, int rank, int unit_type, int soldiers, int combat, int training,
                 int action, const char* name) {
     int slot = 100;
-    while (bushos[slot].country != COUNTRY_NONE) ++slot;
-    Busho& b = bushos[slot];
+    while (game.bushos[slot].country != COUNTRY_NONE) ++slot;
+    Busho& b = game.bushos[slot];
     std::memset(&b, 0, sizeof b);
     if (name) std::snprintf(b.name, sizeof b.name, "%s", name);
     else std::snprintf(b.name, sizeof b.name, "将%03d", slot);
@@ -92,7 +92,7 @@ int add_general(int country, int rank, int unit_type, int soldiers, int combat, 
 }
 
 void set_side(int side, int country, int provisions, std::initializer_list<int> members) {
-    WarSide& s = war_sides[side];
+    WarSide& s = battle.war_sides[side];
     s.country = static_cast<int16_t>(country);
     s.provisions = static_cast<int16_t>(provisions);
     for (int16_t& m : s.members) m = -1;
@@ -103,7 +103,7 @@ void set_side(int side, int country, int provisions, std::initializer_list<int> 
 
 void set_map(int m, MapRows rows) {
     for (int y = 0; y < MAP_H; ++y)
-        for (int x = 0; x < MAP_W; ++x) battle_grid[m][x][y] = static_cast<int8_t>(rows[y][x] - '0');
+        for (int x = 0; x < MAP_W; ++x) battle.battle_grid[m][x][y] = static_cast<int8_t>(rows[y][x] - '0');
 }
 
 std::string battlefield_file(int c, MapRows field, MapRows castle) {
@@ -120,7 +120,7 @@ std::string battlefield_file(int c, MapRows field, MapRows castle) {
 }
 
 void put_unit(int side, int j, int x, int y) {
-    WarSide& s = war_sides[side];
+    WarSide& s = battle.war_sides[side];
     s.unit_x[j] = s.prev_x[j] = static_cast<int16_t>(x);
     s.unit_y[j] = s.prev_y[j] = static_cast<int16_t>(y);
 }

@@ -14,8 +14,8 @@ namespace {
 
 // A war decided before a blow: the defender has no rice. a attacks d with the given members.
 void war_at(int y, int m, int a, int d, std::initializer_list<int> attackers, std::initializer_list<int> defenders) {
-    year = static_cast<int16_t>(y);
-    month = static_cast<int16_t>(m);
+    game.year = static_cast<int16_t>(y);
+    game.month = static_cast<int16_t>(m);
     set_side(0, a, 50, attackers);
     set_side(1, d, 0, defenders);
     fight_war();
@@ -38,20 +38,20 @@ std::string f1_screen(const std::string& trace) {
 // where the player's daimyo sits: the clan falls, and the game is over.
 Ended play_to_game_over(const std::string& csv_path) {
     reset_world();
-    countries[29].is_player = 0;
-    countries[0].is_player = countries[3].is_player = 1;
-    countries[3].ruler = 0;
-    bushos[3].rank = RANK_LORD;
+    game.countries[29].is_player = 0;
+    game.countries[0].is_player = game.countries[3].is_player = 1;
+    game.countries[3].ruler = 0;
+    game.bushos[3].rank = RANK_LORD;
     add_general(1, RANK_GENERAL, UNIT_FOOT, 50);  // serves the player after the first war
     int marcher = add_general(0, RANK_GENERAL, UNIT_FOOT, 50);
     open_keys_traced("<f1><f1><enter>");  // the history looked at on the game-over screen
     history_forget();
     campaign_summary_path = csv_path.c_str();
-    year = 1560;
-    month = 1;
+    game.year = 1560;
+    game.month = 1;
     campaign_begin(false);
     war_at(1560, 5, 0, 1, {marcher}, {1});
-    EXPECT_EQ(countries[1].is_player, 1);
+    EXPECT_EQ(game.countries[1].is_player, 1);
     EXPECT_EQ(game.end, GAME_GOES_ON);
     war_at(1562, 3, 2, 0, {2}, {0});
     EXPECT_EQ(game.end, GAME_OVER);
@@ -80,19 +80,19 @@ TEST(CampaignSummary, AtGameOverTheHistoryAndTheCsvTellTheCampaign) {
 TEST(CampaignSummary, AtUnificationAfterALoadItSaysWhatItCannotKnow) {
     reset_world();
     game.players = 2;
-    countries[29].is_player = 0;
+    game.countries[29].is_player = 0;
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         if (c != 1) {
-            countries[c].ruler = 0;
-            countries[c].is_player = 1;
-            if (c != 0) bushos[c].rank = RANK_LORD;
+            game.countries[c].ruler = 0;
+            game.countries[c].is_player = 1;
+            if (c != 0) game.bushos[c].rank = RANK_LORD;
         }
     open_keys_traced("<f1><f1> ");
     history_forget();
     std::string unwritable = fresh_dir("unif") + "/no such folder/summary.csv";
     campaign_summary_path = unwritable.c_str();
-    year = 1570;
-    month = 8;
+    game.year = 1570;
+    game.month = 8;
     campaign_begin(true);
     war_at(1571, 2, 0, 1, {0}, {1});
     campaign_summary_path = nullptr;

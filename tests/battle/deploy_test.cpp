@@ -27,10 +27,10 @@ void armies(int attackers, int defenders) {
     for (int i = 0; i < defenders; ++i) d[i] = add_general(1, RANK_GENERAL, UNIT_FOOT, 30);
     set_side(0, 0, 100, {});
     set_side(1, 1, 100, {});
-    for (int i = 0; i < attackers; ++i) war_sides[0].members[i] = static_cast<int16_t>(a[i]);
-    for (int i = 0; i < defenders; ++i) war_sides[1].members[i] = static_cast<int16_t>(d[i]);
-    war_sides[0].last_member = static_cast<int16_t>(attackers - 1);
-    war_sides[1].last_member = static_cast<int16_t>(defenders - 1);
+    for (int i = 0; i < attackers; ++i) battle.war_sides[0].members[i] = static_cast<int16_t>(a[i]);
+    for (int i = 0; i < defenders; ++i) battle.war_sides[1].members[i] = static_cast<int16_t>(d[i]);
+    battle.war_sides[0].last_member = static_cast<int16_t>(attackers - 1);
+    battle.war_sides[1].last_member = static_cast<int16_t>(defenders - 1);
 }
 
 // Every unit on its own square, on ground it may stand on (the keep only for the
@@ -38,8 +38,8 @@ void armies(int attackers, int defenders) {
 void expect_sound_deployment() {
     std::set<std::pair<int, int>> seen;
     for (int side = 0; side < 2; ++side)
-        for (int j = 0; j <= war_sides[side].last_member; ++j) {
-            int x = war_sides[side].unit_x[j], y = war_sides[side].unit_y[j];
+        for (int j = 0; j <= battle.war_sides[side].last_member; ++j) {
+            int x = battle.war_sides[side].unit_x[j], y = battle.war_sides[side].unit_y[j];
             ASSERT_TRUE(on_grid(x, y)) << side << "/" << j;
             EXPECT_TRUE(seen.insert({x, y}).second) << "two units on " << x << "," << y;
             int code = terrain_at(x, y);
@@ -57,19 +57,19 @@ TEST(DeployUnits, TheCommanderTakesTheLastKeepInColumnOrder) {
     };
     set_map(0, rows);
     deploy_units();
-    EXPECT_EQ(war_sides[1].unit_x[0], 12);
-    EXPECT_EQ(war_sides[1].unit_y[0], 4);
+    EXPECT_EQ(battle.war_sides[1].unit_x[0], 12);
+    EXPECT_EQ(battle.war_sides[1].unit_y[0], 4);
 }
 
 TEST(DeployUnits, DefendersStandAroundTheKeepWithinThreeSteps) {
     for (unsigned seed = 0; seed < 20; ++seed) {
         armies(5, 5);
-        battle_grid[0][8][4] = TERRAIN_KEEP;
+        battle.battle_grid[0][8][4] = TERRAIN_KEEP;
         game_srand(seed);
         deploy_units();
         expect_sound_deployment();
         for (int j = 1; j <= 4; ++j) {
-            int ddx = war_sides[1].unit_x[j] - 8, ddy = war_sides[1].unit_y[j] - 4;
+            int ddx = battle.war_sides[1].unit_x[j] - 8, ddy = battle.war_sides[1].unit_y[j] - 4;
             EXPECT_LE(std::max(std::abs(ddx), std::abs(ddy)), 3);
             // ring r offers only the 8 keypad directions at distance r
             EXPECT_TRUE(ddx == 0 || ddy == 0 || std::abs(ddx) == std::abs(ddy)) << ddx << "," << ddy;
@@ -86,14 +86,14 @@ TEST(DeployUnits, TheAttackerEntersByItsEdgeAndOnTheCastleMapFromTheWest) {
     for (auto& c : cases)
         for (unsigned seed = 0; seed < 10; ++seed) {
             armies(5, 3);
-            battle_grid[c.map][8][4] = TERRAIN_KEEP;
-            battle_map = static_cast<int16_t>(c.map);
-            entry_side = c.side;
+            battle.battle_grid[c.map][8][4] = TERRAIN_KEEP;
+            battle.battle_map = static_cast<int16_t>(c.map);
+            game.entry_side = c.side;
             game_srand(seed);
             deploy_units();
             expect_sound_deployment();
             for (int j = 0; j <= 4; ++j) {
-                int x = war_sides[0].unit_x[j], y = war_sides[0].unit_y[j];
+                int x = battle.war_sides[0].unit_x[j], y = battle.war_sides[0].unit_y[j];
                 EXPECT_TRUE(x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1)
                     << c.side << " map " << c.map << ": " << x << "," << y;
             }
@@ -109,7 +109,7 @@ TEST(DeployUnits, TheAttackerNeverStandsOnADefender) {
     for (unsigned seed = 0; seed < 20; ++seed) {
         armies(2, 4);
         set_map(0, rows);
-        entry_side = 'W';
+        game.entry_side = 'W';
         game_srand(seed);
         deploy_units();
         expect_sound_deployment();
@@ -126,13 +126,13 @@ TEST(DeployUnits, FallsBackToTheNearestFreeSquareWhenRingsAndBandsAreFull) {
     for (unsigned seed = 0; seed < 5; ++seed) {
         armies(3, 6);
         set_map(0, rows);
-        entry_side = 'W';
+        game.entry_side = 'W';
         game_srand(seed);
         deploy_units();
         expect_sound_deployment();
-        EXPECT_EQ(war_sides[1].unit_x[0], 10);
-        EXPECT_EQ(war_sides[1].unit_y[0], 2);
-        EXPECT_LE(war_sides[0].unit_x[0], 11) << "nearest to the west band";
+        EXPECT_EQ(battle.war_sides[1].unit_x[0], 10);
+        EXPECT_EQ(battle.war_sides[1].unit_y[0], 2);
+        EXPECT_LE(battle.war_sides[0].unit_x[0], 11) << "nearest to the west band";
     }
 }
 
@@ -146,15 +146,15 @@ TEST(DeployUnits, RingsWithoutLandAroundTheKeepStillPlaceEveryone) {
     set_map(0, rows);
     deploy_units();
     expect_sound_deployment();
-    EXPECT_EQ(war_sides[1].unit_x[0], 7);
+    EXPECT_EQ(battle.war_sides[1].unit_x[0], 7);
 }
 
 TEST(DeployUnitsDeath, AnUnknownEntryLetterEndsTheProgram) {
     EXPECT_EXIT(
         {
             armies(1, 1);
-            battle_grid[0][8][4] = TERRAIN_KEEP;
-            entry_side = 'X';
+            battle.battle_grid[0][8][4] = TERRAIN_KEEP;
+            game.entry_side = 'X';
             deploy_units();
         },
         ::testing::ExitedWithCode(255), "");
@@ -193,16 +193,16 @@ TEST(BattlefieldFile, TheLastCountryReadsTheLastRecord) {
     write_file("rediz.map", battlefield_file(29, field, castle));
     reset_world();
     open_keys("");
-    war_sides[1].country = 29;
+    battle.war_sides[1].country = 29;
     load_battle_maps();
-    EXPECT_EQ(battle_grid[0][0][0], 1);
-    EXPECT_EQ(battle_grid[0][15][0], 2);
-    EXPECT_EQ(battle_grid[0][0][7], 4);
-    EXPECT_EQ(battle_grid[0][15][7], 8);
-    EXPECT_EQ(battle_grid[1][0][0], 6);
-    EXPECT_EQ(battle_grid[1][15][0], 5);
-    EXPECT_EQ(battle_grid[1][0][7], 7);
-    EXPECT_EQ(battle_grid[1][15][7], 3);
+    EXPECT_EQ(battle.battle_grid[0][0][0], 1);
+    EXPECT_EQ(battle.battle_grid[0][15][0], 2);
+    EXPECT_EQ(battle.battle_grid[0][0][7], 4);
+    EXPECT_EQ(battle.battle_grid[0][15][7], 8);
+    EXPECT_EQ(battle.battle_grid[1][0][0], 6);
+    EXPECT_EQ(battle.battle_grid[1][15][0], 5);
+    EXPECT_EQ(battle.battle_grid[1][0][7], 7);
+    EXPECT_EQ(battle.battle_grid[1][15][7], 3);
 }
 
 TEST(BattlefieldFileDeath, AMissingFileEndsTheProgramWithStatusZero) {
@@ -212,7 +212,7 @@ TEST(BattlefieldFileDeath, AMissingFileEndsTheProgramWithStatusZero) {
             InDir in(dir);
             reset_world();
             open_keys("");
-            war_sides[1].country = 3;
+            battle.war_sides[1].country = 3;
             load_battle_maps();
         },
         ::testing::ExitedWithCode(0), "");
@@ -250,10 +250,11 @@ TEST(BattlefieldFileDeath, AFileChangedAfterTheCheckIsNotReadAgain) {
                 c.change();
                 reset_world();
                 open_keys("");
-                war_sides[1].country = 3;
+                battle.war_sides[1].country = 3;
                 load_battle_maps();
-                bool same = battle_grid[0][0][0] == 1 && battle_grid[0][15][0] == 2 && battle_grid[0][0][7] == 4 &&
-                            battle_grid[0][15][7] == 8 && battle_grid[1][0][0] == 0;
+                bool same = battle.battle_grid[0][0][0] == 1 && battle.battle_grid[0][15][0] == 2 &&
+                            battle.battle_grid[0][0][7] == 4 && battle.battle_grid[0][15][7] == 8 &&
+                            battle.battle_grid[1][0][0] == 0;
                 std::_Exit(same ? 42 : 2);
             },
             ::testing::ExitedWithCode(42), "");

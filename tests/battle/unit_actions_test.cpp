@@ -52,17 +52,17 @@ Duel set_up_duel(const AttackCase& c) {
     int t = add_general(1, RANK_GENERAL, c.t_type, c.t_soldiers, c.t_combat, 100);
     set_side(0, 0, 100, {ac, a});
     set_side(1, 1, 100, {dc, t});
-    war_sides[0].morale = c.a_morale;
+    battle.war_sides[0].morale = c.a_morale;
     put_unit(0, 0, 0, 0);
     put_unit(1, 0, 15, 7);
     put_unit(0, 1, 5, 3);
     put_unit(1, 1, 5 + c.dist, 3);
-    battle_grid[0][5][3] = static_cast<int8_t>(c.a_code);
-    battle_grid[0][5 + c.dist][3] = static_cast<int8_t>(c.t_code);
-    war_sides[0].ammo[1] = c.gun ? 3 : 0;
-    time_of_day = static_cast<int16_t>(c.time);
-    cur_side = 0;
-    cur_unit = 1;
+    battle.battle_grid[0][5][3] = static_cast<int8_t>(c.a_code);
+    battle.battle_grid[0][5 + c.dist][3] = static_cast<int8_t>(c.t_code);
+    battle.war_sides[0].ammo[1] = c.gun ? 3 : 0;
+    battle.time_of_day = static_cast<int16_t>(c.time);
+    battle.cur_side = 0;
+    battle.cur_unit = 1;
     return {a, t};
 }
 
@@ -71,11 +71,11 @@ TEST(ResolveAttack, FactorsInTheirOrder) {
         SCOPED_TRACE(c.name);
         Duel d = set_up_duel(c);
         resolve_attack(1, c.gun);
-        EXPECT_EQ(bushos[d.a].soldiers, c.expect_a);
-        EXPECT_EQ(bushos[d.t].soldiers, c.expect_t);
-        EXPECT_EQ(war_sides[0].ammo[1], c.gun ? 2 : 0);
-        EXPECT_EQ(winner, -1);
-        EXPECT_EQ(countries[1].town, 100);
+        EXPECT_EQ(game.bushos[d.a].soldiers, c.expect_a);
+        EXPECT_EQ(game.bushos[d.t].soldiers, c.expect_t);
+        EXPECT_EQ(battle.war_sides[0].ammo[1], c.gun ? 2 : 0);
+        EXPECT_EQ(battle.winner, -1);
+        EXPECT_EQ(game.countries[1].town, 100);
     }
 }
 
@@ -94,10 +94,10 @@ TEST(ResolveAttack, TwoUnitsWithoutStrengthLoseOneSoldierBetweenThem) {
         AttackCase c = attack_cases[0];
         c.a_training = 0;
         Duel d = set_up_duel(c);
-        bushos[d.t].training = 0;
+        game.bushos[d.t].training = 0;
         game_srand(static_cast<unsigned>(seed));
         resolve_attack(1, 0);
-        EXPECT_EQ(bushos[d.a].soldiers + bushos[d.t].soldiers, 199) << "seed " << seed;
+        EXPECT_EQ(game.bushos[d.a].soldiers + game.bushos[d.t].soldiers, 199) << "seed " << seed;
     }
 }
 
@@ -110,13 +110,13 @@ TEST(ResolveAttack, BothCommandersFallingGivesTheDefenderTheWar) {
     set_side(1, 1, 100, {dc});
     put_unit(0, 0, 4, 4);
     put_unit(1, 0, 5, 4);
-    cur_side = 0;
-    cur_unit = 0;
+    battle.cur_side = 0;
+    battle.cur_unit = 0;
     resolve_attack(0, 0);
-    EXPECT_EQ(bushos[ac].soldiers, 0);
-    EXPECT_EQ(bushos[dc].soldiers, 0);
-    EXPECT_EQ(winner, 1);
-    EXPECT_EQ(end_state, END_COMMANDER_KILLED);
+    EXPECT_EQ(game.bushos[ac].soldiers, 0);
+    EXPECT_EQ(game.bushos[dc].soldiers, 0);
+    EXPECT_EQ(battle.winner, 1);
+    EXPECT_EQ(battle.end_state, END_COMMANDER_KILLED);
     std::string s = screen_text();
     EXPECT_NE(s.find(u8"攻大将は捕えられた！"), std::string::npos) << s;
     EXPECT_EQ(s.find(u8"守大将は捕えられた！"), std::string::npos) << s;
@@ -134,7 +134,7 @@ TEST(ResolveAttack, FightingOnOrFromATownHurtsIt) {
         c.dist = k.dist;
         set_up_duel(c);
         resolve_attack(1, k.gun);
-        EXPECT_EQ(countries[1].town, k.town) << k.a_code << " " << k.t_code << " " << k.dist;
+        EXPECT_EQ(game.countries[1].town, k.town) << k.a_code << " " << k.t_code << " " << k.dist;
     }
 }
 
@@ -147,16 +147,16 @@ TEST(MoveUnit, AStepRedrawsBothSquaresAndRemembersWhereItCameFrom) {
     set_side(1, 1, 100, {dc});
     put_unit(0, 0, 3, 3);
     put_unit(1, 0, 12, 4);
-    cur_side = 0;
-    cur_unit = 0;
+    battle.cur_side = 0;
+    battle.cur_unit = 0;
     move_unit(1, -1);
-    EXPECT_EQ(war_sides[0].unit_x[0], 4);
-    EXPECT_EQ(war_sides[0].unit_y[0], 2);
-    EXPECT_EQ(war_sides[0].prev_x[0], 3);
-    EXPECT_EQ(war_sides[0].prev_y[0], 3);
+    EXPECT_EQ(battle.war_sides[0].unit_x[0], 4);
+    EXPECT_EQ(battle.war_sides[0].unit_y[0], 2);
+    EXPECT_EQ(battle.war_sides[0].prev_x[0], 3);
+    EXPECT_EQ(battle.war_sides[0].prev_y[0], 3);
     move_unit(0, 0);  // standing still: the previous square becomes its own
-    EXPECT_EQ(war_sides[0].prev_x[0], 4);
-    EXPECT_EQ(war_sides[0].prev_y[0], 2);
+    EXPECT_EQ(battle.war_sides[0].prev_x[0], 4);
+    EXPECT_EQ(battle.war_sides[0].prev_y[0], 2);
 }
 
 // Opens the gate east of the acting unit once and reports whether it opened.
@@ -169,13 +169,13 @@ bool try_gate(int side, int enemy_training, unsigned seed) {
     set_side(1, 1, 100, {dc});
     put_unit(side, 0, 5, 5);
     put_unit(1 - side, 0, 0, 0);
-    battle_grid[0][6][5] = TERRAIN_GATE;
-    cur_side = static_cast<int16_t>(side);
-    cur_unit = 0;
+    battle.battle_grid[0][6][5] = TERRAIN_GATE;
+    battle.cur_side = static_cast<int16_t>(side);
+    battle.cur_unit = 0;
     game_srand(seed);
     move_unit(1, 0);
-    EXPECT_EQ(war_sides[side].unit_x[0], 5) << "a unit never steps onto a gate";
-    return battle_grid[0][6][5] == TERRAIN_PLAIN;
+    EXPECT_EQ(battle.war_sides[side].unit_x[0], 5) << "a unit never steps onto a gate";
+    return battle.battle_grid[0][6][5] == TERRAIN_PLAIN;
 }
 
 TEST(MoveUnit, TheDefenderAlwaysOpensAGateAndTheAttackerByTheEnemyCommandersTraining) {
@@ -208,15 +208,15 @@ TEST(SpreadRumour, SuccessLowersTheEnemyAndFailureTheAuthor) {
         open_keys("");
         int ac = add_general(0, RANK_GENERAL, UNIT_FOOT, 50);
         int dc = add_general(1, RANK_GENERAL, UNIT_FOOT, 50);
-        bushos[ac].politics = static_cast<int16_t>(politics);
+        game.bushos[ac].politics = static_cast<int16_t>(politics);
         set_side(0, 0, 100, {ac});
         set_side(1, 1, 100, {dc});
-        cur_side = 0;
-        cur_unit = 0;
+        battle.cur_side = 0;
+        battle.cur_unit = 0;
         spread_rumour();
         bool worked = politics > 0;
-        EXPECT_DOUBLE_EQ(war_sides[1].morale, worked ? 0.9 : 1.0);
-        EXPECT_DOUBLE_EQ(war_sides[0].morale, worked ? 1.0 : 0.9);
+        EXPECT_DOUBLE_EQ(battle.war_sides[1].morale, worked ? 0.9 : 1.0);
+        EXPECT_DOUBLE_EQ(battle.war_sides[0].morale, worked ? 1.0 : 0.9);
         std::string s = screen_text();
         EXPECT_NE(s.find(worked ? u8"守り軍の士気が下がりました！" : u8"攻め軍の士気が下がった・・・"),
                   std::string::npos)

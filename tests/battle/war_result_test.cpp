@@ -22,14 +22,14 @@ struct Armies {
 Armies clans_at_war() {
     reset_world();
     open_keys("");
-    countries[3].ruler = 0;
-    countries[4].ruler = 1;
+    game.countries[3].ruler = 0;
+    game.countries[4].ruler = 1;
     Armies w;
     w.a0 = add_general(0, RANK_GENERAL, UNIT_FOOT, 40);
     w.a1 = add_general(0, RANK_GENERAL, UNIT_FOOT, 40);
     w.d0 = add_general(1, RANK_LORD, UNIT_FOOT, 40);
     w.d1 = add_general(1, RANK_GENERAL, UNIT_FOOT, 0);
-    bushos[1].country = 4;  // clan 1's daimyo lives in country 5
+    game.bushos[1].country = 4;  // clan 1's daimyo lives in country 5
     set_side(0, 0, 300, {w.a0, w.a1});
     set_side(1, 1, 100, {w.d0, w.d1});
     return w;
@@ -37,75 +37,75 @@ Armies clans_at_war() {
 
 TEST(ApplyWarResult, AConquestWithoutTheDaimyoTakesOnlyThatCountry) {
     Armies w = clans_at_war();
-    winner = 0;
+    battle.winner = 0;
     apply_war_result();
-    EXPECT_EQ(countries[1].ruler, 0);
-    EXPECT_EQ(countries[4].ruler, 1);
-    EXPECT_EQ(countries[1].rice, 400);
-    EXPECT_EQ(bushos[w.a0].country, 1);
-    EXPECT_EQ(bushos[w.a0].rank, RANK_LORD) << "the commander becomes castle lord";
-    EXPECT_EQ(bushos[w.a1].rank, RANK_GENERAL);
-    EXPECT_EQ(bushos[w.d0].rank, RANK_GENERAL) << "the old lord now serves the conqueror";
-    EXPECT_EQ(bushos[w.d0].country, 1);
-    EXPECT_EQ(bushos[1].country, 4);
+    EXPECT_EQ(game.countries[1].ruler, 0);
+    EXPECT_EQ(game.countries[4].ruler, 1);
+    EXPECT_EQ(game.countries[1].rice, 400);
+    EXPECT_EQ(game.bushos[w.a0].country, 1);
+    EXPECT_EQ(game.bushos[w.a0].rank, RANK_LORD) << "the commander becomes castle lord";
+    EXPECT_EQ(game.bushos[w.a1].rank, RANK_GENERAL);
+    EXPECT_EQ(game.bushos[w.d0].rank, RANK_GENERAL) << "the old lord now serves the conqueror";
+    EXPECT_EQ(game.bushos[w.d0].country, 1);
+    EXPECT_EQ(game.bushos[1].country, 4);
 }
 
 TEST(ApplyWarResult, AConquestOfTheDaimyosSeatDestroysTheClan) {
     Armies w = clans_at_war();
-    bushos[1].country = 1;
-    war_sides[1].provisions = 800;  // 300 + 800 is kept at 999
+    game.bushos[1].country = 1;
+    battle.war_sides[1].provisions = 800;  // 300 + 800 is kept at 999
     set_side(1, 1, 800, {1, w.d0});
     set_side(0, 0, 300, {0, w.a1});  // clan 0's daimyo leads and moves his seat
-    winner = 0;
+    battle.winner = 0;
     apply_war_result();
-    EXPECT_EQ(countries[1].rice, 999);
-    EXPECT_EQ(countries[1].ruler, 0);
-    EXPECT_EQ(countries[4].ruler, 0) << "every country of the fallen clan passes";
-    EXPECT_EQ(bushos[1].country, COUNTRY_EXILED);
-    EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
-    EXPECT_EQ(bushos[0].country, 1);
+    EXPECT_EQ(game.countries[1].rice, 999);
+    EXPECT_EQ(game.countries[1].ruler, 0);
+    EXPECT_EQ(game.countries[4].ruler, 0) << "every country of the fallen clan passes";
+    EXPECT_EQ(game.bushos[1].country, COUNTRY_EXILED);
+    EXPECT_EQ(game.bushos[0].rank, RANK_DAIMYO);
+    EXPECT_EQ(game.bushos[0].country, 1);
     EXPECT_NE(screen_text().find(u8"家02 殿らは滅亡した！"), std::string::npos);
 }
 
 TEST(ApplyWarResult, ABeatenAttackerIsCapturedWhole) {
     Armies w = clans_at_war();
     set_side(0, 0, 300, {w.a0, 0, w.a1});  // the daimyo of clan 0 marched along
-    winner = 1;
+    battle.winner = 1;
     apply_war_result();
-    for (int b : {w.a0, 0, w.a1}) EXPECT_EQ(bushos[b].rank, RANK_GENERAL);
-    EXPECT_EQ(bushos[w.a0].country, 1);
-    EXPECT_EQ(bushos[w.a1].country, 1);
-    EXPECT_EQ(bushos[0].country, COUNTRY_EXILED) << "the captured daimyo's clan is gone";
-    EXPECT_EQ(countries[0].ruler, 1);
-    EXPECT_EQ(countries[3].ruler, 1);
-    EXPECT_EQ(countries[1].ruler, 1);
-    EXPECT_EQ(countries[1].rice, 400);
+    for (int b : {w.a0, 0, w.a1}) EXPECT_EQ(game.bushos[b].rank, RANK_GENERAL);
+    EXPECT_EQ(game.bushos[w.a0].country, 1);
+    EXPECT_EQ(game.bushos[w.a1].country, 1);
+    EXPECT_EQ(game.bushos[0].country, COUNTRY_EXILED) << "the captured daimyo's clan is gone";
+    EXPECT_EQ(game.countries[0].ruler, 1);
+    EXPECT_EQ(game.countries[3].ruler, 1);
+    EXPECT_EQ(game.countries[1].ruler, 1);
+    EXPECT_EQ(game.countries[1].rice, 400);
 }
 
 TEST(ApplyWarResult, ARetreatingDefenderWithdrawsAndItsDaimyoTakesTheSeat) {
     Armies w = clans_at_war();
-    bushos[1].country = 1;
-    bushos[w.d0].rank = RANK_GENERAL;
+    game.bushos[1].country = 1;
+    game.bushos[w.d0].rank = RANK_GENERAL;
     int lord5 = add_general(4, RANK_LORD, UNIT_FOOT, 10);
     set_side(1, 1, 100, {1, w.d0, w.d1});
-    winner = 0;
-    retreating = 1;
-    retreat_to = 4;
+    battle.winner = 0;
+    battle.retreating = 1;
+    battle.retreat_to = 4;
     apply_war_result();
-    EXPECT_EQ(bushos[1].country, 4);
-    EXPECT_EQ(bushos[w.d0].country, 4);
-    EXPECT_EQ(bushos[w.d1].country, 0) << "a general without soldiers is taken to the winner's home";
-    EXPECT_EQ(bushos[lord5].rank, RANK_GENERAL);
-    EXPECT_EQ(bushos[1].rank, RANK_DAIMYO);
-    EXPECT_EQ(countries[1].ruler, 0);
-    EXPECT_EQ(countries[4].ruler, 1) << "no clan falls";
-    EXPECT_EQ(war_sides[1].last_member, -1);
+    EXPECT_EQ(game.bushos[1].country, 4);
+    EXPECT_EQ(game.bushos[w.d0].country, 4);
+    EXPECT_EQ(game.bushos[w.d1].country, 0) << "a general without soldiers is taken to the winner's home";
+    EXPECT_EQ(game.bushos[lord5].rank, RANK_GENERAL);
+    EXPECT_EQ(game.bushos[1].rank, RANK_DAIMYO);
+    EXPECT_EQ(game.countries[1].ruler, 0);
+    EXPECT_EQ(game.countries[4].ruler, 1) << "no clan falls";
+    EXPECT_EQ(battle.war_sides[1].last_member, -1);
 }
 
 // The lords of a country: its daimyo and castle lords.
 int lords_in(int c) {
     int n = 0;
-    for (const Busho& b : bushos)
+    for (const Busho& b : game.bushos)
         if (b.country == c && (b.rank == RANK_DAIMYO || b.rank == RANK_LORD)) ++n;
     return n;
 }
@@ -129,25 +129,25 @@ TEST(ApplyWarResult, AConquestLeavesOneLordAndTheDaimyoSeatedWhereverHeMarched) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Armies w = clans_at_war();
-        bushos[w.a0].rank = static_cast<int16_t>(c.commander_rank);
+        game.bushos[w.a0].rank = static_cast<int16_t>(c.commander_rank);
         if (c.daimyo_commands) set_side(0, 0, 300, {0, w.a0, w.a1});
         else if (c.daimyo_marched) set_side(0, 0, 300, {w.a0, 0, w.a1});
-        winner = 0;
+        battle.winner = 0;
         apply_war_result();
         EXPECT_EQ(lords_in(1), 1);
-        EXPECT_EQ(bushos[w.a1].rank, RANK_GENERAL);
+        EXPECT_EQ(game.bushos[w.a1].rank, RANK_GENERAL);
         if (c.daimyo_marched) {
-            EXPECT_EQ(bushos[0].country, 1);
-            EXPECT_EQ(bushos[0].rank, RANK_DAIMYO);
+            EXPECT_EQ(game.bushos[0].country, 1);
+            EXPECT_EQ(game.bushos[0].rank, RANK_DAIMYO);
             EXPECT_EQ(find_castle_lord(1), 0) << "the conquered country is the clan's home";
-            EXPECT_EQ(bushos[w.a0].rank, RANK_GENERAL) << "the commander stays a general";
+            EXPECT_EQ(game.bushos[w.a0].rank, RANK_GENERAL) << "the commander stays a general";
         } else {
             EXPECT_EQ(find_castle_lord(1), w.a0);
-            EXPECT_EQ(bushos[w.a0].rank, RANK_LORD);
+            EXPECT_EQ(game.bushos[w.a0].rank, RANK_LORD);
             EXPECT_EQ(find_castle_lord(0), 0) << "the home stays where the daimyo stayed";
         }
-        EXPECT_EQ(bushos[w.a0].country, 1);
-        EXPECT_EQ(countries[1].ruler, 0);
+        EXPECT_EQ(game.bushos[w.a0].country, 1);
+        EXPECT_EQ(game.countries[1].ruler, 0);
     }
 }
 
@@ -178,12 +178,12 @@ std::string ending_trace(const char* name, const char* keys, void (*setup)()) {
 TEST(EndingsDeath, ThePlayersDaimyoLosesHisSeatAndTheGameIsOverAfterEnter) {
     std::string trace = ending_trace("game-over", "x <enter>", [] {
         Armies w = clans_at_war();
-        countries[29].is_player = 0;
-        countries[1].is_player = countries[4].is_player = 1;
-        bushos[1].country = 1;
+        game.countries[29].is_player = 0;
+        game.countries[1].is_player = game.countries[4].is_player = 1;
+        game.bushos[1].country = 1;
         set_side(1, 1, 100, {1, w.d0});
-        year = 1563;
-        winner = 0;
+        game.year = 1563;
+        battle.winner = 0;
     });
     EXPECT_NE(trace.find(u8"家02 殿らは滅亡した！"), std::string::npos);
     EXPECT_NE(trace.find(u8"1563年　家02 殿 一族は 滅亡した！！"), std::string::npos) << trace;
@@ -195,14 +195,14 @@ TEST(EndingsDeath, ThePlayersDaimyoLosesHisSeatAndTheGameIsOverAfterEnter) {
 TEST(EndingsDeath, TheLastConquestUnitesTheLandAndEndsAfterSpace) {
     std::string trace = ending_trace("unification", "<enter>x<space>", [] {
         Armies w = clans_at_war();
-        for (Country& c : countries) c.ruler = 0;
-        countries[1].ruler = 1;
-        bushos[1].country = 4;
-        countries[4].ruler = 0;
+        for (Country& c : game.countries) c.ruler = 0;
+        game.countries[1].ruler = 1;
+        game.bushos[1].country = 4;
+        game.countries[4].ruler = 0;
         (void)w;
-        year = 1575;
-        month = 8;
-        winner = 0;
+        game.year = 1575;
+        game.month = 8;
+        battle.winner = 0;
     });
     EXPECT_NE(trace.find(u8"1575年8月、"), std::string::npos) << trace;
     EXPECT_NE(trace.find(u8"家01 殿は、天下を統一した！"), std::string::npos);
@@ -262,41 +262,41 @@ TEST(PlayersFall, TheFallenClanIsNamedByItsHeadAndTheOthersPlayOn) {
     for (const FallCase& c : cases) {
         SCOPED_TRACE(c.name);
         Armies w = clans_at_war();
-        countries[29].is_player = 0;
-        countries[5].ruler = 2;
+        game.countries[29].is_player = 0;
+        game.countries[5].ruler = 2;
         game.players = static_cast<int16_t>(c.players);
         int lord3 = add_general(2, RANK_LORD, UNIT_FOOT, 40);
         switch (c.how) {
             case Fall::DAIMYO_UNDER_GENERAL:
                 set_side(0, 0, 300, {w.a0, 0, w.a1});
-                winner = 1;
+                battle.winner = 1;
                 break;
             case Fall::SEAT_TAKEN:
-                bushos[1].country = 1;
+                game.bushos[1].country = 1;
                 set_side(1, 1, 100, {1, w.d0});
-                winner = 0;
+                battle.winner = 0;
                 break;
             case Fall::LAST_COUNTRY_LOST:
-                countries[4].ruler = 4;
-                bushos[1].country = 2;
-                winner = 0;
+                game.countries[4].ruler = 4;
+                game.bushos[1].country = 2;
+                battle.winner = 0;
                 break;
             case Fall::DAIMYO_FALLS_ABROAD:
-                bushos[1].country = 2;
-                bushos[2].country = 5;
+                game.bushos[1].country = 2;
+                game.bushos[2].country = 5;
                 set_side(1, 2, 100, {lord3, 1});  // its castle lord commands
-                winner = 0;
+                battle.winner = 0;
                 break;
             case Fall::FOREIGN_DAIMYO_FALLS:
-                bushos[2].country = 1;
+                game.bushos[2].country = 1;
                 set_side(1, 1, 100, {2, w.d0});
-                winner = 0;
+                battle.winner = 0;
                 break;
         }
         for (int clan = 0; clan < 3; ++clan)
-            for (Country& k : countries)
+            for (Country& k : game.countries)
                 if (k.ruler == clan) k.is_player = static_cast<int16_t>(c.owner[clan]);
-        int winner_owner = c.owner[winner == 0 ? 0 : 1];  // clan 1 defends when it wins
+        int winner_owner = c.owner[battle.winner == 0 ? 0 : 1];  // clan 1 defends when it wins
         open_keys_traced("x<enter>");
         apply_war_result();
         std::string trace = traced_screens();
@@ -305,7 +305,7 @@ TEST(PlayersFall, TheFallenClanIsNamedByItsHeadAndTheOthersPlayOn) {
         EXPECT_EQ(game.end, c.end);
         if (c.fallen_clan == -1) continue;
         for (int k : {c.fallen_clan, c.fallen_clan + 3})
-            EXPECT_EQ(countries[k].is_player, winner_owner) << "country " << k + 1;
+            EXPECT_EQ(game.countries[k].is_player, winner_owner) << "country " << k + 1;
     }
 }
 
@@ -320,15 +320,15 @@ TEST(PlayersFall, TheUnificationNamesThePlayerWhoUnitedTheLand) {
     };
     for (const auto& c : cases) {
         clans_at_war();
-        countries[29].is_player = 0;
+        game.countries[29].is_player = 0;
         game.players = static_cast<int16_t>(c.players);
-        for (Country& k : countries) k.ruler = 0;
-        countries[1].ruler = 1;
-        bushos[1].country = 4;
-        countries[4].ruler = 0;
-        for (Country& k : countries) k.is_player = static_cast<int16_t>(c.owner);
-        countries[1].is_player = 0;
-        winner = 0;
+        for (Country& k : game.countries) k.ruler = 0;
+        game.countries[1].ruler = 1;
+        game.bushos[1].country = 4;
+        game.countries[4].ruler = 0;
+        for (Country& k : game.countries) k.is_player = static_cast<int16_t>(c.owner);
+        game.countries[1].is_player = 0;
+        battle.winner = 0;
         open_keys_traced("<space>");
         apply_war_result();
         std::string trace = traced_screens();
@@ -340,31 +340,32 @@ TEST(PlayersFall, TheUnificationNamesThePlayerWhoUnitedTheLand) {
 // The endings in English, on names of letters: no byte of a Japanese character on any screen.
 void in_english() {
     set_text_language("en");
-    for (int i = 0; i < BUSHO_MAX; ++i) std::snprintf(bushos[i].name, sizeof bushos[i].name, "Lord %d", i);
-    std::snprintf(side_names[0], sizeof side_names[0], "Attackers");
-    std::snprintf(side_names[1], sizeof side_names[1], "Defenders");
+    for (int i = 0; i < BUSHO_MAX; ++i)
+        std::snprintf(game.bushos[i].name, sizeof game.bushos[i].name, "Lord %d", i);
+    std::snprintf(battle.side_names[0], sizeof battle.side_names[0], "Attackers");
+    std::snprintf(battle.side_names[1], sizeof battle.side_names[1], "Defenders");
 }
 
 TEST(EndingsDeath, BothEndingsInEnglishShowNoJapaneseCharacter) {
     std::string over = ending_trace("game-over-en", "<enter>", [] {
         Armies w = clans_at_war();
-        countries[29].is_player = 0;
-        countries[1].is_player = countries[4].is_player = 1;
-        bushos[1].country = 1;
+        game.countries[29].is_player = 0;
+        game.countries[1].is_player = game.countries[4].is_player = 1;
+        game.bushos[1].country = 1;
         set_side(1, 1, 100, {1, w.d0});
-        year = 1563;
-        winner = 0;
+        game.year = 1563;
+        battle.winner = 0;
         in_english();
     });
     std::string united = ending_trace("unification-en", "<enter><space>", [] {
         clans_at_war();
-        for (Country& c : countries) c.ruler = 0;
-        countries[1].ruler = 1;
-        bushos[1].country = 4;
-        countries[4].ruler = 0;
-        year = 1575;
-        month = 8;
-        winner = 0;
+        for (Country& c : game.countries) c.ruler = 0;
+        game.countries[1].ruler = 1;
+        game.bushos[1].country = 4;
+        game.countries[4].ruler = 0;
+        game.year = 1575;
+        game.month = 8;
+        battle.winner = 0;
         in_english();
     });
     EXPECT_NE(over.find("1563: Lord 1's clan has fallen!!"), std::string::npos) << over;

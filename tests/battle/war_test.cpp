@@ -15,14 +15,14 @@ struct ComputerWar {
 ComputerWar computer_war(int attack_soldiers, int defend_soldiers, int defend_provisions) {
     reset_world();
     open_keys_traced("");
-    bushos[1].country = 2;  // the daimyo of country 1 lives elsewhere
-    countries[2].ruler = 1;
+    game.bushos[1].country = 2;  // the daimyo of country 1 lives elsewhere
+    game.countries[2].ruler = 1;
     ComputerWar w;
     w.a0 = add_general(0, RANK_GENERAL, UNIT_FOOT, attack_soldiers);
     w.a1 = add_general(0, RANK_GENERAL, UNIT_GUN, attack_soldiers, 50, 250);
     w.d0 = add_general(1, RANK_LORD, UNIT_FOOT, defend_soldiers);
     w.d1 = add_general(1, RANK_GENERAL, UNIT_GUN, defend_soldiers, 50, 99);
-    countries[1].ruler = 1;
+    game.countries[1].ruler = 1;
     set_side(0, 0, 200, {w.a0, w.a1});
     set_side(1, 1, defend_provisions, {w.d0, w.d1});
     return w;
@@ -40,10 +40,10 @@ TEST(AutoResolveWar, ADefenderThatCannotFeedItsArmyLoses) {
         ComputerWar w = computer_war(100, 100, 19);  // 19 * 10 < 200 soldiers
         game_srand(seed);
         auto_resolve_war();
-        EXPECT_EQ(winner, 0);
-        EXPECT_EQ(end_state, END_NO_PROVISIONS);
-        for (int b : {w.a0, w.a1, w.d0, w.d1}) EXPECT_TRUE(scaled(bushos[b].soldiers, 0.8, 3));
-        EXPECT_EQ(war_sides[0].provisions, 180);
+        EXPECT_EQ(battle.winner, 0);
+        EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
+        for (int b : {w.a0, w.a1, w.d0, w.d1}) EXPECT_TRUE(scaled(game.bushos[b].soldiers, 0.8, 3));
+        EXPECT_EQ(battle.war_sides[0].provisions, 180);
     }
 }
 
@@ -61,19 +61,19 @@ TEST(AutoResolveWar, OtherwiseOneDrawDecidesWhoseCommanderFalls) {
         ComputerWar w = computer_war(100, 100, 20);  // 20 * 10 = 200: fed
         game_srand(seed);
         auto_resolve_war();
-        ASSERT_EQ(winner, want) << "first draw " << draw[0];
-        EXPECT_EQ(end_state, END_COMMANDER_KILLED);
-        EXPECT_EQ(war_sides[0].provisions, 200);
+        ASSERT_EQ(battle.winner, want) << "first draw " << draw[0];
+        EXPECT_EQ(battle.end_state, END_COMMANDER_KILLED);
+        EXPECT_EQ(battle.war_sides[0].provisions, 200);
         if (want == 0) {
-            EXPECT_EQ(bushos[w.a0].soldiers, static_cast<int16_t>(100 * (0.5 + draw[1] % 6 / 10.0)));
-            EXPECT_EQ(bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.5 + draw[2] % 6 / 10.0)));
-            EXPECT_EQ(bushos[w.d0].soldiers, 0);
-            EXPECT_EQ(bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
+            EXPECT_EQ(game.bushos[w.a0].soldiers, static_cast<int16_t>(100 * (0.5 + draw[1] % 6 / 10.0)));
+            EXPECT_EQ(game.bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.5 + draw[2] % 6 / 10.0)));
+            EXPECT_EQ(game.bushos[w.d0].soldiers, 0);
+            EXPECT_EQ(game.bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
         } else {
-            EXPECT_EQ(bushos[w.a0].soldiers, 0);
-            EXPECT_EQ(bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[2] % 8 / 10.0)));
-            EXPECT_EQ(bushos[w.d0].soldiers, static_cast<int16_t>(100 * (0.3 + draw[3] % 8 / 10.0)));
-            EXPECT_EQ(bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
+            EXPECT_EQ(game.bushos[w.a0].soldiers, 0);
+            EXPECT_EQ(game.bushos[w.a1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[2] % 8 / 10.0)));
+            EXPECT_EQ(game.bushos[w.d0].soldiers, static_cast<int16_t>(100 * (0.3 + draw[3] % 8 / 10.0)));
+            EXPECT_EQ(game.bushos[w.d1].soldiers, static_cast<int16_t>(100 * (0.3 + draw[4] % 8 / 10.0)));
         }
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "the seeds reach both outcomes";
@@ -83,17 +83,17 @@ TEST(FightWar, AComputerWarIsSettledWithoutABattlefield) {
     // 40 provisions: 401 soldiers starve, 400 go to the draw.
     for (int extra : {1, 0}) {
         ComputerWar w = computer_war(100, 200, 40);
-        bushos[w.d1].soldiers = static_cast<int16_t>(200 + extra);
+        game.bushos[w.d1].soldiers = static_cast<int16_t>(200 + extra);
         fight_war();
-        if (extra) EXPECT_EQ(end_state, END_NO_PROVISIONS);
-        else EXPECT_EQ(end_state, END_COMMANDER_KILLED);
-        EXPECT_EQ(war_sides[0].ammo[1], 3) << "training 250 carries 3 shots";
-        EXPECT_EQ(war_sides[1].ammo[1], 1) << "training 99 carries 1";
-        EXPECT_EQ(war_sides[0].ammo[0], 0);
-        EXPECT_EQ(bushos[w.a0].action, 70);
-        EXPECT_DOUBLE_EQ(war_sides[0].morale, 1.0);
-        EXPECT_STREQ(side_names[0], "家01");
-        EXPECT_STREQ(side_names[1], "家02");
+        if (extra) EXPECT_EQ(battle.end_state, END_NO_PROVISIONS);
+        else EXPECT_EQ(battle.end_state, END_COMMANDER_KILLED);
+        EXPECT_EQ(battle.war_sides[0].ammo[1], 3) << "training 250 carries 3 shots";
+        EXPECT_EQ(battle.war_sides[1].ammo[1], 1) << "training 99 carries 1";
+        EXPECT_EQ(battle.war_sides[0].ammo[0], 0);
+        EXPECT_EQ(game.bushos[w.a0].action, 70);
+        EXPECT_DOUBLE_EQ(battle.war_sides[0].morale, 1.0);
+        EXPECT_STREQ(battle.side_names[0], "家01");
+        EXPECT_STREQ(battle.side_names[1], "家02");
     }
 }
 
@@ -114,16 +114,16 @@ TEST(FightWar, WarsDecidedBeforeAnyFighting) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ComputerWar w = computer_war(100, 100, c.provisions);
-        countries[0].is_player = 1;  // a war of the player's: still no battlefield
+        game.countries[0].is_player = 1;  // a war of the player's: still no battlefield
         if (c.defenders == 0) set_side(1, 1, c.provisions, {});
-        bushos[w.a0].action = static_cast<int16_t>(c.a_action);
-        bushos[w.d0].action = static_cast<int16_t>(c.d_action);
+        game.bushos[w.a0].action = static_cast<int16_t>(c.a_action);
+        game.bushos[w.d0].action = static_cast<int16_t>(c.d_action);
         fight_war();
-        EXPECT_EQ(winner, c.winner);
-        EXPECT_EQ(end_state, c.end_state);
-        EXPECT_EQ(bushos[w.a1].action, c.charged ? 70 : 100);
-        EXPECT_EQ(bushos[w.d1].action, c.charged ? 70 : 100);
-        EXPECT_EQ(bushos[w.a0].action, c.charged ? c.a_action - 30 : c.a_action);
+        EXPECT_EQ(battle.winner, c.winner);
+        EXPECT_EQ(battle.end_state, c.end_state);
+        EXPECT_EQ(game.bushos[w.a1].action, c.charged ? 70 : 100);
+        EXPECT_EQ(game.bushos[w.d1].action, c.charged ? 70 : 100);
+        EXPECT_EQ(game.bushos[w.a0].action, c.charged ? c.a_action - 30 : c.a_action);
         std::string s = traced_screens();
         EXPECT_NE(s.find(c.message), std::string::npos) << s;
         const char* won = c.winner == 0 ? u8"家01 軍が勝ちました！！" : u8"家02 軍が勝ちました！！";
@@ -153,23 +153,23 @@ TEST(FightWar, ACommanderWithoutSoldiersCannotCommandABattle) {
         write_file(dir + "/rediz.map", battlefield_file(1, plain, plain));
         InDir in(dir);
         ComputerWar w = computer_war(100, 100, 100);
-        countries[1].is_player = c.players_war ? 1 : 0;
+        game.countries[1].is_player = c.players_war ? 1 : 0;
         battle_ai_both_sides = 1;
-        bushos[w.a0].soldiers = static_cast<int16_t>(c.a_soldiers);
-        bushos[w.d0].soldiers = static_cast<int16_t>(c.d_soldiers);
+        game.bushos[w.a0].soldiers = static_cast<int16_t>(c.a_soldiers);
+        game.bushos[w.d0].soldiers = static_cast<int16_t>(c.d_soldiers);
         link_countries(0, 1, 'W', 'E');
         is_adjacent(0, 1);
         game_srand(3);
         fight_war();
         if (c.players_war) {
-            EXPECT_EQ(winner, c.winner);
-            EXPECT_EQ(end_state, c.end_state);
+            EXPECT_EQ(battle.winner, c.winner);
+            EXPECT_EQ(battle.end_state, c.end_state);
         } else {
-            EXPECT_NE(end_state, END_CANNOT_COMMAND);
+            EXPECT_NE(battle.end_state, END_CANNOT_COMMAND);
         }
         std::string s = traced_screens();
         EXPECT_EQ(s.find(u8"捕えられた"), std::string::npos) << s;
-        EXPECT_EQ(bushos[w.a1].action, 70) << "every general still pays for the war";
+        EXPECT_EQ(game.bushos[w.a1].action, 70) << "every general still pays for the war";
     }
     battle_ai_both_sides = 0;
 }
@@ -178,8 +178,8 @@ TEST(FightWar, ADaimyoLeadsWithHigherMoraleAndTheClanNameStopsAtTheBlank) {
     ComputerWar w = computer_war(100, 100, 100);
     set_side(0, 0, 200, {0, w.a1});  // the daimyo himself leads
     fight_war();
-    EXPECT_DOUBLE_EQ(war_sides[0].morale, 1.2);
-    EXPECT_DOUBLE_EQ(war_sides[1].morale, 1.0);
+    EXPECT_DOUBLE_EQ(battle.war_sides[0].morale, 1.2);
+    EXPECT_DOUBLE_EQ(battle.war_sides[1].morale, 1.0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "commands/effects.h"
 #include "commands/trade_limits.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {
@@ -25,7 +25,7 @@ TEST(EffectOperations, DevelopmentAndAlmsFollowTheSquareRootRule) {
     for (const Case& c : cases) {
         reset_world();
         int b = add_busho(0, RANK_GENERAL, 10, 60, c.politics, c.charisma);
-        Country& k = countries[0];
+        Country& k = game.countries[0];
         k.gold = static_cast<int16_t>(c.gold);
         k.loyalty = static_cast<int16_t>(c.loyalty);
         k.town = k.kokudaka = static_cast<int16_t>(c.figure);
@@ -33,7 +33,7 @@ TEST(EffectOperations, DevelopmentAndAlmsFollowTheSquareRootRule) {
         else if (c.op == 1) reclaim_land(c.amount, b);
         else give_alms(c.amount, b);
         EXPECT_EQ(k.gold, c.gold_after) << c.what;
-        EXPECT_EQ(bushos[b].action, 0) << c.what;  // exactly 60 points are enough and all spent
+        EXPECT_EQ(game.bushos[b].action, 0) << c.what;  // exactly 60 points are enough and all spent
         if (c.op == 0) {
             EXPECT_EQ(k.town, c.figure_after) << c.what;
             EXPECT_EQ(k.kokudaka, c.figure) << c.what;
@@ -48,28 +48,28 @@ TEST(EffectOperations, DevelopmentAndAlmsFollowTheSquareRootRule) {
 TEST(EffectOperations, TradeAndConscriptionTruncateTheirPrices) {
     reset_world();
     int b = add_busho(0, RANK_GENERAL, 40, 300);
-    Country& k = countries[0];
+    Country& k = game.countries[0];
     k.gold = 900;
     k.rice = 200;
-    rice_rate = 0.7;
+    game.rice_rate = 0.7;
     sell_rice(141, b);  // 98.7 gold
     EXPECT_EQ(k.gold, 998);
     EXPECT_EQ(k.rice, 59);
-    EXPECT_EQ(bushos[b].action, 250);
+    EXPECT_EQ(game.bushos[b].action, 250);
     buy_rice(3, b);  // 2.1 gold
     EXPECT_EQ(k.gold, 996);
     EXPECT_EQ(k.rice, 62);
-    EXPECT_EQ(bushos[b].action, 200);
+    EXPECT_EQ(game.bushos[b].action, 200);
     k.gold = 300;
-    soldier_rate = 2.5;
+    game.soldier_rate = 2.5;
     conscript(60, b);
     EXPECT_EQ(k.gold, 150);
-    EXPECT_EQ(bushos[b].soldiers, 100);
-    EXPECT_EQ(bushos[b].action, 120);
-    soldier_rate = 1.7;
+    EXPECT_EQ(game.bushos[b].soldiers, 100);
+    EXPECT_EQ(game.bushos[b].action, 120);
+    game.soldier_rate = 1.7;
     conscript(7, b);  // 11.9 gold; conscription itself does not cap soldiers
     EXPECT_EQ(k.gold, 139);
-    EXPECT_EQ(bushos[b].soldiers, 107);
+    EXPECT_EQ(game.bushos[b].soldiers, 107);
 }
 
 TEST(EffectOperations, TrainingGainsTwentyToTwentyNineUpTo999) {
@@ -77,15 +77,15 @@ TEST(EffectOperations, TrainingGainsTwentyToTwentyNineUpTo999) {
     int b = add_busho(0, RANK_GENERAL, 10, 10000);
     game_srand(7);
     for (int i = 0; i < 40; ++i) {
-        int before = bushos[b].training;
+        int before = game.bushos[b].training;
         train_busho(b);
-        int gain = bushos[b].training - before;
+        int gain = game.bushos[b].training - before;
         EXPECT_GE(gain, 20);
         EXPECT_LE(gain, 29);
     }
-    bushos[b].training = 995;
+    game.bushos[b].training = 995;
     train_busho(b);
-    EXPECT_EQ(bushos[b].training, 999);
+    EXPECT_EQ(game.bushos[b].training, 999);
 }
 
 TEST(TradeLimits, MaximaKeepGoldAndRiceAt999) {

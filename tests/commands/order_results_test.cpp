@@ -8,7 +8,7 @@
 #include "commands/effects.h"
 #include "commands/order_results.h"
 #include "frame/sjis.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {
@@ -43,30 +43,30 @@ TEST(OrderResults, EachChangedFigureWithItsOldAndNewValueUnderItsCountry) {
          u8"  将100: 行動 100 → 40\n"},
         {"only a general changed", 0,
          [](int b) {
-             bushos[b].training = 52;
-             bushos[b].action = 40;
+             game.bushos[b].training = 52;
+             game.bushos[b].action = 40;
          },
          2, u8"1 陸前: 将100: 訓練 30 → 52, 行動 100 → 40\n"},
         {"nothing changed", 0, [](int) {}, 0, ""},
         {"a move: under the country he left", 0,
          [](int b) {
-             bushos[b].country = 1;
-             bushos[b].action = 70;
-             bushos[b].rank = RANK_LORD;
+             game.bushos[b].country = 1;
+             game.bushos[b].action = 70;
+             game.bushos[b].rank = RANK_LORD;
          },
          3, u8"1 陸前:\n  将100: 行動 100 → 70, 身分 武将 → 城主, 居所 1 陸前 → 2 越後\n"},
         {"the order's country first, the others by number", 5,
          [](int) {
-             countries[1].ruler = 5;
-             countries[1].rice = 0;
-             countries[5].rice = 90;
-             bushos[1].country = COUNTRY_EXILED;
+             game.countries[1].ruler = 5;
+             game.countries[1].rice = 0;
+             game.countries[5].rice = 90;
+             game.bushos[1].country = COUNTRY_EXILED;
          },
          4,
          u8"6 安房: 米 102 → 90\n"
          u8"2 越後: 米 224 → 0, 大名 氏02 殿 → 氏06 殿\n"
          u8"  氏02 殿: 居所 2 越後 → 流浪\n"},
-        {"governance", 0, [](int) { countries[2].control = CONTROL_DELEGATED; }, 1,
+        {"governance", 0, [](int) { game.countries[2].control = CONTROL_DELEGATED; }, 1,
          u8"3 磐城: 統治 (直轄国) → (委任地)\n"},
     };
     for (const Case& c : cases) {
@@ -90,11 +90,11 @@ TEST(OrderResults, ManyChangesFoldBetweenFiguresWithinTheWidth) {
     OrderSnapshot before;
     take_order_snapshot(before);
     for (int i = 100; i < 112; ++i) {
-        bushos[i].soldiers = 12;
-        bushos[i].action = 170;
-        bushos[i].country = 1;
+        game.bushos[i].soldiers = 12;
+        game.bushos[i].action = 170;
+        game.bushos[i].country = 1;
     }
-    countries[0].rice = 1;
+    game.countries[0].rice = 1;
     static char out[8192];
     EXPECT_EQ(describe_order_changes(before, 0, out, sizeof out), 1 + 12 * 3);
     EXPECT_LE(widest_line(out), 70);

@@ -2,21 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {
 
 TEST(StatusPanel, FiguresLordAndTerritoryGridStandWhereTheyBelong) {
     reset_world();
-    Country& k = countries[3];
+    Country& k = game.countries[3];
     k.gold = 12;
     k.rice = 345;
     k.town = 6;
     k.kokudaka = 78;
     k.loyalty = 999;
-    countries[10].ruler = 3;
-    countries[29].ruler = 3;
+    game.countries[10].ruler = 3;
+    game.countries[29].ruler = 3;
     add_busho(3, RANK_GENERAL, 70, 10);
     open_keys("");
     show_country_status(3);
@@ -35,7 +35,7 @@ TEST(StatusPanel, FiguresLordAndTerritoryGridStandWhereTheyBelong) {
 
     // Delegated, held by a castle lord of another clan: no home mark.
     add_busho(10, RANK_LORD, 5, 5, 50, 50, "城将");
-    countries[10].control = 2;
+    game.countries[10].control = 2;
     show_country_status(10);
     EXPECT_EQ(text_at(60, 0, 8), u8"(委任地)");
     EXPECT_EQ(text_at(70, 0, 6), u8"　　　");
@@ -44,7 +44,7 @@ TEST(StatusPanel, FiguresLordAndTerritoryGridStandWhereTheyBelong) {
 
 TEST(StatusPanel, ACountryWithoutGenerals) {
     reset_world();
-    bushos[7].country = 50;
+    game.bushos[7].country = 50;
     open_keys("");
     show_country_status(7);
     EXPECT_EQ(text_at(42, 2, 9), u8"城主 なし");
@@ -58,7 +58,7 @@ class Picker : public ::testing::Test {
     // The daimyo of country 4 (slot 3) and n - 1 generals, all with 50 action points.
     void fill(int n) {
         reset_world();
-        bushos[3].action = 50;
+        game.bushos[3].action = 50;
         slots[0] = 3;
         for (int i = 1; i < n; ++i) slots[i] = add_busho(3, RANK_GENERAL, i, 50);
     }
@@ -91,7 +91,7 @@ TEST_F(Picker, SingleSelectionByPageAndRow) {
 
 TEST_F(Picker, PageShowsHeadingEntriesAndTheRequiredAction) {
     fill(2);
-    bushos[3].soldiers = 7;
+    game.bushos[3].soldiers = 7;
     open_keys("<esc>");
     EXPECT_EQ(select_busho("誰に命じますか", 3, 10, 0), -1);
     EXPECT_EQ(row(3), u8"誰に命じますか(必要行動10)");
@@ -104,15 +104,15 @@ TEST_F(Picker, MultipleSelectionEnterNeedsAMarkAndEscKeepsTheMarks) {
     fill(4);
     open_keys("<enter><space><down><down><space><space><down><space><enter>");
     EXPECT_EQ(select_busho("誰を移動させますか", 3, 30, 1), 2);
-    EXPECT_EQ(picker_marks[0], 1);
-    EXPECT_EQ(picker_marks[1], -1);
-    EXPECT_EQ(picker_marks[2], -1);  // marked and unmarked again
-    EXPECT_EQ(picker_marks[3], 1);
+    EXPECT_EQ(picker.marks[0], 1);
+    EXPECT_EQ(picker.marks[1], -1);
+    EXPECT_EQ(picker.marks[2], -1);  // marked and unmarked again
+    EXPECT_EQ(picker.marks[3], 1);
     fill(4);
     open_keys("<space><down><space><esc>");
     EXPECT_EQ(select_busho("誰を移動させますか", 3, 30, 1), -1);
-    EXPECT_EQ(picker_marks[0], 1);
-    EXPECT_EQ(picker_marks[1], 1);
+    EXPECT_EQ(picker.marks[0], 1);
+    EXPECT_EQ(picker.marks[1], 1);
     EXPECT_EQ(text_at(1, 5, 1), " ");  // the live marks are wiped on leaving
 }
 
@@ -124,7 +124,7 @@ TEST_F(Picker, NobodyQualifiesOrAnEmptyListWithoutAMinimum) {
     // With minimum 0 a negative action still leaves a general out; Space on an empty page
     // does nothing and only ESC leaves.
     fill(1);
-    bushos[3].action = -5;
+    game.bushos[3].action = -5;
     open_keys("<space><enter><esc>");
     EXPECT_EQ(select_busho("誰を見ますか", 3, 0, 0), -1);
     EXPECT_EQ(picked_busho(), -1);

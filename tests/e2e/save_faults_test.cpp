@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 
@@ -29,7 +29,7 @@ struct Writer {
 };
 
 void write_saved_game() { save_game(); }
-void write_scenario_tables() { write_tables(SCENARIO_DEFAULT_FILE, countries, bushos); }
+void write_scenario_tables() { write_tables(SCENARIO_DEFAULT_FILE, game.countries, game.bushos); }
 
 const Writer writers[] = {
     {"saved game", SAVE_FILE, write_saved_game},
@@ -41,18 +41,18 @@ const Writer writers[] = {
 void set_state(int variant) {
     load_builtin_countries();
     for (int i = 0; i < 40; ++i) {
-        Busho& b = bushos[i];
+        Busho& b = game.bushos[i];
         std::snprintf(b.name, sizeof b.name, "gen%d", i);
         b.politics = b.combat = b.charisma = 50;
         b.country = static_cast<int16_t>(i % COUNTRY_COUNT);
         b.rank = i < COUNTRY_COUNT ? RANK_DAIMYO : RANK_GENERAL;
-        countries[i % COUNTRY_COUNT].ruler = static_cast<int16_t>(i % COUNTRY_COUNT);
+        game.countries[i % COUNTRY_COUNT].ruler = static_cast<int16_t>(i % COUNTRY_COUNT);
     }
-    for (int i = 40; i < BUSHO_SLOTS; ++i) bushos[i].country = COUNTRY_NONE;
-    year = static_cast<int16_t>(1600 + variant);
-    month = 3;
-    countries[7].gold = static_cast<int16_t>(100 * variant);
-    bushos[33].soldiers = static_cast<int16_t>(10 * variant);
+    for (int i = 40; i < BUSHO_SLOTS; ++i) game.bushos[i].country = COUNTRY_NONE;
+    game.year = static_cast<int16_t>(1600 + variant);
+    game.month = 3;
+    game.countries[7].gold = static_cast<int16_t>(100 * variant);
+    game.bushos[33].soldiers = static_cast<int16_t>(10 * variant);
 }
 
 // The bytes the writer gives for a variant, made in a child so the test process keeps its

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
@@ -157,42 +157,42 @@ TEST_F(TitleScreen, LoadedGameKeepsTheChosenSpeedAndTakesThePersonalityFromTheFi
     std::memcpy(&save[2], &m, 2);
     std::memcpy(&save[4], &rr, 8);
     std::memcpy(&save[12], &sr, 8);
-    std::memcpy(&save[20], countries, sizeof countries);
-    std::memcpy(&save[2300], bushos, sizeof bushos);
+    std::memcpy(&save[20], game.countries, sizeof game.countries);
+    std::memcpy(&save[2300], game.bushos, sizeof game.bushos);
     std::memcpy(&save[9938], &temper, 2);
     write_file(dir + "/rediz.sav", save);
     ASSERT_TRUE(headless_host_open_script("211"));
     init_game_values();
     EXPECT_EQ(title_screen(), 1);
-    EXPECT_EQ(message_delay, 20);
-    EXPECT_EQ(ai_temper, 1);
-    EXPECT_EQ(year, 1570);
-    EXPECT_EQ(month, 3);
+    EXPECT_EQ(game.message_delay, 20);
+    EXPECT_EQ(game.ai_temper, 1);
+    EXPECT_EQ(game.year, 1570);
+    EXPECT_EQ(game.month, 3);
 }
 
 TEST_F(TitleScreen, MissingSaveSaysSoAndGoesOnWithANewGame) {
     ASSERT_TRUE(headless_host_open_script("1211<enter>1"));
     init_game_values();
     EXPECT_EQ(title_screen(), 1);
-    EXPECT_EQ(message_delay, 10);
-    EXPECT_EQ(ai_temper, 1);
-    EXPECT_EQ(countries[0].is_player, 1);
-    EXPECT_EQ(countries[0].control, 1);
+    EXPECT_EQ(game.message_delay, 10);
+    EXPECT_EQ(game.ai_temper, 1);
+    EXPECT_EQ(game.countries[0].is_player, 1);
+    EXPECT_EQ(game.countries[0].control, 1);
     int players = 0;
-    for (const Country& c : countries) players += c.is_player;
+    for (const Country& c : game.countries) players += c.is_player;
     EXPECT_EQ(players, 1);
 }
 
 TEST_F(TitleScreen, ChoosingAHeldCountryGivesTheWholeClanButControlOnlyAtHome) {
-    countries[8].control = 2;
-    countries[4].control = 2;
+    game.countries[8].control = 2;
+    game.countries[4].control = 2;
     ASSERT_TRUE(headless_host_open_script("1125<enter>1"));
     init_game_values();
     EXPECT_EQ(title_screen(), 1);
-    EXPECT_EQ(countries[8].is_player, 1);  // 相模, the home
-    EXPECT_EQ(countries[8].control, 1);
-    EXPECT_EQ(countries[4].is_player, 1);  // 武蔵, held by the clan
-    EXPECT_EQ(countries[4].control, 2);
+    EXPECT_EQ(game.countries[8].is_player, 1);  // 相模, the home
+    EXPECT_EQ(game.countries[8].control, 1);
+    EXPECT_EQ(game.countries[4].is_player, 1);  // 武蔵, held by the clan
+    EXPECT_EQ(game.countries[4].control, 2);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void set_busho(Busho& b, int slot, const char* name, int country, int16_t rank) 
 Scenario base() {
     Scenario s;
     load_builtin_countries();
-    std::memcpy(s.cs, countries, sizeof s.cs);
+    std::memcpy(s.cs, game.countries, sizeof s.cs);
     return s;
 }
 

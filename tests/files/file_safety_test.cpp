@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "files/safe_write.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 
@@ -47,7 +47,7 @@ void in_child(const std::string& dir, const std::function<void()>& f) {
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(1);
         headless_host_open_script("");
-        message_delay = 0;
+        game.message_delay = 0;
         f();
         _exit(0);
     }
@@ -65,16 +65,19 @@ TEST(FileSafety, ALinkAtANameTheWritersUseIsNeverWrittenThrough) {
         std::function<void()> write;
         const char* written;  // where the new file must be
     } cases[] = {
-        {"saved game", {"rediz.sav.tmp"}, [] { save_game(); }, "rediz.sav"},
-        {"editor tables", {"REDIZ.INI.tmp"}, [] { write_tables("REDIZ.INI", countries, bushos); }, "REDIZ.INI"},
-        {"screenshot",
-         {"screenshot-001.bmp", "*screenshot-002.bmp"},
-         [] {
-             const WriteChunk chunk = {"BM", 2};
-             char name[64];
-             write_numbered_file("screenshot-%03d.bmp", 1, 999, &chunk, 1, name, sizeof name);
-         },
-         "screenshot-003.bmp"},
+            {"saved game", {"rediz.sav.tmp"}, [] { save_game(); }, "rediz.sav"},
+            {"editor tables",
+             {"REDIZ.INI.tmp"},
+             [] { write_tables("REDIZ.INI", game.countries, game.bushos); },
+             "REDIZ.INI"},
+            {"screenshot",
+             {"screenshot-001.bmp", "*screenshot-002.bmp"},
+             [] {
+                 const WriteChunk chunk = {"BM", 2};
+                 char name[64];
+                 write_numbered_file("screenshot-%03d.bmp", 1, 999, &chunk, 1, name, sizeof name);
+             },
+             "screenshot-003.bmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 
@@ -21,23 +21,24 @@ int report_fd = -1;
 void check_month() {
     char msg[160] = "";
     for (int c = 0; c < COUNTRY_COUNT && !msg[0]; ++c) {
-        const Country& k = countries[c];
+        const Country& k = game.countries[c];
         const int16_t figures[] = {k.gold, k.rice, k.town, k.kokudaka, k.loyalty};
         for (int16_t f : figures)
             if (f < 0 || f > 999)
-                std::snprintf(msg, sizeof msg, "%d/%d country %d figure %d\n", year, month, c, f);
+                std::snprintf(msg, sizeof msg, "%d/%d country %d figure %d\n", game.year, game.month, c, f);
         int16_t r = k.ruler;
         // The ruler is a placed general. His rank may have gone to the commander of a war he
         // joined (the commander then holds the daimyo's rank), so it is not checked.
-        if (!msg[0] && (r < 0 || r >= BUSHO_MAX || bushos[r].country == COUNTRY_NONE))
-            std::snprintf(msg, sizeof msg, "%d/%d country %d ruler %d is nobody\n", year, month, c, r);
+        if (!msg[0] && (r < 0 || r >= BUSHO_MAX || game.bushos[r].country == COUNTRY_NONE))
+            std::snprintf(msg, sizeof msg, "%d/%d country %d ruler %d is nobody\n", game.year, game.month, c,
+                          r);
     }
     for (int i = 0; i < BUSHO_MAX && !msg[0]; ++i) {
-        const Busho& b = bushos[i];
+        const Busho& b = game.bushos[i];
         if (b.training > 999 || b.action > 500 ||
             !(b.country == COUNTRY_NONE || b.country == COUNTRY_EXILED || (b.country >= 0 && b.country < COUNTRY_COUNT)))
-            std::snprintf(msg, sizeof msg, "%d/%d busho %d training %d action %d country %d\n", year, month, i,
-                          b.training, b.action, b.country);
+            std::snprintf(msg, sizeof msg, "%d/%d busho %d training %d action %d country %d\n", game.year,
+                          game.month, i, b.training, b.action, b.country);
     }
     if (msg[0]) {
         ssize_t n = write(report_fd, msg, std::strlen(msg));

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/monthly_cycle.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
@@ -31,29 +31,29 @@ unsigned seed_where(Pred pred) {
 // Every country riots for sure (loyalty 0, daimyo charisma 1) unless it is an epidemic month.
 void certain_riots() {
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        countries[c].loyalty = 0;
-        bushos[c].charisma = 1;
+        game.countries[c].loyalty = 0;
+        game.bushos[c].charisma = 1;
     }
 }
 
 TEST(MonthlyEvents, MarchGoldIsCappedAndRiotsTakeAFifth) {
     reset_world();
     certain_riots();
-    month = 3;
-    Country& k = countries[4];
+    game.month = 3;
+    Country& k = game.countries[4];
     k.gold = 990;
     k.town = 40;
     k.kokudaka = 9;
-    countries[5].gold = 10;
-    countries[5].town = 100;
+    game.countries[5].gold = 10;
+    game.countries[5].town = 100;
     game_srand(seed_where([](int, int e) { return e != 1; }));
     open_keys("");
     monthly_events();
     EXPECT_EQ(k.gold, 999);     // 990 + 20 is cut
     EXPECT_EQ(k.town, 32);      // the riot after the income: 40 / 5 x 4
     EXPECT_EQ(k.kokudaka, 4);   // 9 / 5 x 4
-    EXPECT_EQ(countries[5].gold, 60);
-    EXPECT_EQ(countries[5].town, 80);
+    EXPECT_EQ(game.countries[5].gold, 60);
+    EXPECT_EQ(game.countries[5].town, 80);
 }
 
 TEST(MonthlyEvents, SeptemberRiceByTheHarvest) {
@@ -69,19 +69,19 @@ TEST(MonthlyEvents, SeptemberRiceByTheHarvest) {
     for (const Case& c : cases) {
         reset_world();
         certain_riots();
-        month = 9;
-        countries[6].kokudaka = 100;
-        countries[6].rice = 100;
-        countries[7].kokudaka = 10;  // its soldiers (30) eat more than it gains
-        countries[7].rice = 5;
-        countries[8].kokudaka = 999;
-        countries[8].rice = 900;
+        game.month = 9;
+        game.countries[6].kokudaka = 100;
+        game.countries[6].rice = 100;
+        game.countries[7].kokudaka = 10;  // its soldiers (30) eat more than it gains
+        game.countries[7].rice = 5;
+        game.countries[8].kokudaka = 999;
+        game.countries[8].rice = 900;
         game_srand(seed_where(c.pick));
         open_keys("");
         monthly_events();
-        EXPECT_EQ(countries[6].rice, 100 + c.factor * 50 - 30) << c.what;
-        EXPECT_EQ(countries[7].rice, 0) << c.what;
-        EXPECT_EQ(countries[8].rice, 999) << c.what;
+        EXPECT_EQ(game.countries[6].rice, 100 + c.factor * 50 - 30) << c.what;
+        EXPECT_EQ(game.countries[7].rice, 0) << c.what;
+        EXPECT_EQ(game.countries[8].rice, 999) << c.what;
     }
 }
 
@@ -99,31 +99,31 @@ TEST(MonthlyEvents, AnEpidemicStrikesGeneralsAndStopsRiots) {
         for (int k = 1; k < 4; ++k) kind[add_busho(c, RANK_GENERAL, 10, 10)] = k;
     }
     for (int j = 0; j < BUSHO_MAX; ++j)
-        if (kind[j] >= 0) bushos[j].combat = static_cast<int16_t>(cases[kind[j]].combat);
+        if (kind[j] >= 0) game.bushos[j].combat = static_cast<int16_t>(cases[kind[j]].combat);
     unsigned seed = seed_where([](int, int e) { return e == 1; });
     // Follow the draws: per country one draw of 3, and for a stricken one 200 draws of 2.
     int16_t combat_after[BUSHO_MAX];
     bool struck[4] = {};
-    for (int j = 0; j < BUSHO_MAX; ++j) combat_after[j] = bushos[j].combat;
+    for (int j = 0; j < BUSHO_MAX; ++j) combat_after[j] = game.bushos[j].combat;
     game_srand(seed);
     game_rand();
     game_rand();
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         if (game_rand() % 3 != 1) continue;
         for (int j = 0; j < BUSHO_MAX; ++j) {
-            if (game_rand() % 2 != 1 || bushos[j].country != c) continue;
+            if (game_rand() % 2 != 1 || game.bushos[j].country != c) continue;
             combat_after[j] = static_cast<int16_t>(cases[kind[j]].after);
             struck[kind[j]] = true;
         }
     }
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(struck[k]) << "no general of combat " << cases[k].combat << " struck";
     int16_t kokudaka[COUNTRY_COUNT];
-    for (int c = 0; c < COUNTRY_COUNT; ++c) kokudaka[c] = countries[c].kokudaka;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) kokudaka[c] = game.countries[c].kokudaka;
     game_srand(seed);
     open_keys("");
     monthly_events();
-    for (int j = 0; j < BUSHO_MAX; ++j) EXPECT_EQ(bushos[j].combat, combat_after[j]) << j;
-    for (int c = 0; c < COUNTRY_COUNT; ++c) EXPECT_EQ(countries[c].kokudaka, kokudaka[c]) << c;
+    for (int j = 0; j < BUSHO_MAX; ++j) EXPECT_EQ(game.bushos[j].combat, combat_after[j]) << j;
+    for (int c = 0; c < COUNTRY_COUNT; ++c) EXPECT_EQ(game.countries[c].kokudaka, kokudaka[c]) << c;
 }
 
 // The riot draw of country 1 is the month's third event draw, after the harvest and the
@@ -150,15 +150,15 @@ TEST(MonthlyEvents, ARiotNeedsARemainderBelowTwo) {
         }
         ASSERT_NE(seed, 0u);
         reset_world();
-        countries[0].loyalty = static_cast<int16_t>(c.loyalty);
-        bushos[0].charisma = static_cast<int16_t>(c.charisma);
-        countries[0].kokudaka = 100;
-        countries[0].town = 50;
+        game.countries[0].loyalty = static_cast<int16_t>(c.loyalty);
+        game.bushos[0].charisma = static_cast<int16_t>(c.charisma);
+        game.countries[0].kokudaka = 100;
+        game.countries[0].town = 50;
         game_srand(seed);
         open_keys("");
         monthly_events();
-        EXPECT_EQ(countries[0].kokudaka, c.riot ? 80 : 100);
-        EXPECT_EQ(countries[0].town, c.riot ? 40 : 50);
+        EXPECT_EQ(game.countries[0].kokudaka, c.riot ? 80 : 100);
+        EXPECT_EQ(game.countries[0].town, c.riot ? 40 : 50);
     }
 }
 
@@ -167,11 +167,11 @@ TEST(MonthlyEvents, ARiotNeedsARemainderBelowTwo) {
 void quiet_world() {
     reset_world();
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        countries[c].rice = 0;
-        countries[c].gold = 0;
-        bushos[c].action = -1000;
-        bushos[c].politics = 0;
-        bushos[c].combat = 0;
+        game.countries[c].rice = 0;
+        game.countries[c].gold = 0;
+        game.bushos[c].action = -1000;
+        game.bushos[c].politics = 0;
+        game.bushos[c].combat = 0;
     }
 }
 
@@ -188,22 +188,22 @@ TEST(MonthlyCycle, ActionPointsGrowUpTo500ForEveryPlacedGeneral) {
     int slots[4];
     for (int i = 0; i < 4; ++i) {
         slots[i] = add_busho(COUNTRY_EXILED, RANK_GENERAL, 0, cases[i].action, cases[i].politics);
-        bushos[slots[i]].combat = static_cast<int16_t>(cases[i].combat);
+        game.bushos[slots[i]].combat = static_cast<int16_t>(cases[i].combat);
     }
-    for (int i = 0; i < 4; ++i) bushos[slots[i]].country = static_cast<int16_t>(cases[i].country);
-    month = 12;
-    year = 1565;
+    for (int i = 0; i < 4; ++i) game.bushos[slots[i]].country = static_cast<int16_t>(cases[i].country);
+    game.month = 12;
+    game.year = 1565;
     game_srand(1);
     open_keys("");
     play_month();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(bushos[slots[i]].action, cases[i].after) << i;
-    EXPECT_EQ(month, 1);
-    EXPECT_EQ(year, 1566);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(game.bushos[slots[i]].action, cases[i].after) << i;
+    EXPECT_EQ(game.month, 1);
+    EXPECT_EQ(game.year, 1566);
 }
 
 TEST(MonthlyCycle, EveryCountryActsInTheShuffledOrderWithItsHeader) {
     quiet_world();
-    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     game_srand(9);
     // The shuffle starts from last month's order and takes 200 draws; the prices follow.
     int16_t expected[COUNTRY_COUNT];
@@ -218,10 +218,10 @@ TEST(MonthlyCycle, EveryCountryActsInTheShuffledOrderWithItsHeader) {
     game_srand(9);
     open_keys("");
     play_month();
-    for (int i = 0; i < COUNTRY_COUNT; ++i) EXPECT_EQ(turn_order[i], expected[i]) << i;
-    EXPECT_DOUBLE_EQ(rice_rate, rice);
-    EXPECT_DOUBLE_EQ(soldier_rate, soldier);
-    EXPECT_EQ(current_country, expected[29]);
+    for (int i = 0; i < COUNTRY_COUNT; ++i) EXPECT_EQ(game.turn_order[i], expected[i]) << i;
+    EXPECT_DOUBLE_EQ(game.rice_rate, rice);
+    EXPECT_DOUBLE_EQ(game.soldier_rate, soldier);
+    EXPECT_EQ(game.current_country, expected[29]);
     // The last country's header stays on rows 0 and 1, padded by Shift-JIS bytes.
     int c = expected[29];
     char sjis[128], utf8[256];
@@ -246,10 +246,10 @@ TEST(MonthlyCycle, OnlyThePlayersDirectlyRuledCountriesShowTheMenu) {
         {4, 2, 1, true},   // any non-zero is_player is the player's
     };
     for (const Case& c : cases) {
-        countries[c.country].is_player = static_cast<int16_t>(c.is_player);
-        countries[c.country].control = static_cast<int16_t>(c.control);
+        game.countries[c.country].is_player = static_cast<int16_t>(c.is_player);
+        game.countries[c.country].control = static_cast<int16_t>(c.control);
     }
-    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     // One "rest" for each menu, and one more that must still be waiting afterwards.
     game_srand(3);
     open_keys("888");
@@ -260,15 +260,15 @@ TEST(MonthlyCycle, OnlyThePlayersDirectlyRuledCountriesShowTheMenu) {
 TEST(MonthlyCycle, SummerSoldiersCostMore) {
     quiet_world();
     for (int m = 1; m <= 12; ++m) {
-        month = static_cast<int16_t>(m);
+        game.month = static_cast<int16_t>(m);
         game_srand(static_cast<unsigned>(m));
         open_keys("");
         play_month();
         bool summer = m >= 6 && m <= 8;
-        EXPECT_GE(soldier_rate, summer ? 2.5 : 1.5) << m;
-        EXPECT_LE(soldier_rate, summer ? 3.0 : 2.0) << m;
-        EXPECT_GE(rice_rate, 0.5);
-        EXPECT_LE(rice_rate, 1.5);
+        EXPECT_GE(game.soldier_rate, summer ? 2.5 : 1.5) << m;
+        EXPECT_LE(game.soldier_rate, summer ? 3.0 : 2.0) << m;
+        EXPECT_GE(game.rice_rate, 0.5);
+        EXPECT_LE(game.rice_rate, 1.5);
     }
 }
 
@@ -276,9 +276,9 @@ TEST(MonthlyCycle, SummerSoldiersCostMore) {
 // wars and the generator's draws included.
 TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
     reset_world();
-    for (Country& c : countries) c.is_player = 0;
-    computer_only_play = true;
-    for (int i = 0; i < COUNTRY_COUNT; ++i) turn_order[i] = static_cast<int16_t>(i);
+    for (Country& c : game.countries) c.is_player = 0;
+    game.computer_only_play = true;
+    for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     game_srand(11);
     open_keys("");
     for (int m = 0; m < 3; ++m) play_month();
@@ -294,7 +294,7 @@ TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
     battle = battle_then;
     picker = picker_then;
     const GameState second = play_on();
-    computer_only_play = false;
+    game.computer_only_play = false;
     EXPECT_EQ(std::memcmp(first.countries, second.countries, sizeof first.countries), 0);
     EXPECT_EQ(std::memcmp(first.bushos, second.bushos, sizeof first.bushos), 0);
     EXPECT_EQ(std::memcmp(first.turn_order, second.turn_order, sizeof first.turn_order), 0);

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"
@@ -37,16 +37,16 @@ protected:
         dir = fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(chdir(dir.c_str()), 0);
         ASSERT_EQ(headless_host_open_script(""), 1);
-        message_delay = 10;
-        make_sound_tables(countries, bushos);
-        year = 1563;
-        month = 3;
-        rice_rate = 0.7;
-        soldier_rate = 2.5;
-        ai_temper = 1;
-        countries[4].gold = 0x1234;
-        bushos[17].name[0] = 'Z';
-        save_pending = 1;
+        game.message_delay = 10;
+        make_sound_tables(game.countries, game.bushos);
+        game.year = 1563;
+        game.month = 3;
+        game.rice_rate = 0.7;
+        game.soldier_rate = 2.5;
+        game.ai_temper = 1;
+        game.countries[4].gold = 0x1234;
+        game.bushos[17].name[0] = 'Z';
+        game.save_pending = 1;
     }
     void TearDown() override {
         file_write = real_write;
@@ -56,24 +56,24 @@ protected:
     static std::string expected_bytes() {
         std::string out;
         auto raw = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-        put16(out, year);
-        put16(out, month);
-        raw(&rice_rate, 8);
-        raw(&soldier_rate, 8);
-        raw(countries, sizeof countries);
-        raw(bushos, sizeof bushos);
-        put16(out, ai_temper);
+        put16(out, game.year);
+        put16(out, game.month);
+        raw(&game.rice_rate, 8);
+        raw(&game.soldier_rate, 8);
+        raw(game.countries, sizeof game.countries);
+        raw(game.bushos, sizeof game.bushos);
+        put16(out, game.ai_temper);
         return out;
     }
     // Clobbers the state a load is to restore (or, when refused, leave alone).
     static void scramble_state() {
-        year = 1;
-        month = 7;
-        rice_rate = 9.0;
-        soldier_rate = 9.0;
-        ai_temper = 5;
-        std::memset(countries, 0x44, sizeof countries);
-        std::memset(bushos, 0x55, sizeof bushos);
+        game.year = 1;
+        game.month = 7;
+        game.rice_rate = 9.0;
+        game.soldier_rate = 9.0;
+        game.ai_temper = 5;
+        std::memset(game.countries, 0x44, sizeof game.countries);
+        std::memset(game.bushos, 0x55, sizeof game.bushos);
     }
     static std::string state_bytes() { return expected_bytes(); }
 
@@ -94,11 +94,11 @@ TEST_F(SavedGame, SavedBytesAndOffsets) {
     EXPECT_EQ(r, 0.7);
     std::memcpy(&r, file.data() + 12, 8);
     EXPECT_EQ(r, 2.5);
-    EXPECT_EQ(file.compare(20, 20, countries[0].name, 20), 0);
+    EXPECT_EQ(file.compare(20, 20, game.countries[0].name, 20), 0);
     EXPECT_EQ(at16(file, 20 + 4 * 76 + 20), 0x1234);  // countries[4].gold
     EXPECT_EQ(file[2300 + 17 * 38], 'Z');            // bushos[17].name
     EXPECT_EQ(at16(file, 9938), 1);
-    EXPECT_EQ(save_pending, 0);
+    EXPECT_EQ(game.save_pending, 0);
     EXPECT_EQ(row_text(4), u8"セーブしました。");
     EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
@@ -126,7 +126,7 @@ TEST_F(SavedGame, FileLengths) {
         scramble_state();
         std::string before = state_bytes();
         EXPECT_EQ(load_saved_game(), c.result) << c.length;
-        EXPECT_EQ(ai_temper, c.temper) << c.length;
+        EXPECT_EQ(game.ai_temper, c.temper) << c.length;
         if (c.result) {
             EXPECT_EQ(state_bytes().substr(0, 9938), saved.substr(0, 9938)) << c.length;
         } else {
@@ -172,15 +172,15 @@ size_t write_fails_on_fifth(const void* data, size_t size, FILE* f) {
 TEST_F(SavedGame, FailedSaveKeepsThePreviousOne) {
     save_game();
     std::string previous = read_file(SAVE_FILE);
-    year = 1570;
-    save_pending = 1;
+    game.year = 1570;
+    game.save_pending = 1;
     writes_left = 5;  // the countries
     file_write = write_fails_on_fifth;
     set_cursor(12, 9);
     save_game();
     EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(10), u8"セーブできませんでした。");
-    EXPECT_EQ(save_pending, 0);
+    EXPECT_EQ(game.save_pending, 0);
     EXPECT_EQ(names_in("."), std::vector<std::string>{SAVE_FILE});
 }
 
@@ -188,13 +188,13 @@ TEST_F(SavedGame, SaveThatMayNotBeWrittenKeepsThePreviousOne) {
     save_game();
     std::string previous = read_file(SAVE_FILE);
     ASSERT_EQ(chmod(SAVE_FILE, 0444), 0);  // made read-only by its owner
-    year = 1570;
-    save_pending = 1;
+    game.year = 1570;
+    game.save_pending = 1;
     set_cursor(0, 15);
     save_game();
     EXPECT_EQ(read_file(SAVE_FILE), previous);
     EXPECT_EQ(row_text(16), u8"セーブできませんでした。");
-    EXPECT_EQ(save_pending, 0);
+    EXPECT_EQ(game.save_pending, 0);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
@@ -38,7 +38,7 @@ int env_number(const char* name, int fallback) {
 int non_daimyo_ruler_months = 0;
 
 [[noreturn, gnu::format(printf, 1, 0)]] void violation(const char* fmt, int a = 0, int b = 0, int c = 0) {
-    std::fprintf(stderr, "%d/%d: ", year, month);
+    std::fprintf(stderr, "%d/%d: ", game.year, game.month);
     std::fprintf(stderr, fmt, a, b, c);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -48,17 +48,18 @@ int non_daimyo_ruler_months = 0;
 void check_ranges() {
     bool other_rank = false;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        const Country& k = countries[c];
+        const Country& k = game.countries[c];
         const int16_t figures[] = {k.gold, k.rice, k.town, k.kokudaka, k.loyalty};
         for (int f = 0; f < 5; ++f)
             if (figures[f] < 0 || figures[f] > 999)
                 violation("country %d: figure %d (gold rice town kokudaka loyalty) is %d", c + 1, f, figures[f]);
         if (k.ruler < 0 || k.ruler >= BUSHO_MAX) violation("country %d: ruler %d", c + 1, k.ruler);
-        if (bushos[k.ruler].country == COUNTRY_NONE) violation("country %d: ruler %d is a free slot", c + 1, k.ruler);
-        if (bushos[k.ruler].rank != RANK_DAIMYO) other_rank = true;
+        if (game.bushos[k.ruler].country == COUNTRY_NONE)
+            violation("country %d: ruler %d is a free slot", c + 1, k.ruler);
+        if (game.bushos[k.ruler].rank != RANK_DAIMYO) other_rank = true;
     }
     for (int i = 0; i < BUSHO_MAX; ++i) {
-        const Busho& b = bushos[i];
+        const Busho& b = game.bushos[i];
         if (!(b.country >= -1 && b.country < COUNTRY_COUNT) && b.country != COUNTRY_EXILED)
             violation("general %d: country %d", i, b.country);
         if (b.country == COUNTRY_NONE) continue;
@@ -78,24 +79,25 @@ void check_save_round_trip() {
     std::string first = read_save();
     if (first.size() != static_cast<size_t>(SAVE_FILE_SIZE))
         violation("the saved game has %d bytes", static_cast<int>(first.size()));
-    std::memcpy(kept_countries, countries, sizeof countries);
-    std::memcpy(kept_bushos, bushos, sizeof bushos);
-    int16_t kept_year = year, kept_month = month, kept_temper = ai_temper;
-    double kept_rice = rice_rate, kept_soldier = soldier_rate;
+    std::memcpy(kept_countries, game.countries, sizeof game.countries);
+    std::memcpy(kept_bushos, game.bushos, sizeof game.bushos);
+    int16_t kept_year = game.year, kept_month = game.month, kept_temper = game.ai_temper;
+    double kept_rice = game.rice_rate, kept_soldier = game.soldier_rate;
 
-    std::memset(countries, 0x5A, sizeof countries);
-    std::memset(bushos, 0x5A, sizeof bushos);
-    year = month = 0;
-    rice_rate = soldier_rate = -1;
-    ai_temper = 7;
+    std::memset(game.countries, 0x5A, sizeof game.countries);
+    std::memset(game.bushos, 0x5A, sizeof game.bushos);
+    game.year = game.month = 0;
+    game.rice_rate = game.soldier_rate = -1;
+    game.ai_temper = 7;
     if (!load_saved_game()) {
         std::fprintf(stderr, "%d/%d: the game's own save was refused: %s\n", kept_year, kept_month,
                      saved_game_error());
         _exit(70);
     }
-    if (std::memcmp(kept_countries, countries, sizeof countries) != 0 ||
-        std::memcmp(kept_bushos, bushos, sizeof bushos) != 0 || year != kept_year || month != kept_month ||
-        rice_rate != kept_rice || soldier_rate != kept_soldier || ai_temper != kept_temper)
+    if (std::memcmp(kept_countries, game.countries, sizeof game.countries) != 0 ||
+        std::memcmp(kept_bushos, game.bushos, sizeof game.bushos) != 0 || game.year != kept_year ||
+        game.month != kept_month || game.rice_rate != kept_rice || game.soldier_rate != kept_soldier ||
+        game.ai_temper != kept_temper)
         violation("the loaded game differs from the one saved");
     save_game();
     if (read_save() != first) violation("saving the loaded game gave other bytes");

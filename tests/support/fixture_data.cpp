@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -80,7 +80,7 @@ std::string fixture_battlefields() {
 }
 
 void add_busho(int slot, const char* name, int country, int rank, int unit) {
-    Busho& b = bushos[slot];
+    Busho& b = game.bushos[slot];
     std::memset(&b, 0, sizeof b);
     std::snprintf(b.name, sizeof b.name, "%s", name);
     b.politics = 50;
@@ -97,7 +97,7 @@ void add_busho(int slot, const char* name, int country, int rank, int unit) {
 
 void write_fixture_data(const std::string& dir) {
     load_builtin_countries();
-    for (Busho& b : bushos) b.country = -1;
+    for (Busho& b : game.bushos) b.country = -1;
     // Countries held by castle lords of another clan (shown numbers 4, 5, 7, 26, 27, 30).
     const bool held[COUNTRY_COUNT] = {false, false, false, true,  true,  false, true,  false,
                                       false, false, false, false, false, false, false, false,
@@ -113,7 +113,7 @@ void write_fixture_data(const std::string& dir) {
         std::snprintf(name, sizeof name, "将%02d 乙", c + 1);
         add_busho(slot++, name, c, RANK_GENERAL, UNIT_GUN);
     }
-    write_tables((dir + "/REDIZ.INI").c_str(), countries, bushos);
+    write_tables((dir + "/REDIZ.INI").c_str(), game.countries, game.bushos);
     write_file(dir + "/rediz.cg2", fixture_pictures());
     write_file(dir + "/rediz.map", fixture_battlefields());
 }

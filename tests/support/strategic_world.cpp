@@ -7,20 +7,20 @@
 
 #include "battle/battle_state.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
 
 void reset_world() {
     load_builtin_countries();
-    for (Busho& b : bushos) b.country = COUNTRY_NONE;
+    for (Busho& b : game.bushos) b.country = COUNTRY_NONE;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
-        countries[c].ruler = static_cast<int16_t>(c);
-        countries[c].is_player = 0;
-        countries[c].control = 1;
-        Busho& b = bushos[c];
+        game.countries[c].ruler = static_cast<int16_t>(c);
+        game.countries[c].is_player = 0;
+        game.countries[c].control = 1;
+        Busho& b = game.bushos[c];
         std::snprintf(b.name, sizeof b.name, "氏%02d 殿", c + 1);
         b.politics = b.combat = b.charisma = 50;
         b.training = 30;
@@ -30,27 +30,27 @@ void reset_world() {
         b.rank = RANK_DAIMYO;
         b.unit_type = UNIT_FOOT;
     }
-    countries[29].is_player = 1;
-    countries[29].control = 2;
-    std::memset(war_sides, 0, sizeof war_sides);
-    computer_only_play = false;
+    game.countries[29].is_player = 1;
+    game.countries[29].control = 2;
+    std::memset(battle.war_sides, 0, sizeof battle.war_sides);
+    game.computer_only_play = false;
     game.end = GAME_GOES_ON;
-    rice_rate = 1.0;
-    soldier_rate = 2.0;
-    year = 1560;
-    month = 1;
-    ai_temper = 0;
-    sound_on = 0;
-    save_pending = 0;
-    message_delay = 10;
+    game.rice_rate = 1.0;
+    game.soldier_rate = 2.0;
+    game.year = 1560;
+    game.month = 1;
+    game.ai_temper = 0;
+    game.sound_on = 0;
+    game.save_pending = 0;
+    game.message_delay = 10;
     screen_rows = 24;
-    current_country = 0;
+    game.current_country = 0;
 }
 
 int add_busho(int country, int rank, int soldiers, int action, int politics, int charisma, const char* name) {
     int slot = 100;
-    while (bushos[slot].country != COUNTRY_NONE) ++slot;
-    Busho& b = bushos[slot];
+    while (game.bushos[slot].country != COUNTRY_NONE) ++slot;
+    Busho& b = game.bushos[slot];
     std::memset(&b, 0, sizeof b);
     if (name) std::snprintf(b.name, sizeof b.name, "%s", name);
     else std::snprintf(b.name, sizeof b.name, "将%03d", slot);

@@ -9,8 +9,8 @@
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -36,15 +36,16 @@ TEST_F(ShippedBattlefields, TheGamesCheckAcceptsTheFile) {
 }
 
 TEST_F(ShippedBattlefields, FullArmiesDeployOnEveryMapFromEveryEntryEdge) {
-    ASSERT_EQ(read_tables((std::string(DATA_BUILT_DIR) + "/REDIZ.INI").c_str(), countries, bushos), 1);
+    ASSERT_EQ(read_tables((std::string(DATA_BUILT_DIR) + "/REDIZ.INI").c_str(), game.countries, game.bushos),
+              1);
     // The letters an attack on each country can carry: its own list's (the computer asks
     // the defender) and its neighbours' letters for it (the player asks the attacker).
     std::set<char> letters[COUNTRY_COUNT];
     for (int a = 0; a < COUNTRY_COUNT; ++a)
         for (int t = 0; t < COUNTRY_COUNT; ++t)
             if (is_adjacent(a, t)) {
-                letters[a].insert(entry_side);
-                letters[t].insert(entry_side);
+                letters[a].insert(game.entry_side);
+                letters[t].insert(game.entry_side);
             }
     for (int c = 0; c < COUNTRY_COUNT; ++c)
         for (int map = 0; map < 2; ++map)
@@ -53,25 +54,25 @@ TEST_F(ShippedBattlefields, FullArmiesDeployOnEveryMapFromEveryEntryEdge) {
                     SCOPED_TRACE("country " + std::to_string(c + 1) + " map " + std::to_string(map) +
                                  " entry " + letter + " seed " + std::to_string(seed));
                     game_srand(seed);
-                    war_sides[1].country = static_cast<int16_t>(c);
-                    war_sides[0].last_member = 4;
-                    war_sides[1].last_member = 9;
+                    battle.war_sides[1].country = static_cast<int16_t>(c);
+                    battle.war_sides[0].last_member = 4;
+                    battle.war_sides[1].last_member = 9;
                     for (int k = 0; k < WAR_MEMBERS; ++k) {
-                        war_sides[0].members[k] = static_cast<int16_t>(k);
-                        war_sides[1].members[k] = static_cast<int16_t>(10 + k);
+                        battle.war_sides[0].members[k] = static_cast<int16_t>(k);
+                        battle.war_sides[1].members[k] = static_cast<int16_t>(10 + k);
                     }
-                    battle_map = static_cast<int16_t>(map);
-                    entry_side = letter;
+                    battle.battle_map = static_cast<int16_t>(map);
+                    game.entry_side = letter;
                     load_battle_maps();
                     deploy_units();
                     bool taken[MAP_W][MAP_H] = {};
                     for (int side = 0; side < 2; ++side)
-                        for (int k = 0; k <= war_sides[side].last_member; ++k) {
-                            int x = war_sides[side].unit_x[k], y = war_sides[side].unit_y[k];
+                        for (int k = 0; k <= battle.war_sides[side].last_member; ++k) {
+                            int x = battle.war_sides[side].unit_x[k], y = battle.war_sides[side].unit_y[k];
                             ASSERT_TRUE(x >= 0 && x < MAP_W && y >= 0 && y < MAP_H);
                             EXPECT_FALSE(taken[x][y]) << "two units on (" << x << "," << y << ")";
                             taken[x][y] = true;
-                            int t = battle_grid[map][x][y];
+                            int t = battle.battle_grid[map][x][y];
                             if (side == 1 && k == 0) EXPECT_EQ(t, TERRAIN_KEEP);
                             else EXPECT_TRUE(t == 0 || t == 1 || t == 2 || t == 4) << "terrain " << t;
                         }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 
 namespace {
 
@@ -71,17 +71,17 @@ TEST(ShippedScenario, EveryScenarioGivesItsYearAndItsClansAsIntended) {
         SCOPED_TRACE(f.path);
         const std::string path = std::string(DATA_BUILT_DIR) + "/" + f.path;
         ASSERT_EQ(read_scenario(path.c_str()), 1) << scenario_error();
-        EXPECT_EQ(countries[0].reserved[0], f.stored_year);
+        EXPECT_EQ(game.countries[0].reserved[0], f.stored_year);
         for (int c = 0; c < COUNTRY_COUNT; ++c) {
             SCOPED_TRACE("country " + std::to_string(c + 1));
-            int r = countries[c].ruler;
+            int r = game.countries[c].ruler;
             ASSERT_GE(r, 0);
             ASSERT_LT(r, BUSHO_MAX);
-            EXPECT_EQ(bushos[r].rank, RANK_DAIMYO);
-            EXPECT_EQ(bushos[r].country + 1, f.seats[c]);
+            EXPECT_EQ(game.bushos[r].rank, RANK_DAIMYO);
+            EXPECT_EQ(game.bushos[r].country + 1, f.seats[c]);
             int lord = find_castle_lord(c);
             ASSERT_GE(lord, 0);
-            EXPECT_EQ(bushos[lord].rank, f.seats[c] == c + 1 ? RANK_DAIMYO : RANK_LORD);
+            EXPECT_EQ(game.bushos[lord].rank, f.seats[c] == c + 1 ? RANK_DAIMYO : RANK_LORD);
         }
     }
 }
@@ -102,14 +102,15 @@ TEST(ShippedScenario, EveryCountryIsRuledByADaimyoOfItsClan) {
     const int held[6][2] = {{5, 9}, {4, 2}, {7, 8}, {27, 20}, {26, 24}, {30, 24}};
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         SCOPED_TRACE("country " + std::to_string(c + 1));
-        int r = countries[c].ruler;
+        int r = game.countries[c].ruler;
         ASSERT_GE(r, 0);
         ASSERT_LT(r, BUSHO_MAX);
-        EXPECT_EQ(bushos[r].rank, RANK_DAIMYO);
+        EXPECT_EQ(game.bushos[r].rank, RANK_DAIMYO);
         int home = c;
         for (const auto& h : held)
             if (h[0] == c + 1) home = h[1] - 1;
-        EXPECT_EQ(bushos[r].country, home) << "the ruler stands in country " << bushos[r].country + 1;
+        EXPECT_EQ(game.bushos[r].country, home)
+                << "the ruler stands in country " << game.bushos[r].country + 1;
         // The clan's name is the ruler's family name, cut at the first blank.
         EXPECT_NE(std::strchr(busho_name(r).s, ' '), nullptr);
     }

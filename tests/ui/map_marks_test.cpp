@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"
@@ -114,10 +114,10 @@ TEST_F(MapMarks, FullSeedStackDropsSeedsButStaysInItsRegion) {
 }
 
 TEST_F(MapMarks, DateHeaderShowsTheBareMapDateAndPrices) {
-    year = 1560;
-    month = 3;
-    rice_rate = 0.8;
-    soldier_rate = 1.5;
+    game.year = 1560;
+    game.month = 3;
+    game.rice_rate = 0.8;
+    game.soldier_rate = 1.5;
     write_at(0, 5, "LEFT");
     write_at(60, 10, "RIGHT");
     draw_picture_file(PICTURE_FILE, 0, 340, 40);
@@ -133,8 +133,8 @@ TEST_F(MapMarks, DateHeaderShowsTheBareMapDateAndPrices) {
     EXPECT_EQ(screen.cursor_row, 3);
 
     unlink(PICTURE_FILE);  // without the picture file the date and prices still show
-    year = 1601;
-    month = 12;
+    game.year = 1601;
+    game.month = 12;
     draw_date_header();
     EXPECT_EQ(on_map(), std::vector<std::string>(MAP_H, std::string(MAP_W, '.')));
     EXPECT_EQ(row_text(0), std::string(40, ' ') + u8"<1601年12月>");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
@@ -31,11 +31,11 @@ struct Outcome {
 // Runs one prompt on a row that already holds text, as a prompt usually finds it.
 Outcome run_prompt(bool number, const char* keys, int lo, int hi) {
     EXPECT_EQ(headless_host_open_script(keys), 1) << keys;
-    sound_on = 0;
+    game.sound_on = 0;
     write_at(0, ROW, "ABCDEFGHIJKL");
     uint32_t t0 = tick_count();
     int16_t r = number ? input_number(lo, hi) : input_choice(lo, hi);
-    return {r, row_text(ROW), sound_on, tick_count() - t0, screen.cursor_visible};
+    return {r, row_text(ROW), game.sound_on, tick_count() - t0, screen.cursor_visible};
 }
 
 TEST(InputNumber, KeyRules) {
