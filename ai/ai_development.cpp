@@ -3,6 +3,7 @@
 #include "ai/turn_survey.h"
 #include "commands/effects.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
 namespace {
 

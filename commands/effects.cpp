@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/game_state.h"
+#include "game/world.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "commands/effects.h"
 #include "frame/text_history.h"
 #include "game/record_labels.h"
+#include "game/world.h"
 #include "text/text.h"
 
 namespace {

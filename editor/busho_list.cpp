@@ -7,6 +7,7 @@
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 

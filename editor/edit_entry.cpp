@@ -8,6 +8,7 @@
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"

@@ -9,6 +9,7 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "host/help_page.h"
 #include "game/scenario_file.h"
 #include "ui/console.h"

@@ -2,6 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
 int editor_check_lords(int* country) {
     for (int n = 0; n < COUNTRY_COUNT; ++n) {

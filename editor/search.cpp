@@ -4,6 +4,7 @@
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 

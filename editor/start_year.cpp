@@ -5,6 +5,7 @@
 #include "editor/number_prompt.h"
 #include "game/game_state.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 #include "text/text.h"
 #include "ui/console.h"
 

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "game/save_file.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 #include "ui/console.h"
 #include "host/host.h"
 #include "frame/screen.h"

@@ -4,6 +4,7 @@
 
 #include "game/autoplay.h"
 #include "game/game_state.h"
+#include "game/world.h"
 
 void exercise_loaded_state() {
     char line[128];

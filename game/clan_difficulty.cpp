@@ -8,6 +8,7 @@
 #include "files/shipped_scenarios.h"
 #include "frame/text_history.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "text/text.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 
 // Fields: name, gold, rice, town, kokudaka, loyalty, is_player, ruler (the country itself),
 // neighbours (shown numbers, two digits each), entry_sides, reserved, control.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/world.h"
 #include "host/land_view.h"
 #include "ui/map_marks.h"
 

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/save_file.h"
+#include "game/world.h"
 
 extern "C" int web_save_pending() { return game.save_pending == 1 ? 1 : 0; }
 

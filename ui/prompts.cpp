@@ -4,6 +4,7 @@
 
 #include "frame/sjis.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "ui/console.h"
 #include "host/help_page.h"
 

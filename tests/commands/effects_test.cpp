@@ -4,6 +4,7 @@
 #include "commands/effects.h"
 #include "commands/trade_limits.h"
 #include "game/game_state.h"
+#include "game/world.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

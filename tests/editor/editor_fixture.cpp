@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/scenario_file.h"
+#include "game/world.h"
 
 namespace {
 

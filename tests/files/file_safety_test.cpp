@@ -20,6 +20,7 @@
 #include "game/game_state.h"
 #include "game/save_file.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

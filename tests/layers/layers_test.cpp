@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 std::string layer_of(const std::string& path) {
     static const std::set<std::string> shared_tables = {
         "game/game_state.h", "game/game_state.cpp", "game/country_table.cpp", "game/scenario_file.h",
-        "game/scenario_file.cpp", "game/record_labels.h", "game/record_labels.cpp"};
+        "game/scenario_file.cpp", "game/record_labels.h", "game/record_labels.cpp", "game/world.h",
+        "game/world.cpp"};
     if (shared_tables.count(path)) return "state";
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";

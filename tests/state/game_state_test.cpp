@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/world.h"
 #include "tests/support/foundation_fixture.h"
 
 namespace {

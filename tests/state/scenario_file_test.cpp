@@ -9,6 +9,7 @@
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 #include "tests/support/foundation_fixture.h"
 #include "text/text.h"
 

@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/scenario_file.h"
+#include "game/world.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "game/world.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_state.h"
+#include "game/world.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
