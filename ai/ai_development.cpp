@@ -2,8 +2,8 @@
 #include "ai/ai_turn.h"
 #include "ai/turn_survey.h"
 #include "commands/effects.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "ai/turn_survey.h"
-#include "game/world.h"
+#include "tables/world.h"
 
 #include <bit>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 const TextId time_names[3] = {T_TIME_MORNING, T_TIME_NOON, T_TIME_NIGHT};

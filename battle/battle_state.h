@@ -3,7 +3,7 @@
 #include "text/text.h"
 #include <cstdint>
 
-#include "game/world.h"
+#include "tables/world.h"
 #include "ui/picture_file.h"
 
 constexpr int16_t TERRAIN_PLAIN = 0;

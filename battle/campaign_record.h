@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/world.h"
+#include "tables/world.h"
 
 // A new game, or a saved game just loaded: the record starts now.
 void campaign_begin(bool loaded);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "commands/effects.h"
 #include "frame/text_history.h"
-#include "game/record_labels.h"
-#include "game/world.h"
+#include "tables/record_labels.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 namespace {

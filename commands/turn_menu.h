@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/world.h"
+#include "tables/world.h"
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;

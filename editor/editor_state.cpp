@@ -1,5 +1,5 @@
 #include "editor/editor_state.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 

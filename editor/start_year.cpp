@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "editor/number_prompt.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "text/text.h"
 #include "ui/console.h"
 

@@ -22,9 +22,9 @@
 
 #include "frame/screen.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/startup.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "host/key_script.h"
 #include "ui/console.h"

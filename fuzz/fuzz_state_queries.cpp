@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 
 void exercise_loaded_state() {
     char line[128];

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 #include "ui/console.h"

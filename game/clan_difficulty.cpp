@@ -7,8 +7,8 @@
 #include "files/safe_read.h"
 #include "files/shipped_scenarios.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 namespace {

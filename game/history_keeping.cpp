@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "frame/text_history.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 void history_date_from_calendar() {

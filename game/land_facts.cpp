@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/land_view.h"
 #include "ui/map_marks.h"
 

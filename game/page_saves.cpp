@@ -3,9 +3,9 @@
 // page's automatic save of each month's beginning). Nothing of the game changes.
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/world.h"
+#include "tables/world.h"
 
 extern "C" int web_save_pending() { return game.save_pending == 1 ? 1 : 0; }
 

@@ -9,9 +9,9 @@
 
 #include "files/safe_read.h"
 #include "files/safe_write.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages rediz needs, when missing.
-#   tools/install-deps.sh        what building and playing need (./rediz.sh)
-#   tools/install-deps.sh --web  that and the browser build's compiler (./rediz.sh web)
-#   tools/install-deps.sh --dev  all of these and the test tools (./test.sh)
+#   tools/install-deps.sh           what building and playing need (./rediz.sh)
+#   tools/install-deps.sh --online  that and the NATS server a game is served from (./rediz.sh online)
+#   tools/install-deps.sh --web     that and the browser build's compiler (./rediz.sh web)
+#   tools/install-deps.sh --dev     all of these and the test tools (./test.sh)
 set -euo pipefail
-# Compiler, build, the window host's SDL and the Japanese glyphs the programs are built with.
-packages=(build-essential cmake pkg-config libsdl2-dev unifont)
+# Compiler, build, the window host's SDL, the Japanese glyphs the programs are built with and
+# the NATS client library of online play.
+packages=(build-essential cmake pkg-config libsdl2-dev unifont libnats-dev)
+if [ "${1:-}" = --online ]; then
+  # The NATS server (with JetStream and its WebSocket listener) that rediz_server runs; a
+  # player who only joins a game needs none.
+  packages+=(nats-server)
+fi
 if [ "${1:-}" = --web ] || [ "${1:-}" = --dev ]; then
   # The WebAssembly compiler, and Python to serve the page.
   packages+=(emscripten python3)
@@ -16,6 +23,8 @@ if [ "${1:-}" = --dev ]; then
   # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
   # web page.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  # The NATS server the tests of online play start on loopback.
+  packages+=(nats-server)
   # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),
   # its lint, and the validators of the menu entries, the AppStream data and the manual pages.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)

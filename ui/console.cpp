@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "files/program_hooks.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"

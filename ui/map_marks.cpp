@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/map_numbers.h"

@@ -3,8 +3,8 @@
 #include "ui/prompts.h"
 
 #include "frame/sjis.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "host/help_page.h"
 

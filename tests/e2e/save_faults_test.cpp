@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 #include "frame/screen.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "files/safe_write.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

@@ -10,8 +10,8 @@
 
 #include "files/program_hooks.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

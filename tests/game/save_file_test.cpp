@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"

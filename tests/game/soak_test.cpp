@@ -19,9 +19,9 @@
 
 #include "files/program_hooks.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

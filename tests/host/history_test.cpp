@@ -11,7 +11,7 @@
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
-#include "game/world.h"
+#include "tables/world.h"
 #include "host/history_overlay.h"
 #include "host/host.h"
 #include "host/message_log.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
+#include "tables/world.h"
 
 namespace {
 

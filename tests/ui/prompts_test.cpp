@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/game_state.h"
-#include "game/world.h"
+#include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
