@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
     refuse_options_together(argv[0]);
     if (join_wanted()) {
         // The seat's game is the server's: nothing of this machine's game folder is used.
-        if (first < argc || scenario_chosen || scenarios_listed || hot_seat_players > 1 || autoplay_years ||
-            balance_runs || playability_years) {
+        if (first < argc || scenario_chosen || scenarios_listed || world.modes.hot_seat_players > 1 ||
+            world.modes.autoplay_years || world.modes.balance_runs || world.modes.playability_years) {
             std::fprintf(stderr, "%s: --join plays the server's game: no scenario, players or report of its own\n"
                                  "try '%s --help'\n", argv[0], argv[0]);
             std::exit(2);
