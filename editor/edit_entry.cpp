@@ -7,7 +7,7 @@
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"

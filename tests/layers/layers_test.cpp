@@ -15,18 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The layer a file belongs to, by its path from the source root; "" for files outside the
+// The layer a file belongs to: its folder, from the source root; "" for files outside the
 // programs (tests, benchmarks, fuzz targets), which may use anything.
 std::string layer_of(const std::string& path) {
-    static const std::set<std::string> shared_tables = {
-        "game/game_state.h", "game/game_state.cpp", "game/country_table.cpp", "game/scenario_file.h",
-        "game/scenario_file.cpp", "game/record_labels.h", "game/record_labels.cpp"};
-    if (shared_tables.count(path)) return "state";
     size_t slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string folder = path.substr(0, slash);
-    static const std::set<std::string> layers = {"text",   "frame", "files", "online", "host",   "ui",    "battle",
-                                                 "commands", "ai", "game",  "editor", "server", "tools"};
+    static const std::set<std::string> layers = {"text",    "frame",    "files", "tables", "online",
+                                                 "host",    "ui",       "battle", "commands", "ai",
+                                                 "game",    "reports",  "editor", "server", "tools"};
     return layers.count(folder) ? folder : "";
 }
 
@@ -37,17 +34,19 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["text"] = {};
         r["frame"] = {"text"};
         r["files"] = {"text"};
-        r["state"] = {"text", "frame", "files"};
+        r["tables"] = {"text", "frame", "files"};
         r["online"] = {"text", "frame", "files"};
         r["host"] = {"text", "frame", "files", "online"};
-        r["ui"] = {"text", "frame", "files", "state", "online", "host"};
-        r["battle"] = {"text", "frame", "files", "state", "online", "host", "ui"};
-        r["commands"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle"};
-        r["ai"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands"};
-        r["game"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands", "ai"};
-        r["editor"] = {"text", "frame", "files", "state", "online", "host", "ui"};
+        r["ui"] = {"text", "frame", "files", "tables", "online", "host"};
+        r["battle"] = {"text", "frame", "files", "tables", "online", "host", "ui"};
+        r["commands"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle"};
+        r["ai"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle", "commands"};
+        r["game"] = {"text", "frame", "files", "tables", "online", "host", "ui", "battle", "commands", "ai"};
+        r["reports"] = {"text",     "frame", "files", "tables", "online", "host", "ui", "battle",
+                        "commands", "ai",    "game"};
+        r["editor"] = {"text", "frame", "files", "tables", "online", "host", "ui"};
         r["server"] = {"text", "frame", "files", "online"};
-        r["tools"] = {"text", "frame", "state"};
+        r["tools"] = {"text", "frame", "tables"};
         return r;
     }();
     return rule;
@@ -80,13 +79,18 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"battle/war.cpp", "#include \"commands/turn_menu.h\"\n", true},
         {"ui/console.cpp", "#include \"host/host.h\"\n#include \"frame/screen.h\"\n", false},
         {"host/host.cpp", "#include \"ui/console.h\"\n", true},
-        {"frame/screen.cpp", "#include \"game/game_state.h\"\n", true},
+        {"frame/screen.cpp", "#include \"tables/game_state.h\"\n", true},
         {"ai/ai_war.cpp", "#include \"game/autoplay.h\"\n", true},
-        {"ai/ai_war.cpp", "#include \"game/game_state.h\"\n", false},
-        {"game/game_state.cpp", "#include \"ui/console.h\"\n", true},
+        {"ai/ai_war.cpp", "#include \"tables/game_state.h\"\n", false},
+        {"tables/game_state.cpp", "#include \"ui/console.h\"\n", true},
+        {"tables/scenario_file.cpp", "#include \"game/save_file.h\"\n", true},
         {"game/startup.cpp", "#include \"ai/ai_turn.h\"\n", false},
+        {"game/monthly_cycle.cpp", "#include \"reports/scripted_player.h\"\n", true},
+        {"reports/main.cpp", "#include \"game/startup.h\"\n", false},
         {"editor/main.cpp", "#include \"battle/war.h\"\n", true},
-        {"editor/main.cpp", "#include \"game/scenario_file.h\"\n", false},
+        {"editor/main.cpp", "#include \"tables/scenario_file.h\"\n", false},
+        {"tools/check_data.cpp", "#include \"tables/game_state.h\"\n", false},
+        {"tools/check_data.cpp", "#include \"files/safe_read.h\"\n", true},
         {"tests/x/y.cpp", "#include \"editor/busho_list.h\"\n", false},
         {"text/text.cpp", "#include \"frame/screen.h\"\n", true},
         {"files/safe_read.cpp", "#include \"text/text.h\"\n", false},
