@@ -460,6 +460,7 @@ void print_computer_games(int temper) {
     for (int after : STANDING_AFTER) {
         if (after > years) break;
         std::vector<int> v;
+        v.reserve(done.size());
         for (const ComputerGame* g : done) v.push_back(at_year(g->standing, after - 1));
         std::printf("%29d  %6d  %d-%d\n", after, median_of(v), *std::min_element(v.begin(), v.end()),
                     *std::max_element(v.begin(), v.end()));
@@ -491,6 +492,7 @@ void print_computer_games(int temper) {
     for (int after : STRONG_AFTER) {
         if (after > years) break;
         std::vector<int> v;
+        v.reserve(done.size());
         for (const ComputerGame* g : done) v.push_back(at_year(g->strong, after - 1));
         std::printf("%47d  %6d  %d-%d\n", after, median_of(v), *std::min_element(v.begin(), v.end()),
                     *std::max_element(v.begin(), v.end()));
