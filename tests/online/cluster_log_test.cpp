@@ -156,7 +156,8 @@ TEST_P(ClusterLog, KillingAnyOneNodeLosesNoRecord) {
             int leader = 0;
             // The second fault waits until the node that came back has caught up: a fault
             // before that would be two at once, which three replicas do not promise to survive.
-            ASSERT_TRUE(wait_for([&] { return (leader = stream_leader(client.js, &current)) != 0 && current; }, 300))
+            ASSERT_TRUE(
+                wait_for([&] { return (leader = stream_leader(client.js, &current)) != 0 && current; }, 300))
                 << "the stream has no leader with its replicas current";
             int victim = GetParam().leader ? leader : leader % 3 + 1;
             if (i == 40 && victim == first_fault) victim = victim % 3 + 1;
@@ -179,9 +180,12 @@ TEST_P(ClusterLog, KillingAnyOneNodeLosesNoRecord) {
         std::string url = run_script("url '" + cluster.dir + "' " + std::to_string(n), &status);
         ASSERT_TRUE(reader.open(url)) << url;
         online::LogContents log;
-        ASSERT_TRUE(wait_for([&] { return online::read_log(reader.js, subject, log) == online::ReadResult::read &&
-                                          log.lines.size() == written.size(); },
-                             100))
+        ASSERT_TRUE(wait_for(
+            [&] {
+                return online::read_log(reader.js, subject, log) == online::ReadResult::read &&
+                       log.lines.size() == written.size();
+            },
+            100))
             << "node " << n << " reads " << log.lines.size() << " records";
         EXPECT_EQ(log.lines, written) << "through node " << n;
         EXPECT_EQ(log.last_sequence, last);
@@ -190,6 +194,8 @@ TEST_P(ClusterLog, KillingAnyOneNodeLosesNoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, ClusterLog,
                          testing::Values(NodeFault{"leader", true}, NodeFault{"follower", false}),
-                         [](const testing::TestParamInfo<NodeFault>& fault) { return std::string(fault.param.name); });
+                         [](const testing::TestParamInfo<NodeFault>& fault) {
+                             return std::string(fault.param.name);
+                         });
 
 }  // namespace
