@@ -46,7 +46,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["ai"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands"};
         r["game"] = {"text", "frame", "files", "state", "online", "host", "ui", "battle", "commands", "ai"};
         r["editor"] = {"text", "frame", "files", "state", "online", "host", "ui"};
-        r["server"] = {"text", "frame", "files", "online"};
+        r["server"] = {"text", "frame", "files", "online", "host"};
         r["tools"] = {"text", "frame", "state"};
         return r;
     }();
