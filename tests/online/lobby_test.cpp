@@ -177,3 +177,44 @@ TEST(Lobby, AHelloWakesOneGameProcessAndADeadOneIsStartedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+bool nats_back(void* arg) {
+    const LobbyProcess* lobby = static_cast<const LobbyProcess*>(arg);
+    return run_server_command(*lobby, {"status"}, 5).status == 0;
+}
+
+TEST(Lobby, AKilledNatsServerIsStartedAgainAndLosesNoLog) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    std::string dir = test_dir();
+    LobbyProcess lobby;
+    ASSERT_TRUE(start_lobby(&lobby, dir, stand_in_game(dir))) << read_file(dir + "/lobby.log");
+    NewGame game = new_game(lobby, {"--players=2", "--temper=2"});
+    ASSERT_EQ(game.links.size(), 2u);
+    CommandRun before = run_server_command(lobby, {"log", game.id, "--keys=" + dir + "/before.keys"});
+    ASSERT_EQ(before.status, 0) << before.err;
+
+    pid_t nats = lobby_nats_pid(lobby);
+    ASSERT_GT(nats, 0);
+    kill(nats, SIGKILL);
+    sleep_ms(300);
+    ASSERT_TRUE(wait_until(20, nats_back, &lobby)) << read_file(dir + "/lobby.log");
+    EXPECT_NE(lobby_nats_pid(lobby), nats);
+
+    CommandRun after = run_server_command(lobby, {"log", game.id, "--keys=" + dir + "/after.keys"});
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, before.out);
+    EXPECT_EQ(read_file(dir + "/after.keys"), read_file(dir + "/before.keys"));
+    // Its seats' users came back with it, and a new game can be made.
+    OnlineLink link;
+    ASSERT_EQ(parse_link(game.links[0], &link), link_ok);
+    NatsSession seat;
+    NatsConnectOptions options;
+    std::string why;
+    EXPECT_EQ(nats_open(&seat, link_nats_url(link), game.id + "-1", link.secret, options, &why), nats_opened) << why;
+    nats_close(&seat);
+    EXPECT_EQ(new_game(lobby, {"--players=1"}).links.size(), 1u);
+}
+
+}  // namespace
