@@ -2,7 +2,7 @@
 #include "ai/ai_turn.h"
 #include "ai/turn_survey.h"
 #include "commands/effects.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ai/draw_divisor.h"
 #include "ai/turn_survey.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "commands/military.h"
 #include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "text/text.h"

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 struct TurnSurvey {
     bool open = false;

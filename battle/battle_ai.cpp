@@ -6,7 +6,7 @@
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
 #include "battle/unit_actions.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

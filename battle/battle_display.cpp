@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "frame/screen.h"

@@ -5,7 +5,7 @@
 
 #include "battle/battle_state.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -6,8 +6,8 @@
 #include "battle/battle_handover.h"
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "game/record_labels.h"
-#include "game/game_state.h"
+#include "tables/record_labels.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

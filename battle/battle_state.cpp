@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 BattleState battle;

@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "files/safe_read.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

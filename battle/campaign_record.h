@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 constexpr int CAMPAIGN_YEARS = 1024;  // years kept from the start; later ones are not counted
 

@@ -11,7 +11,7 @@
 #include "files/safe_write.h"
 #include "frame/sjis.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 const char* campaign_summary_path = nullptr;

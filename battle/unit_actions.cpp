@@ -5,7 +5,7 @@
 
 #include "battle/battle_display.h"
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -29,7 +29,7 @@ double strength(int side, const Busho& b) {
 }
 
 int16_t after_loss(int16_t soldiers, double damage) {
-    int loss = static_cast<int>(damage + 0.5);
+    int loss = static_cast<int>(std::lround(damage));
     int left = soldiers - loss;
     return static_cast<int16_t>(left > 0 ? left : 0);
 }

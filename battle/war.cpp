@@ -5,7 +5,7 @@
 #include "battle/battle_display.h"
 #include "battle/campaign_record.h"
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
 #include "frame/text_history.h"

@@ -3,7 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/campaign_summary.h"
 #include "battle/war.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"

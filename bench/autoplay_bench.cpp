@@ -3,7 +3,7 @@
 
 #include "bench/bench_world.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/monthly_cycle.h"
 
 namespace {

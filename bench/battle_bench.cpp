@@ -7,7 +7,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "bench/bench_world.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "battle/war.h"
 #include "bench/bench_world.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 
 namespace {

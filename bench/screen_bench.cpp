@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bench/bench_world.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/window_render.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 void attack_news(char* out, int cap, bool lines) {

@@ -1,7 +1,7 @@
 // The BUSHO picker: a paged list of one country's generals, single or multiple selection.
 #include "commands/turn_menu.h"
 #include "commands/order_results.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"

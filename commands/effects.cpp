@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 namespace {
 

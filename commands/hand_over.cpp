@@ -6,7 +6,7 @@
 #include "commands/turn_menu.h"
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "text/text.h"

@@ -1,8 +1,8 @@
 // Information: the status panel of any country and the figures of its generals. Looking at
 // a country outside the clan costs a general of the current country 10 action points.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
-#include "game/record_labels.h"
+#include "tables/game_state.h"
+#include "tables/record_labels.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"

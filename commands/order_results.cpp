@@ -5,7 +5,7 @@
 
 #include "commands/effects.h"
 #include "frame/text_history.h"
-#include "game/record_labels.h"
+#include "tables/record_labels.h"
 #include "text/text.h"
 
 namespace {

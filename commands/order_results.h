@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 struct OrderSnapshot {
     Country countries[COUNTRY_COUNT];

@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "commands/order_results.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // move to another country of the clan, with a new lord chosen for the country a lord leaves.
 #include "commands/order_results.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"

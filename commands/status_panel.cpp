@@ -1,6 +1,6 @@
 // The country status panel on the right half of the screen.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -1,6 +1,6 @@
 // The system menu: quitting, the save at the month's end, and the computer's personality.
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "ui/prompts.h"

@@ -5,7 +5,7 @@
 #include "commands/order_warnings.h"
 #include "commands/trade_limits.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"

@@ -2,7 +2,7 @@
 
 #include "commands/order_results.h"
 #include "commands/order_warnings.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"

@@ -6,7 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

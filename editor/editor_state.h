@@ -4,7 +4,7 @@
 #include "text/text.h"
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 constexpr int LIST_BUSHO = 0;
 constexpr int LIST_COUNTRY = 1;

@@ -9,7 +9,7 @@
 #include "editor/list_view.h"
 #include "editor/search.h"
 #include "editor/start_year.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "frame/sjis.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/editor_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -1,7 +1,7 @@
 #include "editor/lord_check.h"
 
 #include "editor/editor_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 int editor_check_lords(int* country) {
     for (int n = 0; n < COUNTRY_COUNT; ++n) {

@@ -3,7 +3,7 @@
 
 #include "editor/key_loop.h"
 #include "files/game_folder.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "ui/console.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "editor/number_prompt.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "text/text.h"
 #include "ui/console.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "ui/path_text.h"
 
 // kind 0 only (the editor has no saved game). "" when the file is fit, else the reason in UTF-8.

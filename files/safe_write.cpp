@@ -52,11 +52,12 @@ bool link_may_be_followed(const char* link, const struct stat& st) {
 
 // The file that path names once every link on the way is followed (it need not exist yet).
 bool follow_links(const char* path, char* out, size_t cap, int* error) {
-    if (std::strlen(path) >= cap) {
+    size_t path_len = std::strlen(path);
+    if (path_len >= cap) {
         *error = ENAMETOOLONG;
         return false;
     }
-    std::strcpy(out, path);
+    std::memcpy(out, path, path_len + 1);
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
@@ -80,7 +81,7 @@ bool follow_links(const char* path, char* out, size_t cap, int* error) {
             *error = ENAMETOOLONG;
             return false;
         }
-        std::strcpy(out, next);
+        std::memcpy(out, next, static_cast<size_t>(len) + 1);
     }
     *error = ELOOP;
     return false;

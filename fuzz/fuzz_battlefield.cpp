@@ -6,7 +6,7 @@
 #include "battle/battle_state.h"
 #include "battle/war.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_prepare_plane();

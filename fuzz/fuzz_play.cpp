@@ -22,7 +22,7 @@
 
 #include "frame/screen.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "host/key_script.h"

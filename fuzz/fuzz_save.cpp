@@ -4,9 +4,9 @@
 
 #include "fuzz/fuzz_state_queries.h"
 #include "fuzz/fuzz_target.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "ui/console.h"
 #include "host/host.h"
 #include "frame/screen.h"

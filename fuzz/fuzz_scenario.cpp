@@ -2,7 +2,7 @@
 // editor's way) and the game's reading with its corrections.
 #include "fuzz/fuzz_state_queries.h"
 #include "fuzz/fuzz_target.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 
 namespace {
 Country raw_countries[COUNTRY_COUNT];

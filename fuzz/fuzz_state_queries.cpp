@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 
 void exercise_loaded_state() {
     char line[128];

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"

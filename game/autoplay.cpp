@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "battle/war.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/monthly_cycle.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "ui/console.h"

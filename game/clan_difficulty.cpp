@@ -7,7 +7,7 @@
 #include "files/safe_read.h"
 #include "files/shipped_scenarios.h"
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 namespace {

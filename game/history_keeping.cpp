@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "frame/text_history.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "text/text.h"
 
 void history_date_from_calendar() {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/land_view.h"
 #include "ui/map_marks.h"
 

@@ -5,7 +5,7 @@
 #include "ai/ai_turn.h"
 #include "commands/turn_menu.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/history_keeping.h"
 #include "game/save_file.h"
 #include "host/page_events.h"

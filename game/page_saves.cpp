@@ -3,7 +3,7 @@
 // page's automatic save of each month's beginning). Nothing of the game changes.
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
 
 extern "C" int web_save_pending() { return game.save_pending == 1 ? 1 : 0; }

@@ -9,8 +9,8 @@
 
 #include "files/safe_read.h"
 #include "files/safe_write.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "ui/path_text.h"
 
 // kind 0: an initial-values file, 1: a saved game. "" when the file is fit, else the reason

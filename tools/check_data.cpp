@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "map_fill.h"
 
 namespace {

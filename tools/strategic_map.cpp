@@ -7,7 +7,7 @@
 #include <queue>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "map_labels.h"
 #include "source_text.h"
 

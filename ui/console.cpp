@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/map_numbers.h"

@@ -3,7 +3,7 @@
 #include "ui/prompts.h"
 
 #include "frame/sjis.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/console.h"
 #include "host/help_page.h"
 

@@ -10,7 +10,7 @@
 #include "ai/turn_survey.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 #include "ui/console.h"
 

@@ -8,7 +8,7 @@
 #include "tests/battle/battle_world.h"
 #include "tests/support/run_program.h"
 #include "frame/plane.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "text/text.h"
 
 namespace {

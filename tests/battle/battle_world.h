@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/run_program.h"
 
 // Country c is held by daimyo slot c, "家NN 殿" (clan name "家NN"); nobody is the player

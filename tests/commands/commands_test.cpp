@@ -8,7 +8,7 @@
 #include "battle/battle_state.h"
 #include "commands/military.h"
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 #include "ui/console.h"
 

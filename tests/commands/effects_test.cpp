@@ -3,7 +3,7 @@
 
 #include "commands/effects.h"
 #include "commands/trade_limits.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

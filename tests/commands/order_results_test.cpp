@@ -8,7 +8,7 @@
 #include "commands/effects.h"
 #include "commands/order_results.h"
 #include "frame/sjis.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/turn_menu.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/picture_file.h"
 #include "tests/support/run_program.h"
 

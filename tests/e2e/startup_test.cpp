@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "game/startup.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"

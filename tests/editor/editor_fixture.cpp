@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 
 namespace {
 

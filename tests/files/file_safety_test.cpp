@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "files/safe_write.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

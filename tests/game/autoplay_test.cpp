@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

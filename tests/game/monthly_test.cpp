@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/monthly_cycle.h"
 #include "battle/battle_state.h"
 #include "commands/turn_menu.h"

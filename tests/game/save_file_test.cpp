@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/autoplay.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "game/save_file.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"

@@ -16,7 +16,7 @@
 #include "frame/plane.h"
 #include "frame/sjis.h"
 #include "frame/text_pixels.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/terminal_render.h"
 #include "tests/support/run_program.h"
 #include "ui/console.h"

@@ -55,7 +55,7 @@ struct Tmux {
         run_shell(cmd("capture-pane -p -t game > " + path));
         return read_file(path);
     }
-    ~Tmux() { run_shell(cmd("kill-server > /dev/null 2>&1")); }
+    ~Tmux() { expect_ended(end_tmux_server(cmd(""))); }
 };
 
 // One key of the script notation as tmux sends it.

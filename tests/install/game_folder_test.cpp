@@ -10,7 +10,7 @@
 
 #include "battle/battle_state.h"
 #include "files/game_folder.h"
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "tests/support/run_program.h"
 #include "text/text.h"
 #include "ui/picture_file.h"

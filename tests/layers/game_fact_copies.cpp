@@ -2,7 +2,7 @@
 // the tables above them; here, where both are visible, the copies are tied to the originals:
 // a change to one side that the other does not follow stops the build.
 #include "battle/battle_state.h"
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/terminal_battlefield.h"
 
 // The terminal draws a glyph and a legend name for each terrain code, and a glyph for each

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/scenario_file.h"
+#include "tables/scenario_file.h"
 #include "frame/screen.h"
 #include "frame/text_pixels.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/support/run_program.h"
 
 // A one-bit picture, rows of '#' (set) and '.' (clear), all of one width.

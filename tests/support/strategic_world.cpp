@@ -7,8 +7,8 @@
 
 #include "battle/battle_state.h"
 #include "game/autoplay.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "host/host.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"

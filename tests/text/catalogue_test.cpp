@@ -234,7 +234,8 @@ TEST(Catalogue, TheSourceScanFindsLiteralsAndNotComments) {
 // replaces it before anything is shown); tools, tests and benchmarks are not the programs.
 TEST(Catalogue, NoTextShownToThePlayerStandsOutsideTheCatalogue) {
     const std::string root = REDIZ_SOURCE_DIR;
-    const char* folders[] = {"text", "frame", "files", "online", "host", "ui", "battle", "commands", "ai", "game", "editor", "server"};
+    const char* folders[] = {"text",     "frame", "files", "tables", "online",  "host",   "ui",
+                             "battle",   "commands", "ai", "game", "reports", "editor", "server"};
     std::string outside;
     int scanned = 0;
     for (const char* folder : folders) {
@@ -243,7 +244,7 @@ TEST(Catalogue, NoTextShownToThePlayerStandsOutsideTheCatalogue) {
             std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::string rel = fs::relative(e.path(), root).generic_string();
-            if (rel == "game/country_table.cpp") continue;
+            if (rel == "tables/country_table.cpp") continue;
             ++scanned;
             std::ifstream in(e.path(), std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "tests/tools/tool_run.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "frame/plane.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "tests/tools/tool_run.h"
 #include "ui/picture_file.h"
 

@@ -9,8 +9,8 @@
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 #include "tests/tools/tool_run.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"

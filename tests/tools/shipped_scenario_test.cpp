@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/scenario_file.h"
+#include "tables/game_state.h"
+#include "tables/scenario_file.h"
 
 namespace {
 

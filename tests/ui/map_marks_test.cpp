@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"

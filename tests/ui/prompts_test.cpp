@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/game_state.h"
+#include "tables/game_state.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
