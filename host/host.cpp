@@ -16,7 +16,9 @@
 #include "host/host_internal.h"
 #include "host/land_view.h"
 #include "host/key_script.h"
+#include "frame/named_keys.h"
 #include "frame/screen.h"
+#include "frame/sit_in_keys.h"
 #include "text/text.h"
 #include "generated/rediz_config.h"
 
@@ -32,6 +34,8 @@ bool exiting = false;
 void (*exit_hook)(int status) = nullptr;
 void (*taking_key_hook)() = nullptr;
 void (*waiting_hook)(int ticks) = nullptr;
+void (*sit_in_given)(int kind, int seat) = nullptr;
+bool (*sit_in_answered)() = nullptr;
 
 // The record put in its place (a file replaced takes the new one only now).
 void close_record() {
@@ -69,7 +73,7 @@ void record_key(uint16_t key) {
     }
     key_notation(key, 0, buf, sizeof buf, &used);
     std::fputs(buf, record_file);
-    if (ch == 13) std::fputc('\n', record_file);  // one answer a line reads better
+    if (ch == 13 || is_sit_in_key(key)) std::fputc('\n', record_file);  // one answer a line reads better
     std::fflush(record_file);
 }
 
@@ -288,17 +292,39 @@ bool host_view_claims(uint16_t key) {
            help_page_claims(key, backend->take_key);
 }
 
+bool answered_for_seat() { return sit_in_answered && sit_in_answered(); }
+
+// A sit-in taken from the keys: recorded in its place, then given to the game.
+void take_sit_in(uint16_t key) {
+    record_key(key);
+    if (sit_in_given) sit_in_given(sit_in_kind(key), sit_in_seat(key));
+}
+
 }  // namespace
 
 uint16_t host_take_key() {
     if (taking_key_hook) taking_key_hook();
-    uint16_t key = backend->take_key();
-    while (host_view_claims(key)) key = backend->take_key();
-    record_key(key);
-    return key;
+    for (;;) {
+        if (answered_for_seat()) return key_code("esc");
+        uint16_t key = backend->take_key();
+        while (host_view_claims(key)) key = backend->take_key();
+        if (!is_sit_in_key(key)) {
+            record_key(key);
+            return key;
+        }
+        take_sit_in(key);
+    }
 }
 
-uint16_t host_peek_key() { return backend->peek_key(); }
+uint16_t host_peek_key() {
+    uint16_t key = backend->peek_key();
+    // A sit-in ahead is taken now, so that a look at what is typed never finds it.
+    while (is_sit_in_key(key)) {
+        take_sit_in(backend->take_key());
+        key = backend->peek_key();
+    }
+    return answered_for_seat() ? 0 : key;
+}
 
 uint16_t host_poll_key() {
     if (!backend->peek_key()) return 0;
@@ -315,8 +341,13 @@ void host_wait_ticks(int n) {
 
 void host_wait_for_any_key() {
     if (taking_key_hook) taking_key_hook();
-    uint16_t key = backend->take_key();
-    while (host_view_claims(key)) key = backend->take_key();
+    for (;;) {
+        if (answered_for_seat()) return;
+        uint16_t key = backend->take_key();
+        while (host_view_claims(key)) key = backend->take_key();
+        if (!is_sit_in_key(key)) return;
+        take_sit_in(key);
+    }
 }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 
@@ -325,6 +356,11 @@ void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
 void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks)) {
     taking_key_hook = taking_key;
     waiting_hook = waiting;
+}
+
+void host_set_sit_in_hooks(void (*given)(int kind, int seat), bool (*answered)()) {
+    sit_in_given = given;
+    sit_in_answered = answered;
 }
 
 void host_exit(int status) {

@@ -107,6 +107,13 @@ void host_set_exit_hook(void (*hook)(int status));
 // the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
 // may end the game through host_exit's way out. nullptr (the default) for none.
 void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks));
+// A game whose seats the computer may play for (frame/sit_in_keys.h): given(kind, seat) is
+// called for each sit-in the keys bring, in its place among them and recorded there, and never
+// handed on as a key. While answered() is true the key awaited is the computer's to give:
+// host_take_key returns ESC at once, the game's own way back out of any question (not
+// recorded: a replay answers the same), and host_wait_for_any_key and host_peek_key find
+// nothing typed. Without hooks a sit-in is dropped. nullptr for none.
+void host_set_sit_in_hooks(void (*given)(int kind, int seat), bool (*answered)());
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.
