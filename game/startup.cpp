@@ -1,5 +1,7 @@
 #include "game/startup.h"
 
+#include "game/sit_ins.h"
+
 #include "battle/battle_state.h"
 #include "battle/campaign_record.h"
 #include "battle/war.h"
@@ -69,6 +71,7 @@ void init_game_values() {
     game.at_keyboard = 0;
     game.end = GAME_GOES_ON;
     keyboard_pass(KEYBOARD_TITLE_SEAT, false);
+    sit_ins_start();
 }
 
 namespace {
