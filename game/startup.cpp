@@ -58,7 +58,7 @@ void check_battlefield_file() {
 }
 
 void init_game_values() {
-    game_srand(host_seed_byte());
+    game_srand(host_seed());
     screen_rows = query_last_row();
     game.year = scenario_start_year(game.countries);
     game.month = 1;

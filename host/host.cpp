@@ -27,7 +27,7 @@ PlainOutput record_output;
 FILE* record_file = nullptr;  // record_output's, while it is open
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
 bool record_seed_named = false;    // the record's first line names the seed once it is known
-int fixed_seed = -1;               // --seed, or -1
+long long fixed_seed = -1;         // --seed, or -1
 bool exiting = false;
 void (*exit_hook)(int status) = nullptr;
 void (*taking_key_hook)() = nullptr;
@@ -188,7 +188,10 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         } else if ((v = value_of(a, "--lang"))) {
             ok = set_text_language(v);
         } else if ((v = value_of(a, "--seed"))) {
-            ok = number(v, 0, 255, &out->seed);
+            char* end = nullptr;
+            long long x = std::strtoll(v, &end, 10);
+            ok = *v && !*end && x >= 0 && x <= 0xFFFFFFFFLL;
+            if (ok) out->seed = x;
         } else if ((v = value_of(a, "--rows"))) {
             ok = number(v, 25, 60, &out->rows);
         } else if ((v = value_of(a, "--record"))) {
@@ -242,7 +245,7 @@ void host_open(const HostOptions& options) {
         record_file = record_output.file;
         // A program that ends without host_exit (a refused key script) still leaves its record.
         std::atexit(close_record);
-        // Without --seed the byte is known only when the game takes it (host_seed_byte).
+        // Without --seed the byte is known only when the game takes it (host_seed).
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
     if (options.kind == HOST_AUTO) {
@@ -268,8 +271,8 @@ void host_present() { backend->present(); }
 // Before a host has opened there is no clock yet: the count stands at zero.
 uint32_t host_ticks() { return backend ? backend->ticks() : 0; }
 
-uint8_t host_seed_byte() {
-    uint8_t seed = static_cast<uint8_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
+uint32_t host_seed() {
+    uint32_t seed = static_cast<uint32_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
     name_record_seed(seed);
     return seed;
 }

@@ -11,7 +11,10 @@ enum HostKind { HOST_AUTO = 0, HOST_TABLE(HOST_KIND, HOST_KIND) };
 
 struct HostOptions {
     HostKind kind = HOST_AUTO;
-    int seed = -1;  // low byte of the tick counter at start; -1 = the real count decides
+    // The random sequence: 0-255 the low byte of the tick counter at start, as at one
+    // keyboard; up to 4294967295 an online game's seed, drawn by its server; -1 = the real
+    // count decides.
+    long long seed = -1;
     int rows = 25;
     const char* record_path = nullptr;
     const char* keys_path = nullptr;
@@ -86,10 +89,10 @@ void host_wait_ticks(int n);     // pauses until the tick counter has changed n 
 // a message that waits to be read. F1 and F2 open their views meanwhile.
 void host_wait_for_any_key();
 uint32_t host_ticks();           // the tick counter, 18.2 Hz
-// The byte the game seeds its random draws with: the --seed byte when one was given (however
+// What the game seeds its random draws with: the --seed value when one was given (however
 // long the host took to open), otherwise the low byte of the tick counter now. The record
 // file names the value returned, so that a replay with that seed draws the same numbers.
-uint8_t host_seed_byte();
+uint32_t host_seed();
 void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);

@@ -24,7 +24,8 @@ const char usage[] =
     "is REDIZ.INI in the current folder.\n"
     "\n"
     HOST_CHOICE_USAGE
-    "  --seed=N                    0-255: fixes the random sequence\n"
+    "  --seed=N                    0-255: fixes the random sequence (up to 4294967295: an online\n"
+    "                              game's seed, as its log gives it)\n"
     "  --players=N                 2-8: a new game for N players taking turns at one keyboard\n"
     "  --scenarios                 lists the shipped scenarios: name, first year, title\n"
     "  --scenario=NAME             plays the shipped scenario NAME, in a campaign folder of its\n"
