@@ -97,6 +97,7 @@ bool host_display_named() {
 bool host_on_terminal() { return isatty(0) && isatty(1); }
 
 bool host_always() { return true; }
+bool host_never() { return false; }
 
 void host_print_usage_line(const char* program) {
     std::fprintf(stderr, "usage: %s [--host=" HOST_NAMES "] [--seed=N] [options] [file]\n"
@@ -209,6 +210,14 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             out->beeps_path = v;
         } else if ((v = value_of(a, "--data"))) {
             out->data_dir = v;
+        } else if ((v = value_of(a, "--online"))) {
+            out->online_game = v;
+        } else if ((v = value_of(a, "--nats"))) {
+            out->nats_urls = v;
+        } else if ((v = value_of(a, "--idle"))) {
+            ok = number(v, 1, 86400, &out->net_idle_seconds);
+        } else if ((v = value_of(a, "--tick-ms"))) {
+            ok = number(v, 0, 1000, &out->net_tick_ms);
         } else {
             int r = extra ? extra(a) : 0;
             if (r == 0) {
@@ -270,6 +279,8 @@ void host_present() { backend->present(); }
 
 // Before a host has opened there is no clock yet: the count stands at zero.
 uint32_t host_ticks() { return backend ? backend->ticks() : 0; }
+
+void host_fix_seed(long long seed) { fixed_seed = seed; }
 
 uint32_t host_seed() {
     uint32_t seed = static_cast<uint32_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);

@@ -24,6 +24,13 @@ struct HostOptions {
     const char* plane_path = nullptr;
     const char* beeps_path = nullptr;
     const char* data_dir = nullptr;  // --data: the shipped data to fill the game folder from
+    // The net host's: the game (--online), the NATS servers (--nats), the seconds without a
+    // seat's hello after which it stops (--idle), the milliseconds of a tick in its live
+    // waits (--tick-ms; -1 the clock's own).
+    const char* online_game = nullptr;
+    const char* nats_urls = nullptr;
+    int net_idle_seconds = 60;
+    int net_tick_ms = -1;
 };
 
 // The hosts' options in the programs' --help texts (string pieces to concatenate).
@@ -40,6 +47,17 @@ struct HostOptions {
     "  --data=DIR                  fill the game folder from the shipped data in DIR, then\n" \
     "                              run there (an installed program does so from its share\n" \
     "                              folder when no file is given)\n"
+#ifdef __EMSCRIPTEN__
+#define HOST_NET_USAGE ""
+#else
+#define HOST_NET_USAGE                                                                               \
+    "net host (the game process of an online game, started by rediz_server):\n"                     \
+    "  --online=GAME               the game: its key log is replayed, then its seats play\n"        \
+    "  --nats=URL[,URL...]         the NATS servers (default nats://127.0.0.1:4222); the password\n" \
+    "                              is read from the file REDIZ_NATS_SECRET_FILE names\n"           \
+    "  --idle=SECONDS              stops when no seat has said hello for SECONDS (default 60)\n"    \
+    "  --tick-ms=N                 a tick of its waits lasts N ms (default the clock's, 55)\n"
+#endif
 #define HOST_HEADLESS_USAGE                                                                        \
     "headless host:\n"                                                                              \
     "  --keys=FILE                 the key script ('-' for standard input)\n"                       \

@@ -7,6 +7,7 @@
 #include "files/game_folder.h"
 #include "files/shipped_scenarios.h"
 #include "game/autoplay.h"
+#include "game/net_game_facts.h"
 #include "reports/balance_report.h"
 #include "reports/playability_report.h"
 #include "reports/scripted_player.h"
@@ -49,6 +50,7 @@ const char usage[] =
     "                              among cautious,aggressive (default both; the CSV and the plot\n"
     "                              hold the first)\n"
     HOST_HEADLESS_USAGE
+    HOST_NET_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_HELP_KEY_USAGE
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
         if (!options.dump_given) options.dump_path = nullptr;
     }
     host_open(options);
+    offer_net_game_facts();
     if (autoplay_years) run_autoplay(path);
     end_program(game_main(path));
 }

@@ -1,10 +1,10 @@
 // The keyboard's seat as the game tells it: hot-seat games from the title on, through the
 // clan choices, the hand-overs and a battle between two players' clans, with the seat the
-// game names recorded at every key it takes. Each key of the scripts below is marked with the
-// player who presses it at one keyboard; a game whose players sit apart takes each key from
-// the seat the game names, so the two must agree key for key. Whether the others may look on
-// is checked where it matters: a player's own menu is his alone, a hand-over and the battle
-// between two players are everybody's.
+// game names recorded at every key it takes. Each key of the scripts is marked with the
+// player who presses it at one keyboard (tests/support/hot_seat_scripts.h); a game whose
+// players sit apart takes each key from the seat the game names, so the two must agree key
+// for key, and so must whether the others may look on: a player's own menu and defence are
+// his alone, a hand-over, a clan choice and a battle between two players are everybody's.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include "frame/keyboard_seat.h"
 #include "game/startup.h"
 #include "host/host.h"
+#include "tests/support/hot_seat_scripts.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -53,76 +54,15 @@ std::vector<std::string> seats_named(const std::string& dir, const std::string& 
     return seats;
 }
 
-// A script written as pieces, each the keys one seat presses: the keys and, for each key, the
-// seat expected ("1a": seat 1 alone).
-struct Piece {
-    std::string seat;
-    std::string keys;  // in script notation; <name> is one key
-};
-
-int keys_in(const std::string& keys) {
-    int n = 0;
-    for (size_t i = 0; i < keys.size(); ++i, ++n)
-        if (keys[i] == '<') i = keys.find('>', i);
-    return n;
-}
-
-// The same war as the hot-seat run's: the daimyo alone with 50 rice, a castle lord left at
-// home; the defender's player presses "my turn" and sends nobody besides the lord; in the
-// battle the defender's cavalry waits twice and the attacker's withdraws to its home.
-std::vector<Piece> war(const char* attacker, const char* defender, int target, int home) {
-    std::string a = attacker, d = defender;
-    return {{a + "a", "53" + std::to_string(target) + "<enter><space><esc>50<enter>1<space>"},
-            {d + "e", "<space>"},
-            {d + "a", "<esc>"},
-            {d + "e", "55"},
-            {a + "e", "4" + std::to_string(home) + "<enter>"}};
-}
-
-struct SeatCase {
-    const char* name;
-    int players;
-    std::vector<std::vector<Piece>> parts;
-};
-
 TEST(KeyboardSeat, EveryKeyIsTakenFromTheSeatThatPressesItAtOneKeyboard) {
-    const SeatCase cases[] = {
-        {"two players",
-         2,
-         {{{"0e", "112"}, {"1e", "1<enter>1"}, {"2e", "1<enter>2<enter>1"}, {"1e", "<space>"}},
-          war("1", "2", 2, 1),
-          // Player 2's turn for 上野, then January ends and February begins with his 越後:
-          // the same player again, no hand-over (the space answers nothing), and he quits.
-          {{"2e", "<space>"}, {"2a", "8" "8" "<space>711"}}}},
-        {"three players",
-         3,
-         {{{"0e", "112"}, {"1e", "1<enter>1"}, {"2e", "2<enter>1"}, {"3e", "3<enter>1"},
-           {"1e", "<space>"}, {"1a", "8"}, {"3e", "<space>"}},
-          war("3", "2", 4, 3),
-          {{"2e", "<space>"}, {"2a", "8" "8"}, {"1e", "<space>"}, {"1a", "711"}}}},
-        {"four players",
-         4,
-         // No war, but each hand-over, and one player's two countries in a row (武蔵 and
-         // 相模: the space meets his menu): January's turns are 1, 4, 4, 3, 2, 2, February's
-         // 4, 3 and 2, who quits.
-         {{{"0e", "112"}, {"1e", "1<enter>1"}, {"2e", "2<enter>1"}, {"3e", "3<enter>1"}, {"4e", "5<enter>1"}},
-          {{"1e", "<space>"}, {"1a", "8"}, {"4e", "<space>"}, {"4a", "8<space>8"}, {"3e", "<space>"}, {"3a", "8"},
-           {"2e", "<space>"}, {"2a", "8<space>8"}},
-          {{"4e", "<space>"}, {"4a", "8"}, {"3e", "<space>"}, {"3a", "8"}, {"2e", "<space>"}, {"2a", "711"}}}},
-    };
-    for (const SeatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string keys;
+    for (const HotSeatScript& script : hot_seat_scripts()) {
+        SCOPED_TRACE(script.name);
         std::vector<std::string> expected;
-        for (const std::vector<Piece>& part : c.parts)
-            for (const Piece& p : part) {
-                keys += p.keys;
-                for (int i = keys_in(p.keys); i > 0; --i) expected.push_back(p.seat);
-            }
-        std::string dir = fresh_dir("seats" + std::to_string(c.players));
+        for (const SeatKeys& p : script.pieces)
+            for (int i = keys_in(p.keys); i > 0; --i) expected.push_back(std::to_string(p.seat) + (p.alone ? "a" : "e"));
+        std::string dir = fresh_dir("seats" + std::to_string(script.players));
         write_fixture_data(dir);
-        std::vector<std::string> seats = seats_named(dir, keys, c.players);
-        // The last key ends the game: the quit's confirmation is taken, then the script ends.
+        std::vector<std::string> seats = seats_named(dir, script.keys(), script.players);
         ASSERT_EQ(seats.size(), expected.size());
         for (size_t k = 0; k < seats.size(); ++k) EXPECT_EQ(seats[k], expected[k]) << "key " << k + 1;
     }

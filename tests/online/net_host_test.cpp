@@ -1,0 +1,88 @@
+// The game process of an online game through a real nats-server: seats at their own
+// machines (one client a seat, each sending its keys when its frame says its turn has come)
+// play the hot-seat scripts to the same saved game as the players at one keyboard; the log
+// the process kept replays offline to it too; a process killed mid-game is replaced by one
+// that replays the log and goes on; of two processes for one game exactly one appends.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "online_game.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+// The log's keys replayed at one keyboard, as `rediz_server log` gives them.
+std::string replayed_save(OnlineGame& g) {
+    HeadlessRun run;
+    run.dir = fresh_dir("replay");
+    write_fixture_data(run.dir);
+    run.keys = log_as_script(g);
+    run.options = {"--seed=" + std::to_string(g.seed), "--players=" + std::to_string(g.players)};
+    run.guard_seconds = 60;
+    run_headless(run);
+    return file_exists(run.dir + "/rediz.sav") ? read_file(run.dir + "/rediz.sav") : std::string();
+}
+
+TEST(NetHost, SeatsApartPlayTheSameGameAsPlayersAtOneKeyboard) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    for (const HotSeatScript& script : hot_seat_scripts()) {
+        SCOPED_TRACE(script.name);
+        std::string expected = hot_seat_save(script.keys(), script.players, 1);
+        ASSERT_FALSE(expected.empty()) << "the hot-seat script saves";
+        OnlineGame g;
+        ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
+        pid_t process = start_game_process(g, 1);
+        SeatPlay play = seat_play(script);
+        EXPECT_TRUE(play_seats(g, play, play.code.size(), {process}, 60)) << "the game did not end in time";
+        EXPECT_EQ(wait_process(process, 10), 0) << read_file(g.dir + "/process-1.err");
+        ASSERT_TRUE(file_exists(g.dir + "/rediz.sav"));
+        EXPECT_TRUE(read_file(g.dir + "/rediz.sav") == expected) << "the online game's save differs";
+        EXPECT_TRUE(replayed_save(g) == expected) << "the log does not replay to the same save";
+    }
+}
+
+TEST(NetHost, AProcessKilledAnywhereIsReplacedByOneThatGoesOn) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    const HotSeatScript& script = hot_seat_scripts()[0];
+    std::string expected = hot_seat_save(script.keys(), script.players, 1);
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
+    SeatPlay play = seat_play(script);
+    // Killed during a clan choice, at the hand-over to the defender, in the battle between
+    // the players, and at a turn's menu.
+    int n = 1;
+    for (size_t at : {3u, 18u, 21u, 27u}) {
+        pid_t process = start_game_process(g, n++);
+        ASSERT_TRUE(play_seats(g, play, at, {process}, 30)) << "up to key " << at;
+        kill(process, SIGKILL);
+        EXPECT_EQ(wait_process(process, 10), 128 + SIGKILL);
+    }
+    pid_t last = start_game_process(g, n);
+    EXPECT_TRUE(play_seats(g, play, play.code.size(), {last}, 60));
+    EXPECT_EQ(wait_process(last, 10), 0) << read_file(g.dir + "/process-" + std::to_string(n) + ".err");
+    int keys = 0;
+    log_as_script(g, &keys);
+    EXPECT_EQ(static_cast<size_t>(keys), play.code.size() + 3) << "a key lost or taken twice";
+    EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
+}
+
+TEST(NetHost, OfTwoProcessesForOneGameExactlyOneAppends) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    const HotSeatScript& script = hot_seat_scripts()[0];
+    std::string expected = hot_seat_save(script.keys(), script.players, 1);
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
+    SeatPlay play = seat_play(script);
+    pid_t first = start_game_process(g, 1), second = start_game_process(g, 2);
+    // The first append of the one that comes second is refused: it stops, and the game goes
+    // on with the other to its end.
+    EXPECT_TRUE(play_seats(g, play, play.code.size(), {first, second}, 60));
+    int a = wait_process(first, 10), b = wait_process(second, 10);
+    EXPECT_TRUE((a == 4 && b == 0) || (a == 0 && b == 4)) << a << " " << b;
+    int keys = 0;
+    log_as_script(g, &keys);
+    EXPECT_EQ(static_cast<size_t>(keys), play.code.size() + 3);
+    EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "online_game.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/key_script.h"
+#include "online/frame_events.h"
+#include "online/key_log.h"
+#include "online/key_log_stream.h"
+#include "online/seat_messages.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+const char* lobby_password = "test-lobby-password";
+// The title's three questions, answered by the game itself before any seat's key.
+constexpr size_t TITLE_KEYS = 3;
+
+int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int seat_of(const std::string& game, const char* subject) {
+    std::string prefix = "rediz." + game + ".";
+    if (std::strncmp(subject, prefix.c_str(), prefix.size()) != 0) return 0;
+    return subject[prefix.size()] - '0';
+}
+
+}  // namespace
+
+OnlineGame::~OnlineGame() {
+    nats_close(&lobby);
+    stop_nats_server(&server);
+}
+
+bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed) {
+    g->dir = dir + "/game";
+    g->players = players;
+    g->seed = seed;
+    mkdir(g->dir.c_str(), 0755);
+    write_fixture_data(g->dir);
+    g->secret_file = dir + "/lobby.secret";
+    write_file(g->secret_file, std::string(lobby_password) + "\n");
+    chmod(g->secret_file.c_str(), 0600);
+    std::string users = std::string("authorization { users = [ { user: rediz, password: \"") + lobby_password +
+                        "\" } ] }\n";
+    mkdir((dir + "/nats").c_str(), 0755);
+    if (!start_nats_server(&g->server, dir + "/nats", users)) return false;
+    NatsConnectOptions connect;
+    connect.want_jetstream = true;
+    connect.keep_trying = true;
+    std::string why;
+    if (nats_open_lobby(&g->lobby, g->server.url(), g->secret_file, connect, &why) != nats_opened) return false;
+    jsStreamConfig stream;
+    jsStreamConfig_Init(&stream);
+    stream.Name = "REDIZ_GAME";
+    const char* subjects[] = {"rediz.*.log"};
+    stream.Subjects = subjects;
+    stream.SubjectsLen = 1;
+    stream.Storage = js_FileStorage;
+    jsStreamInfo* info = nullptr;
+    if (js_AddStream(&info, g->lobby.js, &stream, nullptr, nullptr) != NATS_OK) return false;
+    jsStreamInfo_Destroy(info);
+    kvConfig bucket;
+    kvConfig_Init(&bucket);
+    bucket.Bucket = "REDIZ_GAMES";
+    kvStore* kv = nullptr;
+    if (js_CreateKeyValue(&kv, g->lobby.js, &bucket) != NATS_OK) return false;
+    kvStore_Destroy(kv);
+    online::GameOptions options;
+    options.players = players;
+    options.seed = seed;
+    uint64_t seq = 0;
+    return online::append_record(g->lobby.js, online::log_subject(g->game),
+                                 online::format_record(online::options_record(options)), 0, "lobby",
+                                 seq) == online::AppendResult::appended;
+}
+
+pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds) {
+    std::string online = "--online=" + g.game, nats = "--nats=" + g.server.url(),
+                idle = "--idle=" + std::to_string(idle_seconds), err = g.dir + "/process-" + std::to_string(n) + ".err";
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(g.dir.c_str()) != 0) _exit(71);
+        int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(fd, 2);
+        setenv("REDIZ_NATS_SECRET_FILE", g.secret_file.c_str(), 1);
+        execl(REDIZ_BIN, REDIZ_BIN, "--host=net", online.c_str(), nats.c_str(), idle.c_str(), "--tick-ms=0",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+SeatPlay seat_play(const HotSeatScript& script) {
+    SeatPlay play;
+    for (const SeatKeys& p : script.pieces) {
+        if (p.seat == 0) continue;
+        static uint16_t codes[256];
+        int bad = 0;
+        int n = parse_key_script(p.keys.data(), static_cast<int>(p.keys.size()), codes, 256, &bad);
+        for (int i = 0; i < n; ++i) {
+            play.seat.push_back(p.seat);
+            play.code.push_back(codes[i]);
+        }
+    }
+    return play;
+}
+
+bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vector<pid_t>& processes, int seconds) {
+    natsSubscription* screens = nullptr;
+    std::string subject = "rediz." + g.game + ".*.screen";
+    if (natsConnection_SubscribeSync(&screens, g.lobby.conn, subject.c_str()) != NATS_OK) return false;
+    natsConnection_Flush(g.lobby.conn);
+    uint32_t last_frame[online::MAX_SEATS + 1] = {};
+    int64_t deadline = now_ms() + seconds * 1000LL, next_hello = 0;
+    bool done = false;
+    while (!done && now_ms() < deadline) {
+        if (now_ms() >= next_hello) {
+            // Every seat says hello as the clients do (more often, so that a new process is
+            // found at once); the first asks for the whole screen.
+            for (int s = 1; s <= g.players; ++s)
+                natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, s, "hello").c_str(),
+                                             online::format_hello(last_frame[s]).c_str());
+            natsConnection_Flush(g.lobby.conn);
+            next_hello = now_ms() + 500;
+        }
+        // The play ends when every process has ended (the game over, or refused); they are
+        // left for the caller to reap and read their status.
+        size_t ended = 0;
+        for (pid_t pid : processes) {
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+                ++ended;
+        }
+        if (!processes.empty() && ended == processes.size()) done = true;
+        natsMsg* msg = nullptr;
+        if (natsSubscription_NextMsg(&msg, screens, 100) != NATS_OK) continue;
+        int seat = seat_of(g.game, natsMsg_GetSubject(msg));
+        FrameHeader header;
+        if (seat >= 1 && seat <= g.players &&
+            frame_read_header(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
+                              &header)) {
+            last_frame[seat] = header.frame;
+            size_t index = header.at >= TITLE_KEYS ? header.at - TITLE_KEYS : play.code.size();
+            if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
+            else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && play.seat[index] == seat) {
+                std::string key = online::format_key_message({header.at, play.code[index]});
+                natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, seat, "key").c_str(),
+                                             key.c_str());
+                natsConnection_Flush(g.lobby.conn);
+                if (index + 1 > play.sent_up_to) play.sent_up_to = index + 1;
+            }
+        }
+        natsMsg_Destroy(msg);
+    }
+    natsSubscription_Destroy(screens);
+    return done;
+}
+
+int wait_process(pid_t pid, int seconds) {
+    int64_t deadline = now_ms() + seconds * 1000LL;
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0) return -2;  // reaped already
+        if (now_ms() >= deadline) return -1;
+        usleep(20 * 1000);
+    }
+}
+
+std::string log_as_script(OnlineGame& g, int* keys) {
+    online::LogContents log;
+    if (online::read_log(g.lobby.js, online::log_subject(g.game), log) != online::ReadResult::read) return "";
+    std::string script;
+    int n = 0;
+    for (const std::string& line : log.lines) {
+        online::LogRecord record;
+        if (!online::parse_record(line, record) || record.kind != online::RecordKind::key) continue;
+        char name[32];
+        int used = 0;
+        key_notation(static_cast<uint16_t>(record.code), 0, name, sizeof name, &used);
+        script += name;
+        ++n;
+    }
+    if (keys) *keys = n;
+    return script;
+}
+
+std::string hot_seat_save(const std::string& keys, int players, uint32_t seed) {
+    HeadlessRun run;
+    run.dir = fresh_dir("hot-seat");
+    write_fixture_data(run.dir);
+    run.keys = keys;
+    run.options = {"--seed=" + std::to_string(seed), "--players=" + std::to_string(players)};
+    run.guard_seconds = 60;
+    RunResult r = run_headless(run);
+    return file_exists(run.dir + "/rediz.sav") ? read_file(run.dir + "/rediz.sav") : std::string();
+}
