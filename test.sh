@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test with both compilers: a plain GCC
-# build, a GCC AddressSanitizer + UndefinedBehaviorSanitizer build, and a clang build, whose
-# programs must also agree with the plain GCC build's to the byte; then clang's libFuzzer
-# builds of the fuzz targets run for a short, fixed number of runs; last, the browser build,
-# made with the plain build's tools and data, is tested in headless Chromium against the plain
-# build's programs.
+# Installs what is missing; checks the format of the lines changed since the branch left main
+# and the subjects of its commits (scripts/check-format.sh, check-commits.sh); then builds and
+# runs every test with both compilers: a plain GCC build, whose sources clang-tidy also reads
+# for common faults (scripts/tidy.sh), a GCC AddressSanitizer + UndefinedBehaviorSanitizer
+# build, and a clang build, whose programs must also agree with the plain GCC build's to the
+# byte; then clang's libFuzzer builds of the fuzz targets run for a short, fixed number of
+# runs; last, the browser build, made with the plain build's tools and data, is tested in
+# headless Chromium against the plain build's programs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh --dev
@@ -13,6 +15,9 @@ jobs=${JOBS:-$(nproc)}  # JOBS=N to share the machine
 export LC_ALL=C.UTF-8
 status=0
 start=$SECONDS
+echo "=== format of the changed lines, subjects of the new commits"
+scripts/check-format.sh || status=1
+scripts/check-commits.sh || status=1
 for variant in plain asan clang libfuzzer; do
   dir=build-test-$variant
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -31,6 +36,10 @@ for variant in plain asan clang libfuzzer; do
   cmake --build "$dir" -j"$jobs" "${targets[@]}"
   echo "=== $variant tests"
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure "${tests[@]}" || status=1
+  if [ $variant = plain ]; then
+    echo "=== clang-tidy"
+    JOBS=$jobs scripts/tidy.sh "$dir" || status=1
+  fi
 done
 echo "=== web build"
 web=build-test-web

@@ -8,6 +8,7 @@
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"
@@ -91,7 +92,7 @@ void editor_edit_entry() {
         con_printf(tr(T_EDIT_BUSHO_FIELDS), busho_name(i).s);
     else
         con_printf(tr(T_EDIT_COUNTRY_FIELDS), country_name(i).s);
-    int top_key = busho ? '9' : '6';
+    int top_key = '0' + (busho ? 9 : 6);
     int key;
     do key = read_char();
     while ((key < '1' || key > top_key) && key != KEY_ESC);

@@ -1,6 +1,6 @@
 #include "files/safe_write.h"
 
-#include "files/written.h"
+#include "files/program_hooks.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -52,11 +52,12 @@ bool link_may_be_followed(const char* link, const struct stat& st) {
 
 // The file that path names once every link on the way is followed (it need not exist yet).
 bool follow_links(const char* path, char* out, size_t cap, int* error) {
-    if (std::strlen(path) >= cap) {
+    size_t path_len = std::strlen(path);
+    if (path_len >= cap) {
         *error = ENAMETOOLONG;
         return false;
     }
-    std::strcpy(out, path);
+    std::memcpy(out, path, path_len + 1);
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
@@ -80,7 +81,7 @@ bool follow_links(const char* path, char* out, size_t cap, int* error) {
             *error = ENAMETOOLONG;
             return false;
         }
-        std::strcpy(out, next);
+        std::memcpy(out, next, static_cast<size_t>(len) + 1);
     }
     *error = ELOOP;
     return false;
@@ -259,7 +260,7 @@ int16_t finish_replacement(Replacement* r, bool written, int* error) {
         return 0;
     }
     sync_folder_of(r->target);
-    if (host_file_written_hook) host_file_written_hook(r->target);
+    if (hooks.file_written) hooks.file_written(r->target);
     if (error) *error = 0;
     return 1;
 }

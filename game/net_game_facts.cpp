@@ -5,6 +5,7 @@
 #include "game/startup.h"
 #include "host/net_host.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 
 namespace {
 
@@ -25,5 +26,5 @@ void offer_net_game_facts() {
     facts.date = date;
     facts.clan_name = clan_name;
     net_host_offer_facts(facts);
-    if (net_host_players() > 0) hot_seat_players = static_cast<int16_t>(net_host_players());
+    if (net_host_players() > 0) world.modes.hot_seat_players = static_cast<int16_t>(net_host_players());
 }

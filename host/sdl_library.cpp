@@ -24,7 +24,9 @@ Fn find(const char* name) {
 }  // namespace
 
 // One forwarding function: its return type, name, parameters, arguments, and the result
-// given when the library or the function is missing.
+// given when the library or the function is missing. `params` is a parameter list, which
+// parentheses around it would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SDL_FORWARD(ret, name, params, args, missing)             \
     extern "C" ret SDLCALL name params {                          \
         using Fn = ret(SDLCALL*) params;                          \
@@ -38,6 +40,7 @@ Fn find(const char* name) {
         static Fn fn = find<Fn>(#name);                           \
         if (fn) fn args;                                          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 SDL_FORWARD(int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 SDL_FORWARD(Uint32, SDL_WasInit, (Uint32 flags), (flags), 0)

@@ -97,7 +97,7 @@ bool terminal_field_look(const Screen& s, const PlaneRows& pixels, int col, int 
     if (col < c0 - 1 || col > c1 || row < r0 - 1 || row > r1) return false;
     *style = TSTYLE_FRAME;
     if (row == r0 - 1 || row == r1) {
-        *cp = col == c0 - 1 || col == c1 ? '+' : '-';
+        *cp = col == c0 - 1 || col == c1 ? U'+' : U'-';
         return true;
     }
     if (col == c0 - 1 || col == c1) {

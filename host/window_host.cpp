@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,8 +85,8 @@ SDL_Rect whole_rect() {
     double fit = static_cast<double>(ow) / PLANE_W;
     if (want_h * fit > oh) fit = oh / want_h;
     SDL_Rect r;
-    r.w = static_cast<int>(PLANE_W * fit + 0.5);
-    r.h = static_cast<int>(want_h * fit + 0.5);
+    r.w = static_cast<int>(std::lround(PLANE_W * fit));
+    r.h = static_cast<int>(std::lround(want_h * fit));
     if (r.w < 1) r.w = 1;
     if (r.h < 1) r.h = 1;
     r.x = (ow - r.w) / 2;
@@ -97,7 +98,7 @@ SDL_Rect whole_rect() {
 SDL_Rect picture_rect() {
     SDL_Rect r = whole_rect();
     if (!strip_on) return r;
-    r.h = static_cast<int>(r.h * static_cast<double>(text_rows) / (text_rows + strip_rows()) + 0.5);
+    r.h = static_cast<int>(std::lround(r.h * static_cast<double>(text_rows) / (text_rows + strip_rows())));
     return r;
 }
 SDL_Rect strip_rect() {
@@ -155,7 +156,7 @@ void copy_strip() {
 // nearest whole multiple and the last stretch is left to the renderer's filtering.
 int scale_for_window() {
     SDL_Rect r = picture_rect();
-    int k = static_cast<int>(static_cast<double>(r.w) / PLANE_W + 0.5);
+    int k = static_cast<int>(std::lround(static_cast<double>(r.w) / PLANE_W));
     if (k < 1) k = 1;
     if (k > WINDOW_MAX_SCALE) k = WINDOW_MAX_SCALE;
     return k;
@@ -326,7 +327,8 @@ void toggle_strip() {
     strip_on = !strip_on;
     strip_frame.valid = false;
     bool sized_by_player = (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
-    if (!sized_by_player && h > 0) SDL_SetWindowSize(window, w, static_cast<int>(h * picture_height() / before + 0.5));
+    if (!sized_by_player && h > 0)
+        SDL_SetWindowSize(window, w, static_cast<int>(std::lround(h * picture_height() / before)));
     need_present = true;
     redraw(true);
 }
@@ -470,7 +472,9 @@ bool ends_on_message(int status) {
 
 // Keeps the window, with the last screen, until a key or a close.
 void wait_for_key_or_close() {
-    SDL_SetWindowTitle(window, "rediz (a key closes)");
+    char title[96];
+    sjis_to_utf8(tr(T_WINDOW_TITLE_KEY_CLOSES), title, sizeof title);
+    SDL_SetWindowTitle(window, title);
     redraw(true);
     for (;;) {
         SDL_Event e;
@@ -534,8 +538,8 @@ void initial_size(int* w, int* h) {
     double fit = room_w / PLANE_W;
     if (base_h * fit > room_h) fit = room_h / base_h;
     if (fit >= 2) fit = static_cast<int>(fit) > 3 ? 3 : static_cast<int>(fit);
-    *w = static_cast<int>(PLANE_W * fit + 0.5);
-    *h = static_cast<int>(base_h * fit + 0.5);
+    *w = static_cast<int>(std::lround(PLANE_W * fit));
+    *h = static_cast<int>(std::lround(base_h * fit));
 }
 
 // SDL falls back on drivers that draw nowhere ("offscreen", "dummy") when no display
@@ -577,7 +581,8 @@ bool window_host_open(const HostOptions& options) {
     text_rows = options.rows;
     int w = 0, h = 0;
     initial_size(&w, &h);
-    const char* title = "rediz";
+    char title[96];
+    sjis_to_utf8(tr(T_WINDOW_TITLE), title, sizeof title);  // SDL takes UTF-8
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

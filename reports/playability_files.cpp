@@ -47,7 +47,8 @@ void frame(std::FILE* out, const Panel& p, const char* title, int first_year, do
     std::fprintf(out, "<text x=\"%d\" y=\"%d\" font-size=\"14\">%s</text>\n", LEFT, p.top - 10, title);
     std::fprintf(out, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"#888\"/>\n", LEFT,
                  p.top, RIGHT - LEFT, p.bottom - p.top);
-    for (double v = 0; v <= p.max + 1e-9; v += ystep) {
+    for (int k = 0; k * ystep <= p.max + 1e-9; ++k) {
+        double v = k * ystep;
         std::fprintf(out, "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", LEFT, p.y(v), RIGHT,
                      p.y(v));
         std::fprintf(out, "<text x=\"%d\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\">%g</text>\n", LEFT - 6,

@@ -21,8 +21,9 @@ if [ "${1:-}" = --dev ]; then
   # GoogleTest and Google Benchmark; gettext for the check of the text catalogue; Xvfb (with
   # xauth for xvfb-run) and tmux for the tests of the window and terminal hosts; clang, its
   # runtimes and llvm-cov for the second compiler and fuzzing; Chromium for the tests of the
-  # web page.
+  # web page; clang-format and clang-tidy for the checks of style and of common faults.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
+  packages+=(clang-format clang-tidy)
   # The NATS server the tests of online play start on loopback.
   packages+=(nats-server)
   # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),

@@ -17,7 +17,8 @@ struct Bitmap {
     int width = 0, height = 0;
     std::vector<unsigned char> bits;  // 1 = lit
     bool lit(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && bits[static_cast<size_t>(y * width + x)];
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     }
 };
 

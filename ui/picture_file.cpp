@@ -60,9 +60,10 @@ bool read_into_cache(const char* path, Reader* r) {
     if (last_result != READ_OK) return false;
     r->bytes = cache.bytes;
     r->size = static_cast<long>(got);
-    if (std::strlen(path) >= sizeof cache.path || static_cast<off_t>(got) != st.size)
+    size_t path_len = std::strlen(path);
+    if (path_len >= sizeof cache.path || static_cast<off_t>(got) != st.size)
         return true;  // used this once: a long name, or changing while it was read
-    std::strcpy(cache.path, path);
+    std::memcpy(cache.path, path, path_len + 1);
     cache.stamp = st;
     cache.size = static_cast<long>(got);
     timespec now;

@@ -16,6 +16,7 @@
 #include "frame/keyboard_seat.h"
 #include "game/startup.h"
 #include "host/host.h"
+#include "tables/world.h"
 #include "tests/support/hot_seat_scripts.h"
 #include "tests/support/run_program.h"
 
@@ -38,7 +39,7 @@ std::vector<std::string> seats_named(const std::string& dir, const std::string& 
         if (!std::freopen("screen.out", "w", stdout)) _exit(72);
         seats_out = std::fopen("seats.txt", "w");
         if (!seats_out || !headless_host_open_script(keys.c_str(), 25, 1)) _exit(73);
-        hot_seat_players = static_cast<int16_t>(players);
+        world.modes.hot_seat_players = static_cast<int16_t>(players);
         host_set_play_hooks(note_seat, nullptr);
         game_main("REDIZ.INI");
         _exit(0);

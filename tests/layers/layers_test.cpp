@@ -27,6 +27,31 @@ std::string layer_of(const std::string& path) {
     return layers.count(folder) ? folder : "";
 }
 
+// The layer whose library a compiled object belongs to, from the object's path in the build
+// ("CMakeFiles/rediz_ui.dir/..." is ui's); "" for the programs, tests and everything else.
+std::string library_layer(const std::string& object) {
+    size_t at = object.find("CMakeFiles/");
+    if (at == std::string::npos) return "";
+    size_t start = at + 11, end = object.find(".dir/", start);
+    if (end == std::string::npos) return "";
+    std::string target = object.substr(start, end - start);
+    if (target == "rediz_data_tools") return "tools";
+    if (target.rfind("rediz_", 0) != 0) return "";
+    std::string layer = target.substr(6);
+    return layer_of(layer + "/") == layer ? layer : "";
+}
+
+// Whether a source compiled into a library lies outside that library's folder: each layer's
+// library is made of its own folder's files (and what the build generates for it), so a file
+// of one folder built into another layer's library is a layer the include rule cannot see.
+// source is from the source root; a copy the build made of it (build/sjis/TARGET/PATH for a
+// compiler without -fexec-charset) counts as its original.
+bool built_outside_its_folder(const std::string& object, const std::string& source, bool generated) {
+    std::string layer = library_layer(object);
+    if (layer.empty() || generated) return false;
+    return layer_of(source) != layer;
+}
+
 // What each layer may include besides itself.
 const std::map<std::string, std::set<std::string>>& allowed() {
     static const std::map<std::string, std::set<std::string>> rule = [] {
@@ -99,10 +124,67 @@ TEST(Layers, TheRuleRefusesAnIncludeThatClimbsALayer) {
         {"host/net_host.cpp", "#include \"online/key_log.h\"\n", false},
         {"frame/screen.cpp", "#include \"online/key_log.h\"\n", true},
         {"server/lobby.cpp", "#include \"online/nats_session.h\"\n", false},
-        {"server/lobby.cpp", "#include \"game/game_state.h\"\n", true},
+        {"server/lobby.cpp", "#include \"tables/game_state.h\"\n", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!violations(c.path, c.text).empty(), c.broken) << c.path << ": " << c.text;
+}
+
+TEST(Layers, ALibraryIsMadeOfItsOwnFolderOnly) {
+    struct Case {
+        const char* object;
+        const char* source;
+        bool generated;
+        bool broken;
+    } cases[] = {
+        {"CMakeFiles/rediz_ui.dir/ui/console.cpp.o", "ui/console.cpp", false, false},
+        {"CMakeFiles/rediz_game.dir/tables/game_state.cpp.o", "tables/game_state.cpp", false, true},
+        {"tools/CMakeFiles/rediz_data_tools.dir/__/tables/game_state.cpp.o", "tables/game_state.cpp", false,
+         true},
+        {"tools/CMakeFiles/rediz_data_tools.dir/map_fill.cpp.o", "tools/map_fill.cpp", false, false},
+        {"CMakeFiles/rediz_text.dir/generated/text_table.cpp.o", "generated/text_table.cpp", true, false},
+        {"CMakeFiles/rediz.dir/reports/main.cpp.o", "reports/main.cpp", false, false},
+        {"tests/CMakeFiles/test_ui.dir/ui/prompts_test.cpp.o", "tests/ui/prompts_test.cpp", false, false},
+        {"CMakeFiles/rediz_edit.dir/editor/main.cpp.o", "editor/main.cpp", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(built_outside_its_folder(c.object, c.source, c.generated), c.broken) << c.object;
+}
+
+// Reads the build's compile_commands.json: each entry's object (its "-o") and source file.
+TEST(Layers, EveryLibraryOfTheBuildIsMadeOfItsOwnFolder) {
+    const std::string root = fs::path(REDIZ_SOURCE_DIR).generic_string() + "/";
+    const std::string build = fs::path(REDIZ_BINARY_DIR).generic_string() + "/";
+    std::ifstream in(build + "compile_commands.json", std::ios::binary);
+    ASSERT_TRUE(in) << "no compile_commands.json in " << build;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> broken;
+    int objects = 0;
+    const std::string command_key = "\"command\": \"", file_key = "\"file\": \"";
+    for (size_t pos = text.find(command_key); pos != std::string::npos; pos = text.find(command_key, pos)) {
+        pos += command_key.size();
+        size_t o = text.find(" -o ", pos), file = text.find(file_key, pos);
+        if (o == std::string::npos || file == std::string::npos || o > file) continue;
+        std::string object = text.substr(o + 4, text.find(' ', o + 4) - (o + 4));
+        size_t start = file + file_key.size();
+        std::string source = text.substr(start, text.find('"', start) - start);
+        bool generated = false;
+        if (source.rfind(build, 0) == 0) {
+            source = source.substr(build.size());
+            size_t copy = source.rfind("sjis/", 0) == 0 ? source.find('/', 5) : std::string::npos;
+            if (copy != std::string::npos) source = source.substr(copy + 1);
+            else generated = true;
+        } else if (source.rfind(root, 0) == 0) {
+            source = source.substr(root.size());
+        }
+        if (library_layer(object).empty()) continue;
+        ++objects;
+        if (built_outside_its_folder(object, source, generated)) broken.push_back(source + " in " + object);
+    }
+    EXPECT_GT(objects, 50) << "the build's compile commands were not read from " << build;
+    std::string all;
+    for (const std::string& v : broken) all += "  " + v + "\n";
+    EXPECT_TRUE(broken.empty()) << "sources built into another layer's library (docs/layout.md):\n" << all;
 }
 
 TEST(Layers, EverySourceFileIncludesOnlyTheLayersBelowIt) {
