@@ -22,10 +22,13 @@
 #include "frame/screen.h"
 #include "frame/sjis.h"
 #include "frame/square_marks.h"
+#include "frame/text_history.h"
 #include "frame/text_pixels.h"
 #include "host/host.h"
 #include "host/host_internal.h"
 #include "host/key_script.h"
+#include "host/land_frame.h"
+#include "host/land_view.h"
 #include "online/frame_events.h"
 #include "online/key_log.h"
 #include "online/key_log_stream.h"
@@ -59,10 +62,19 @@ int64_t now_ms() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// The history lines a seat is sent again when it comes (back) with nothing.
+constexpr int HISTORY_RESENT = 200;
+
 struct Seat {
     FrameView sent;            // what this seat was last sent
     int64_t last_hello = -1;   // when its last hello came (-1: none yet)
     bool whole = true;         // its next message starts from a blank picture
+    // Its history (F1): the last line it was sent, found again among its lines to send those
+    // after it; history_added() then, to look only when a line was kept since.
+    TextCell last_line[SCREEN_COLS];
+    bool has_last = false;
+    uint32_t added_seen = 0;
+    bool history_due = true;
 };
 
 struct Net {
@@ -89,6 +101,9 @@ struct Net {
     uint8_t buf[WHOLE_BYTES];
     FrameView blank;             // the marks and plane of the waiting view
     Screen waiting;
+    FrameLand land;              // the land's public facts (F2) and its bare map
+    PlaneRows land_map;
+    int land_month = -1;         // the year * 12 + month they were read in
 };
 
 Net* net = nullptr;
@@ -137,10 +152,72 @@ void make_waiting_view(int holder) {
     screen_put_cells(w, col, w.rows / 2, line);
 }
 
+// The land as everybody may know it, read again once a month (wars change it within a
+// month too; the next month's reading tells them).
+void refresh_land() {
+    int year = 0, month = 0;
+    if (facts.date) facts.date(&year, &month);
+    if (year * 12 + month == net->land_month) return;
+    net->land_month = year * 12 + month;
+    static LandFacts read;
+    if (land_view_facts(&read, net->land_map)) land_facts_to_frame(read, &net->land);
+    else net->land = FrameLand{};
+}
+
+// One history line as Shift-JIS, its trailing blanks left out.
+void line_text(const TextCell* cells, char* out) {
+    int n = 0;
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+        if (cells[c].kind == CELL_TRAIL) continue;
+        if (cells[c].kind == CELL_EMPTY || cells[c].kind == CELL_BROKEN) out[n++] = ' ';
+        else if (cells[c].kind == CELL_LEAD && c + 1 < SCREEN_COLS) {
+            out[n++] = static_cast<char>(cells[c].byte);
+            out[n++] = static_cast<char>(cells[c + 1].byte);
+        } else out[n++] = static_cast<char>(cells[c].byte);
+    }
+    while (n > 0 && out[n - 1] == ' ') --n;
+    out[n] = 0;
+}
+
+// The lines seat s may read that it has not been sent, as many as the message holds; the
+// rest go in the next. Read as the seat's viewer, the game's own viewer given back.
+bool put_history(FrameWriter& w, Seat& seat, int s) {
+    if (!seat.history_due && history_added() == seat.added_seen) return true;
+    int keep = history_viewer();
+    history_set_viewer(s);
+    int n = history_count(), from = n > HISTORY_RESENT ? n - HISTORY_RESENT : 0;
+    if (seat.has_last)
+        for (int i = n - 1; i >= 0 && i >= n - 2 * HISTORY_RESENT; --i)
+            if (std::memcmp(history_line(i), seat.last_line, sizeof seat.last_line) == 0) {
+                from = i + 1;
+                break;
+            }
+    bool all = true;
+    char text[SCREEN_COLS * 2 + 1];
+    for (int i = from; i < n; ++i) {
+        const TextCell* line = history_line(i);
+        line_text(line, text);
+        if (!frame_put_history(w, text)) {
+            all = false;
+            break;
+        }
+        std::memcpy(seat.last_line, line, sizeof seat.last_line);
+        seat.has_last = true;
+    }
+    history_set_viewer(keep);
+    seat.history_due = !all;
+    if (all) seat.added_seen = history_added();
+    return all;
+}
+
 // Sends seat s what changed since its last message, in parts of at most a change's size
 // (a whole picture in one), with a beep or a pause after it when asked.
 void send_to_seat(int s, int beep_divisor, int beep_ticks, int pause_ticks) {
     Seat& seat = net->seats[s];
+    if (seat.whole) {
+        seat.has_last = false;
+        seat.history_due = true;
+    }
     int holder = keyboard_seat();
     bool waiting = keyboard_held_alone() && holder != s && holder != KEYBOARD_TITLE_SEAT;
     uint8_t flags = 0;
@@ -160,6 +237,7 @@ void send_to_seat(int s, int beep_divisor, int beep_ticks, int pause_ticks) {
                                  frame_put_marks(w, net->blank.squares, net->blank.numbers)
                            : frame_put_screen(w, shown, screen_plane()) &&
                                  frame_put_marks(w, square_marks, map_numbers);
+        all = all && frame_put_land(w, net->land) && frame_put_land_map(w, net->land_map) && put_history(w, seat, s);
         if (all && !waiting && beep_ticks > 0) all = frame_put_beep(w, beep_divisor, beep_ticks);
         if (all && !waiting && pause_ticks > 0) all = frame_put_pause(w, pause_ticks);
         int len = frame_end(w, !all);
@@ -173,6 +251,7 @@ void send_to_seat(int s, int beep_divisor, int beep_ticks, int pause_ticks) {
 // Every seat that is listening gets its message; nobody's while the log is replayed.
 void send_frames(int beep_divisor = 0, int beep_ticks = 0, int pause_ticks = 0) {
     if (replaying()) return;
+    refresh_land();
     int64_t now = now_ms();
     for (int s = 1; s <= net->options.players; ++s)
         if (seat_online(s, now)) send_to_seat(s, beep_divisor, beep_ticks, pause_ticks);
@@ -201,6 +280,7 @@ void take_hello(natsMsg* msg) {
     // A seat that lost a message, or holds none, starts again from a whole picture.
     if (frame == 0 || frame != seat.sent.frame || !was_online) seat.whole = true;
     if (seat.whole && !replaying()) {
+        refresh_land();
         send_to_seat(s, 0, 0, 0);
         natsConnection_Flush(net->session.conn);
     }

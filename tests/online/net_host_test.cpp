@@ -38,6 +38,12 @@ TEST(NetHost, SeatsApartPlayTheSameGameAsPlayersAtOneKeyboard) {
         ASSERT_TRUE(file_exists(g.dir + "/rediz.sav"));
         EXPECT_TRUE(read_file(g.dir + "/rediz.sav") == expected) << "the online game's save differs";
         EXPECT_TRUE(replayed_save(g) == expected) << "the log does not replay to the same save";
+        // While a player is at his menu, the others see the waiting view, never his menu or
+        // his country's figures; and each seat is sent what it may read again (F1).
+        EXPECT_TRUE(play.leaks.empty()) << play.leaks.size() << " screens, the first:\n"
+                                        << (play.leaks.empty() ? "" : play.leaks[0]);
+        EXPECT_GT(play.waiting_views, 0);
+        EXPECT_GT(play.history_lines, 0);
     }
 }
 

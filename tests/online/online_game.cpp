@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/screen.h"
 #include "host/key_script.h"
 #include "online/frame_events.h"
 #include "online/key_log.h"
@@ -120,7 +121,34 @@ SeatPlay seat_play(const HotSeatScript& script) {
     return play;
 }
 
+namespace {
+
+// The text of a decoded picture, a line a row (UTF-8).
+std::string view_text(const FrameView& view) {
+    static Screen keep;
+    keep = screen;
+    screen.rows = view.rows;
+    std::memcpy(screen.cells, view.cells, sizeof screen.cells);
+    std::string text;
+    char line[SCREEN_COLS * 4 + 1];
+    for (int row = 0; row < view.rows; ++row) {
+        screen_row_utf8(row, line, sizeof line);
+        text += line;
+        text += '\n';
+    }
+    screen = keep;
+    return text;
+}
+
+void count_history(void* user, const char*, int) { ++static_cast<SeatPlay*>(user)->history_lines; }
+
+}  // namespace
+
 bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vector<pid_t>& processes, int seconds) {
+    static FrameView views[online::MAX_SEATS + 1];
+    FrameSink sink;
+    sink.user = &play;
+    sink.history = count_history;
     natsSubscription* screens = nullptr;
     std::string subject = "rediz." + g.game + ".*.screen";
     if (natsConnection_SubscribeSync(&screens, g.lobby.conn, subject.c_str()) != NATS_OK) return false;
@@ -155,6 +183,14 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             frame_read_header(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
                               &header)) {
             last_frame[seat] = header.frame;
+            FrameHeader decoded;
+            if (frame_decode(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
+                             views[seat], &decoded, &sink) == FRAME_OK && !(decoded.flags & FRAME_MORE)) {
+                if (decoded.flags & FRAME_WAITING) ++play.waiting_views;
+                std::string text = view_text(views[seat]);
+                bool turn = text.find(u8"(1)情報") != std::string::npos || text.find(u8"　金　：") != std::string::npos;
+                if (turn && decoded.awaited != seat) play.leaks.push_back(text);
+            }
             size_t index = header.at >= TITLE_KEYS ? header.at - TITLE_KEYS : play.code.size();
             if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
             else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && play.seat[index] == seat) {

@@ -35,6 +35,12 @@ struct SeatPlay {
     std::vector<int> seat;       // of each key, in order (the title's answered by the game)
     std::vector<uint16_t> code;
     size_t sent_up_to = 0;       // the keys sent so far (the highest index sent + 1)
+    // What each seat was shown, decoded as its client would: the screens on which a seat saw
+    // a turn's menu or status panel while another seat's key was awaited (should be none),
+    // the waiting views and the history lines it was sent.
+    std::vector<std::string> leaks;
+    int waiting_views = 0;
+    int history_lines = 0;
 };
 SeatPlay seat_play(const HotSeatScript& script);
 
