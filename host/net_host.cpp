@@ -97,6 +97,8 @@ struct Net {
     uint32_t virtual_ticks = 0;
     bool awaiting = false;       // a seat's key is awaited now
     int title_answers = 0;       // `key 0` records: the title's questions answered
+    int64_t opened_ms = 0;       // when the host began to open (connecting, reading the log)
+    bool live = false;           // the replay is over
     Seat seats[online::MAX_SEATS + 1];
     uint8_t buf[WHOLE_BYTES];
     FrameView blank;             // the marks and plane of the waiting view
@@ -382,12 +384,21 @@ uint16_t title_answer() {
 
 // --- the backend ---
 
+// Once, when the last key of the log has been taken: the game stands where the log left it.
+void going_live() {
+    if (net->live) return;
+    net->live = true;
+    std::fprintf(stderr, "rediz: game %s: read and replayed %zu keys in %lld ms\n", net->game.c_str(), net->replay.size(),
+                 static_cast<long long>(now_ms() - net->opened_ms));
+}
+
 uint16_t take_key() {
     if (net->pending) {
         net->pending = false;
         return net->pending_key;
     }
     if (replaying()) return net->replay[net->replay_pos++];
+    going_live();
     if (keyboard_seat() == KEYBOARD_TITLE_SEAT) return title_answer();
     net->awaiting = true;
     send_frames();
@@ -408,6 +419,7 @@ uint16_t take_key() {
 uint16_t peek_key() {
     if (net->pending) return net->pending_key;
     if (replaying()) return net->replay[net->replay_pos];
+    going_live();
     take_queued_hellos();
     uint16_t key = 0;
     uint64_t queued = 0;
@@ -509,6 +521,7 @@ bool net_host_open(const HostOptions& options) {
     const char* secret = std::getenv(lobby_secret_env);
     if (!secret || !*secret) return refuse("REDIZ_NATS_SECRET_FILE names no file");
     net = new Net();
+    net->opened_ms = now_ms();
     net->game = options.online_game;
     net->log_subject = online::log_subject(net->game);
     if (options.net_idle_seconds > 0) net->idle_ms = static_cast<int64_t>(options.net_idle_seconds) * 1000;

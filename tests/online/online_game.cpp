@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,6 +156,14 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
     natsConnection_Flush(g.lobby.conn);
     uint32_t last_frame[online::MAX_SEATS + 1] = {};
     int64_t deadline = now_ms() + seconds * 1000LL, next_hello = 0;
+    std::vector<double> sent_at(play.code.size() + TITLE_KEYS + 1, -1.0);
+    timespec t0{};
+    auto ms_now = [&] {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return (t.tv_sec - t0.tv_sec) * 1000.0 + (t.tv_nsec - t0.tv_nsec) / 1e6;
+    };
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     bool done = false;
     while (!done && now_ms() < deadline) {
         if (now_ms() >= next_hello) {
@@ -165,6 +174,11 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
                                              online::format_hello(last_frame[s]).c_str());
             natsConnection_Flush(g.lobby.conn);
             next_hello = now_ms() + 500;
+            if (!processes.empty()) {
+                std::string status = read_file("/proc/" + std::to_string(processes[0]) + "/status");
+                size_t at = status.find("VmHWM:");
+                if (at != std::string::npos) play.peak_kb = std::max(play.peak_kb, std::atol(status.c_str() + at + 6));
+            }
         }
         // The play ends when every process has ended (the game over, or refused); they are
         // left for the caller to reap and read their status.
@@ -183,6 +197,13 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             frame_read_header(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
                               &header)) {
             last_frame[seat] = header.frame;
+            ++play.frames;
+            play.frame_bytes += natsMsg_GetDataLength(msg);
+            // The first frame that names a longer log answers the key that made it longer.
+            if (header.at >= 1 && header.at - 1 < sent_at.size() && sent_at[header.at - 1] >= 0) {
+                play.key_to_frame_ms.push_back(ms_now() - sent_at[header.at - 1]);
+                sent_at[header.at - 1] = -1.0;
+            }
             FrameHeader decoded;
             if (frame_decode(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
                              views[seat], &decoded, &sink) == FRAME_OK && !(decoded.flags & FRAME_MORE)) {
@@ -195,6 +216,7 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
             else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && play.seat[index] == seat) {
                 std::string key = online::format_key_message({header.at, play.code[index]});
+                if (sent_at[header.at] < 0) sent_at[header.at] = ms_now();
                 natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, seat, "key").c_str(),
                                              key.c_str());
                 natsConnection_Flush(g.lobby.conn);

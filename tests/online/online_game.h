@@ -41,6 +41,11 @@ struct SeatPlay {
     std::vector<std::string> leaks;
     int waiting_views = 0;
     int history_lines = 0;
+    // For the measured runs: the time from each key sent to the first frame after its
+    // append, the frames' bytes and count, the first process's largest resident memory.
+    std::vector<double> key_to_frame_ms;
+    long frame_bytes = 0, frames = 0;
+    long peak_kb = 0;
 };
 SeatPlay seat_play(const HotSeatScript& script);
 
