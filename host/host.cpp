@@ -215,7 +215,7 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             out->online_game = v;
         } else if ((v = value_of(a, "--nats"))) {
             out->nats_urls = v;
-        } else if ((v = value_of(a, "--idle"))) {
+        } else if ((v = value_of(a, "--net-idle"))) {
             ok = number(v, 1, 86400, &out->net_idle_seconds);
         } else if ((v = value_of(a, "--tick-ms"))) {
             ok = number(v, 0, 1000, &out->net_tick_ms);

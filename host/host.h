@@ -26,7 +26,7 @@ struct HostOptions {
     const char* beeps_path = nullptr;
     const char* data_dir = nullptr;  // --data: the shipped data to fill the game folder from
     // The net host's: the game (--online), the NATS servers (--nats), the seconds without a
-    // seat's hello after which it stops (--idle), the milliseconds of a tick in its live
+    // seat's hello after which it stops (--net-idle), the milliseconds of a tick in its live
     // waits (--tick-ms; -1 the clock's own).
     const char* online_game = nullptr;
     const char* nats_urls = nullptr;
@@ -57,7 +57,7 @@ struct HostOptions {
     "  --online=GAME               the game: its key log is replayed, then its seats play\n"        \
     "  --nats=URL[,URL...]         the NATS servers (default nats://127.0.0.1:4222); the password\n" \
     "                              is read from the file REDIZ_NATS_SECRET_FILE names\n"           \
-    "  --idle=SECONDS              stops when no seat has said hello for SECONDS (default 60)\n"    \
+    "  --net-idle=SECONDS          stops when no seat has said hello for SECONDS (default 60)\n"    \
     "  --tick-ms=N                 a tick of its waits lasts N ms (default the clock's, 55)\n"
 #endif
 #define HOST_HEADLESS_USAGE                                                                        \

@@ -119,6 +119,10 @@ bool seat_online(int s, int64_t now) {
 
 // --- the game's status in the key-value bucket, for `rediz_server status` ---
 
+// The game's program ends by itself only when the game is over (its ending, or a quit that
+// ends it for every seat); the host's own stops (idle, refused) leave it to go on later.
+bool host_stops = false;
+
 void put_status(bool running) {
     if (!net->status) return;
     int year = 0, month = 0;
@@ -132,7 +136,9 @@ void put_status(bool running) {
         json += std::string("{\"seat\":") + std::to_string(s) + ",\"online\":" +
                 (seat_online(s, now) ? "true" : "false") + ",\"away\":false,\"computer\":false}";
     }
-    json += "],\"pid\":" + std::to_string(running ? getpid() : 0) + "}";
+    json += "],\"pid\":" + std::to_string(running ? getpid() : 0);
+    if ((facts.over && facts.over()) || (!running && !host_stops)) json += ",\"over\":true";
+    json += "}";
     if (json == net->status_sent) return;
     uint64_t rev = 0;
     if (kvStore_PutString(&rev, net->status, net->game.c_str(), json.c_str()) == NATS_OK) net->status_sent = json;
@@ -310,6 +316,7 @@ void take_queued_hellos() {
 // --- the log ---
 
 [[noreturn]] void lost_the_game(const char* why) {
+    host_stops = true;
     std::fprintf(stderr, "rediz: game %s: %s\n", net->game.c_str(), why);
     host_exit(4);
 }
@@ -365,6 +372,7 @@ bool next_seat_key(int wait_ms, uint16_t* key) {
 void stop_when_idle() {
     if (now_ms() - net->last_hello < net->idle_ms) return;
     // Nobody is there: the game waits in its log, and the next hello or key starts it again.
+    host_stops = true;
     std::fprintf(stderr, "rediz: game %s: no seat has said hello for %lld s: stopping\n", net->game.c_str(),
                  static_cast<long long>(net->idle_ms / 1000));
     host_exit(0);

@@ -11,6 +11,8 @@ struct NetGameFacts {
     void (*date)(int* year, int* month) = nullptr;
     // The clan of player `seat` as the hand-over names it (Shift-JIS, ended, at most cap - 1).
     void (*clan_name)(int seat, char* out, int cap) = nullptr;
+    // Whether the game has ended (unification, game over, every player fallen).
+    bool (*over)() = nullptr;
 };
 // The number of seats of the game the net host opened (from its log's options), 0 when it
 // did not open: the game takes its players from it, so that no command line can disagree.

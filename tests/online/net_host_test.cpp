@@ -44,6 +44,10 @@ TEST(NetHost, SeatsApartPlayTheSameGameAsPlayersAtOneKeyboard) {
                                         << (play.leaks.empty() ? "" : play.leaks[0]);
         EXPECT_GT(play.waiting_views, 0);
         EXPECT_GT(play.history_lines, 0);
+        // The quit ended the game: the status says so, with no process.
+        std::string status = game_status(g);
+        EXPECT_NE(status.find("\"month\":2,"), std::string::npos) << status;
+        EXPECT_NE(status.find("\"pid\":0,\"over\":true}"), std::string::npos) << status;
     }
 }
 

@@ -89,7 +89,7 @@ bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint
 
 pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds) {
     std::string online = "--online=" + g.game, nats = "--nats=" + g.server.url(),
-                idle = "--idle=" + std::to_string(idle_seconds), err = g.dir + "/process-" + std::to_string(n) + ".err";
+                idle = "--net-idle=" + std::to_string(idle_seconds), err = g.dir + "/process-" + std::to_string(n) + ".err";
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -257,6 +257,17 @@ std::string log_as_script(OnlineGame& g, int* keys) {
     }
     if (keys) *keys = n;
     return script;
+}
+
+std::string game_status(OnlineGame& g) {
+    kvStore* kv = nullptr;
+    kvEntry* entry = nullptr;
+    std::string value;
+    if (js_KeyValue(&kv, g.lobby.js, "REDIZ_GAMES") == NATS_OK && kvStore_Get(&entry, kv, g.game.c_str()) == NATS_OK)
+        value = kvEntry_ValueString(entry);
+    kvEntry_Destroy(entry);
+    kvStore_Destroy(kv);
+    return value;
 }
 
 std::string hot_seat_save(const std::string& keys, int players, uint32_t seed) {

@@ -57,5 +57,7 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
 int wait_process(pid_t pid, int seconds);
 // The `key` records of the game's log, as a key script, and their count.
 std::string log_as_script(OnlineGame& g, int* keys = nullptr);
+// The game's entry in the status bucket (empty when none).
+std::string game_status(OnlineGame& g);
 // The save a hot-seat game of those keys leaves (empty when none).
 std::string hot_seat_save(const std::string& keys, int players, uint32_t seed);
