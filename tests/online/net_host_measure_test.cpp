@@ -34,11 +34,11 @@ TEST(NetHostMeasure, DISABLED_KeyToFrameBytesAndMemory) {
         ASSERT_TRUE(play_seats(g, play, play.code.size(), {process}, 60));
         EXPECT_EQ(wait_process(process, 10), 0);
         std::printf("%s: %zu keys, key to frame p50 %.2f ms p99 %.2f ms max %.2f ms; %ld frames, %.0f bytes a "
-                    "frame; peak resident %ld KB\n",
+                    "frame; peak resident %ld KB, of it its own %ld KB\n",
                     script.name, play.key_to_frame_ms.size(), percentile(play.key_to_frame_ms, 0.5),
                     percentile(play.key_to_frame_ms, 0.99), percentile(play.key_to_frame_ms, 1.0), play.frames,
                     play.frames ? static_cast<double>(play.frame_bytes) / static_cast<double>(play.frames) : 0.0,
-                    play.peak_kb);
+                    play.peak_kb, play.private_kb);
     }
 }
 

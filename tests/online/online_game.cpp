@@ -178,6 +178,14 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
                 std::string status = read_file("/proc/" + std::to_string(processes[0]) + "/status");
                 size_t at = status.find("VmHWM:");
                 if (at != std::string::npos) play.peak_kb = std::max(play.peak_kb, std::atol(status.c_str() + at + 6));
+                // A process's own memory: what many game processes on one machine do not share.
+                std::string rollup = read_file("/proc/" + std::to_string(processes[0]) + "/smaps_rollup");
+                long own = 0;
+                for (const char* field : {"Private_Clean:", "Private_Dirty:"}) {
+                    size_t f = rollup.find(field);
+                    if (f != std::string::npos) own += std::atol(rollup.c_str() + f + std::strlen(field));
+                }
+                play.private_kb = std::max(play.private_kb, own);
             }
         }
         // The play ends when every process has ended (the game over, or refused); they are

@@ -46,6 +46,7 @@ struct SeatPlay {
     std::vector<double> key_to_frame_ms;
     long frame_bytes = 0, frames = 0;
     long peak_kb = 0;
+    long private_kb = 0;  // its own pages (not shared with other processes), at most
 };
 SeatPlay seat_play(const HotSeatScript& script);
 
