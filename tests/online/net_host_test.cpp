@@ -5,6 +5,7 @@
 // that replays the log and goes on; of two processes for one game exactly one appends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "online_game.h"
 #include "tests/support/run_program.h"
@@ -73,6 +74,47 @@ TEST(NetHost, AProcessKilledAnywhereIsReplacedByOneThatGoesOn) {
     int keys = 0;
     log_as_script(g, &keys);
     EXPECT_EQ(static_cast<size_t>(keys), play.code.size() + 3) << "a key lost or taken twice";
+    EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
+}
+
+// Among the seats' keys, a flood of what the game must not take, before every key: nothing
+// of it is logged, and the game is the same.
+TEST(NetHost, WhatTheGameMustNotTakeIsNeitherLoggedNorApplied) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    const HotSeatScript& script = hot_seat_scripts()[1];
+    std::string expected = hot_seat_save(script.keys(), script.players, 1);
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
+    SeatPlay play = seat_play(script);
+    play.noise = true;
+    pid_t process = start_game_process(g, 1);
+    EXPECT_TRUE(play_seats(g, play, play.code.size(), {process}, 60));
+    EXPECT_EQ(wait_process(process, 10), 0) << read_file(g.dir + "/process-1.err");
+    int keys = 0;
+    std::string logged = log_as_script(g, &keys);
+    EXPECT_EQ(static_cast<size_t>(keys), play.code.size() + 3) << logged;
+    EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
+}
+
+// The NATS server killed mid-game and started again on its store: the game process and the
+// seats come back to it, and the game goes on to the same end.
+TEST(NetHost, TheServerKilledAndRestartedLosesNothing) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    const HotSeatScript& script = hot_seat_scripts()[0];
+    std::string expected = hot_seat_save(script.keys(), script.players, 1);
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
+    SeatPlay play = seat_play(script);
+    pid_t process = start_game_process(g, 1);
+    ASSERT_TRUE(play_seats(g, play, 20, {process}, 30));
+    kill_nats_server(&g.server);
+    usleep(300 * 1000);
+    ASSERT_TRUE(restart_nats_server(&g.server));
+    EXPECT_TRUE(play_seats(g, play, play.code.size(), {process}, 60));
+    EXPECT_EQ(wait_process(process, 10), 0) << read_file(g.dir + "/process-1.err");
+    int keys = 0;
+    log_as_script(g, &keys);
+    EXPECT_EQ(static_cast<size_t>(keys), play.code.size() + 3);
     EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
 }
 

@@ -143,6 +143,28 @@ std::string view_text(const FrameView& view) {
 
 void count_history(void* user, const char*, int) { ++static_cast<SeatPlay*>(user)->history_lines; }
 
+void send_noise(OnlineGame& g, int seat, uint32_t at) {
+    auto send = [&](const std::string& subject, const std::string& text) {
+        natsConnection_Publish(g.lobby.conn, subject.c_str(), text.data(), static_cast<int>(text.size()));
+    };
+    std::string a = std::to_string(at);
+    for (int other = 1; other <= online::MAX_SEATS; ++other)
+        if (other != seat) send(online::seat_subject(g.game, other, "key"), a + " 7181");  // Enter
+    std::string mine = online::seat_subject(g.game, seat, "key");
+    // (A key for a later place from the awaited seat is not among them: once the game is there
+    // and awaits that seat again, it is that seat's own key, taken in turn.)
+    const std::string texts[] = {std::to_string(at - 1) + " 7181",
+                                    a + " 15104",  // F1: the client's own view
+                                    a + " 130",    // a Shift-JIS lead byte alone
+                                    a + " 0", a + " 65536", a + "  7181", a, "", "hello 0", a + " 7181 1",
+                                    a + " 7181" + std::string(40, ' '), std::string(100000, '9')};
+    for (const std::string& text : texts) send(mine, text);
+    send("rediz." + g.game + ".9.key", a + " 7181");
+    send("rediz." + g.game + "." + std::to_string(seat) + ".keys", a + " 7181");
+    send(online::seat_subject(g.game, seat, "hello"), "hello -1");
+    send(online::seat_subject(g.game, seat, "hello"), std::string(5000, 'h'));
+}
+
 }  // namespace
 
 bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vector<pid_t>& processes, int seconds) {
@@ -224,6 +246,7 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
             else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && play.seat[index] == seat) {
                 std::string key = online::format_key_message({header.at, play.code[index]});
+                if (play.noise) send_noise(g, seat, header.at);
                 if (sent_at[header.at] < 0) sent_at[header.at] = ms_now();
                 natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, seat, "key").c_str(),
                                              key.c_str());

@@ -39,6 +39,10 @@ struct SeatPlay {
     // a turn's menu or status panel while another seat's key was awaited (should be none),
     // the waiting views and the history lines it was sent.
     std::vector<std::string> leaks;
+    // Before each key, the seats also send what the game must not take: every other seat's
+    // key for the same place, the awaited seat's with another AT, keys no seat may send,
+    // malformed and oversized texts, a seat the game has not, a subject of no use.
+    bool noise = false;
     int waiting_views = 0;
     int history_lines = 0;
     // For the measured runs: the time from each key sent to the first frame after its
