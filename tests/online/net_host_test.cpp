@@ -118,6 +118,22 @@ TEST(NetHost, TheServerKilledAndRestartedLosesNothing) {
     EXPECT_TRUE(file_exists(g.dir + "/rediz.sav") && read_file(g.dir + "/rediz.sav") == expected);
 }
 
+// A game nobody is at stops its process, and is not over: the lobby wakes it again.
+TEST(NetHost, AGameNoSeatSaysHelloToStopsItsProcess) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), 2, 1));
+    pid_t process = start_game_process(g, 1, 1);
+    EXPECT_EQ(wait_process(process, 20), 0);
+    EXPECT_NE(read_file(g.dir + "/process-1.err").find("no seat has said hello"), std::string::npos);
+    std::string status = game_status(g);
+    EXPECT_NE(status.find("\"pid\":0}"), std::string::npos) << status;
+    // Its log holds the title's answers alone: no seat's key was made up for it.
+    int keys = 0;
+    log_as_script(g, &keys);
+    EXPECT_EQ(keys, 3);
+}
+
 TEST(NetHost, OfTwoProcessesForOneGameExactlyOneAppends) {
     if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
     const HotSeatScript& script = hot_seat_scripts()[0];
