@@ -308,7 +308,9 @@ void reap_children(Lobby& lobby) {
 }
 
 bool subscribe(Lobby& lobby) {
-    natsStatus s = natsConnection_SubscribeSync(&lobby.requests, lobby.session.conn, "rediz.lobby.*");
+    // Of several lobbies on one cluster, one answers each request (one game made, not one
+    // each); every lobby hears every seat, and wakes the games of its own store.
+    natsStatus s = natsConnection_QueueSubscribeSync(&lobby.requests, lobby.session.conn, "rediz.lobby.*", "lobby");
     if (s == NATS_OK) s = natsConnection_SubscribeSync(&lobby.hellos, lobby.session.conn, "rediz.*.*.hello");
     if (s == NATS_OK) s = natsConnection_SubscribeSync(&lobby.keys, lobby.session.conn, "rediz.*.*.key");
     return s == NATS_OK;
