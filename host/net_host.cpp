@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // A seat whose hellos (every 5 s) stopped this long ago is not online.
 constexpr int64_t ONLINE_MS = 15000;
 // How long a wait for a key blocks before it looks at the hellos and the idle time again.
