@@ -1,8 +1,8 @@
 #include "game/sit_ins.h"
 
+#include "files/program_hooks.h"
 #include "frame/sit_in_keys.h"
 #include "frame/text_history.h"
-#include "host/host.h"
 #include "tables/world.h"
 #include "tables/sit_ins.h"
 #include "text/text.h"
@@ -39,7 +39,8 @@ void sit_in_given(int kind, int seat) {
 void sit_ins_start() {
     for (signed char& s : game.seats_sat_in) s = SEAT_THERE;
     game.months_begun = false;
-    host_set_sit_in_hooks(sit_in_given, awaited_key_is_computers);
+    hooks.sit_in_given = sit_in_given;
+    hooks.sit_in_answered = awaited_key_is_computers;
 }
 
 void sit_ins_begin_months() {

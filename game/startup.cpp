@@ -1,7 +1,5 @@
 #include "game/startup.h"
 
-#include "game/sit_ins.h"
-
 #include "battle/battle_state.h"
 #include "battle/campaign_record.h"
 #include "battle/war.h"
@@ -12,6 +10,7 @@
 #include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
+#include "game/sit_ins.h"
 #include "tables/scenario_file.h"
 #include "host/host.h"
 #include "ui/console.h"
@@ -60,7 +59,7 @@ void check_battlefield_file() {
 }
 
 void init_game_values() {
-    game_srand(host_seed_byte());
+    game_srand(host_seed());
     world.modes.screen_rows = query_last_row();
     game.year = scenario_start_year(game.countries);
     game.month = 1;
