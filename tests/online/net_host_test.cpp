@@ -59,10 +59,10 @@ TEST(NetHost, AProcessKilledAnywhereIsReplacedByOneThatGoesOn) {
     OnlineGame g;
     ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
     SeatPlay play = seat_play(script);
-    // Killed during a clan choice, at the hand-over to the defender, in the battle between
-    // the players, and at a turn's menu.
+    // Killed while it awaits: the second player's clan choice (key 3), the defender's press at
+    // his hand-over (20), the battle between the players (23), and a turn's menu (28).
     int n = 1;
-    for (size_t at : {3u, 18u, 21u, 27u}) {
+    for (size_t at : {3u, 20u, 23u, 28u}) {
         pid_t process = start_game_process(g, n++);
         ASSERT_TRUE(play_seats(g, play, at, {process}, 30)) << "up to key " << at;
         kill(process, SIGKILL);
