@@ -80,6 +80,7 @@ struct Game {
     double due_time = 0;
     long taken = 0;  // keys the game has taken (its at past the base)
     bool done = false;
+    std::vector<FrameView*> views;  // each seat's picture, with --screens
 };
 
 struct Options {
@@ -169,8 +170,7 @@ int main(int argc, char** argv) {
                 if (*p == ',') ++p;
                 else if (*p) break;
             }
-        }
-        else if ((v = value("--think-ms="))) o.think_ms = std::atof(v);
+        } else if ((v = value("--think-ms="))) o.think_ms = std::atof(v);
         else if ((v = value("--seconds="))) o.seconds = std::atof(v);
         else if ((v = value("--until="))) o.until_done = std::strcmp(v, "time") != 0;
         else if ((v = value("--game="))) {
@@ -314,7 +314,8 @@ int main(int argc, char** argv) {
                     long at = static_cast<long>(u32_at(data + 8));
                     int awaited = data[12], flags = data[13];
                     st.frame = frame;
-                    if (!g.views.empty()) frame_decode(data, len, *g.views[static_cast<size_t>(seat)], nullptr, nullptr);
+                    if (!g.views.empty())
+                        frame_decode(data, len, *g.views[static_cast<size_t>(seat)], nullptr, nullptr);
                     ++st.messages;
                     st.bytes += len;
                     if (flags & FLAG_WHOLE) {
