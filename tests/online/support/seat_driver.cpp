@@ -56,7 +56,7 @@ double now_ms() {
 
 // The frame header's fields the driver reads (the layout is online/frame_events.h').
 constexpr int HEADER_BYTES = 17;
-constexpr uint8_t FLAG_WHOLE = 1, FLAG_MORE = 16;
+constexpr uint8_t FLAG_WHOLE = 1, FLAG_YOUR_TURN = 2, FLAG_MORE = 16;
 
 struct Seat {
     uint32_t frame = 0;  // the last frame number it was sent
@@ -77,6 +77,7 @@ struct Game {
     bool measured = true;    // the last key's latency was taken
     long due_at = -1;        // a key to send once its think time is over
     int due_seat = 0;
+    int sent_seat = 0;  // the seat the last key was sent on
     double due_time = 0;
     long taken = 0;  // keys the game has taken (its at past the base)
     bool done = false;
@@ -87,6 +88,7 @@ struct Options {
     std::string nats, secret_file, latencies, report, screens, control;
     std::vector<long> pause_at;
     double think_ms = 0, seconds = 600;
+    bool verbose = false;  // every frame's header and every key on standard error
     bool until_done = true;
 };
 
@@ -163,6 +165,7 @@ int main(int argc, char** argv) {
         else if ((v = value("--latencies="))) o.latencies = v;
         else if ((v = value("--report="))) o.report = v;
         else if ((v = value("--screens="))) o.screens = v;
+        else if (a == "--verbose") o.verbose = true;
         else if ((v = value("--control="))) o.control = v;
         else if ((v = value("--pause-at="))) {
             for (const char* p = v; *p;) {
@@ -271,6 +274,9 @@ int main(int argc, char** argv) {
         key.code = g.keys[static_cast<size_t>(at - g.base)];
         publish(session.conn, online::seat_subject(g.id, seat, "key"), online::format_key_message(key));
         ++sent;
+        if (o.verbose)
+            std::fprintf(stderr, "%.1f key %s.%d at %ld code %d\n", now_ms() - start, g.id.c_str(), seat, at,
+                         key.code);
         if (victim > 0) {
             natsConnection_FlushTimeout(session.conn, 1000);
             kill(victim, SIGKILL);
@@ -281,13 +287,19 @@ int main(int argc, char** argv) {
         }
         g.resent_time = now_ms();
         g.sent_at = at;
+        g.sent_seat = seat;
     };
 
     while (now_ms() < end && (unfinished > 0 || !o.until_done)) {
         double t = now_ms();
         if (t >= next_hello) {
             say_hellos(session.conn, games);
-            next_hello = t + 5000;
+            // A game process that was just woken serves a seat once it hears its hello: until
+            // every game has shown something, the hellos come often.
+            bool all_shown = true;
+            for (const Game& g : games)
+                if (g.seats[1].messages == 0) all_shown = false;
+            next_hello = t + (all_shown ? 5000 : 250);
         }
         double wait = std::min(next_hello, end) - t;
         for (Game& g : games) {
@@ -312,7 +324,10 @@ int main(int argc, char** argv) {
                     Seat& st = g.seats[seat];
                     uint32_t frame = u32_at(data + 4);
                     long at = static_cast<long>(u32_at(data + 8));
-                    int awaited = data[12], flags = data[13];
+                    int flags = data[13];
+                    if (o.verbose)
+                        std::fprintf(stderr, "%.1f frame %s.%d #%u at %ld awaited %d flags %d bytes %d\n",
+                                     t - start, id, seat, frame, at, data[12], flags, len);
                     st.frame = frame;
                     if (!g.views.empty())
                         frame_decode(data, len, *g.views[static_cast<size_t>(seat)], nullptr, nullptr);
@@ -329,13 +344,14 @@ int main(int argc, char** argv) {
                         g.measured = true;
                     }
                     if (g.base >= 0) g.taken = std::max(g.taken, at - g.base);
-                    if (awaited == seat && !(flags & FLAG_MORE) && !g.done) {
+                    if ((flags & FLAG_YOUR_TURN) && !(flags & FLAG_MORE) && !g.done) {
                         if (g.base < 0) g.base = at;
                         long index = at - g.base;
                         if (index >= static_cast<long>(g.keys.size())) {
                             g.done = true;
                             --unfinished;
-                        } else if (index >= 0 && g.sent_at != at && g.due_at != at) {
+                        } else if (index >= 0 && !(g.sent_at == at && g.sent_seat == seat) &&
+                                   !(g.due_at == at && g.due_seat == seat)) {
                             g.due_at = at;
                             g.due_seat = seat;
                             g.due_time = t + o.think_ms;
@@ -352,7 +368,7 @@ int main(int argc, char** argv) {
             } else if (g.due_at < 0 && !g.done && g.sent_at >= 0 && !g.measured && t - g.resent_time >= 1000) {
                 // Nothing came back: the key goes again (the same key at the same log length
                 // is taken once). The hello that follows wakes a game process that stopped.
-                send_key(g, g.due_seat, g.sent_at);
+                send_key(g, g.sent_seat, g.sent_at);
                 next_hello = t;
             }
         }
