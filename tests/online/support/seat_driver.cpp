@@ -12,7 +12,7 @@
 //   seat_driver --nats=URLS --secret-file=FILE --game=GAME:PLAYERS:KEYS [--game=...]
 //               [--games=FILE] [--think-ms=N] [--seconds=S] [--until=done|time]
 //               [--latencies=FILE] [--report=FILE] [--screens=DIR]
-//               [--control=DIR --pause-at=N[,N...]]
+//               [--control=DIR --pause-at=N[,N...]] [--warmup=S] [--verbose]
 //
 // KEYS is a key script of the keys after the title questions (which the server answers).
 // --games=FILE has one "GAME PLAYERS KEYS" a line. --until=done (the default) ends once every
@@ -82,12 +82,15 @@ struct Game {
     long taken = 0;  // keys the game has taken (its at past the base)
     bool done = false;
     std::vector<FrameView*> views;  // each seat's picture, with --screens
+    double joins = 0;               // when its seats first say hello (ms from the start)
 };
 
 struct Options {
     std::string nats, secret_file, latencies, report, screens, control;
     std::vector<long> pause_at;
     double think_ms = 0, seconds = 600;
+    double warmup = 0;     // seconds at the start whose latencies and messages are not counted
+    double ramp = 0;       // the games' first hellos spread over this many seconds
     bool verbose = false;  // every frame's header and every key on standard error
     bool until_done = true;
 };
@@ -130,9 +133,9 @@ void publish(natsConnection* nc, const std::string& subject, const std::string& 
     natsConnection_Publish(nc, subject.c_str(), text.data(), static_cast<int>(text.size()));
 }
 
-void say_hellos(natsConnection* nc, std::vector<Game>& games) {
+void say_hellos(natsConnection* nc, std::vector<Game>& games, double since_start) {
     for (Game& g : games)
-        for (int seat = 1; seat <= g.players; ++seat)
+        for (int seat = 1; since_start >= g.joins && seat <= g.players; ++seat)
             publish(nc, online::seat_subject(g.id, seat, "hello"), online::format_hello(g.seats[seat].frame));
 }
 
@@ -175,6 +178,8 @@ int main(int argc, char** argv) {
             }
         } else if ((v = value("--think-ms="))) o.think_ms = std::atof(v);
         else if ((v = value("--seconds="))) o.seconds = std::atof(v);
+        else if ((v = value("--warmup="))) o.warmup = std::atof(v);
+        else if ((v = value("--ramp="))) o.ramp = std::atof(v);
         else if ((v = value("--until="))) o.until_done = std::strcmp(v, "time") != 0;
         else if ((v = value("--game="))) {
             if (!add_game(v, &games)) {
@@ -234,6 +239,9 @@ int main(int argc, char** argv) {
     std::vector<double> latencies;
     long received = 0, sent = 0;
     const double start = now_ms(), end = start + o.seconds * 1e3;
+    // Players do not all come at one instant: with --ramp the games join one after another.
+    for (size_t i = 0; i < games.size(); ++i)
+        games[i].joins = o.ramp * 1e3 * static_cast<double>(i) / static_cast<double>(games.size());
     double next_hello = start;
     int unfinished = static_cast<int>(games.size());
 
@@ -249,7 +257,7 @@ int main(int argc, char** argv) {
         struct stat st;
         while (stat(go.c_str(), &st) != 0 && now_ms() < end) {
             if (now_ms() >= next) {
-                say_hellos(session.conn, games);
+                say_hellos(session.conn, games, now_ms() - start);
                 next = now_ms() + 5000;
             }
             usleep(20 * 1000);
@@ -293,12 +301,12 @@ int main(int argc, char** argv) {
     while (now_ms() < end && (unfinished > 0 || !o.until_done)) {
         double t = now_ms();
         if (t >= next_hello) {
-            say_hellos(session.conn, games);
+            say_hellos(session.conn, games, now_ms() - start);
             // A game process that was just woken serves a seat once it hears its hello: until
             // every game has shown something, the hellos come often.
             bool all_shown = true;
             for (const Game& g : games)
-                if (g.seats[1].messages == 0) all_shown = false;
+                if (g.seats[1].messages == 0 && g.joins <= t - start + 250) all_shown = false;
             next_hello = t + (all_shown ? 5000 : 250);
         }
         double wait = std::min(next_hello, end) - t;
@@ -340,7 +348,7 @@ int main(int argc, char** argv) {
                         st.largest_change = std::max<long>(st.largest_change, len);
                     }
                     if (!g.measured && at > g.sent_at) {
-                        latencies.push_back(t - g.sent_time);
+                        if (t - start >= o.warmup * 1e3) latencies.push_back(t - g.sent_time);
                         g.measured = true;
                     }
                     if (g.base >= 0) g.taken = std::max(g.taken, at - g.base);
