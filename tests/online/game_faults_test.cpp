@@ -190,16 +190,20 @@ void start_driver(const LobbyProcess& lobby, OnlineGame* g, const std::string& u
 
 // Waits until the driver stands at key `index`.
 void wait_paused(const OnlineGame& g, int index) {
-    ASSERT_TRUE(wait_for([&] { return exists(g.control + "/paused"); }, 600))
+    ASSERT_TRUE(wait_for(
+        [&] {
+            return exists(g.control + "/paused") && std::atoi(read_file(g.control + "/paused").c_str()) == index;
+        },
+        600))
         << "the game never asked for key " << index << "\n"
         << read_file(g.driver.err);
-    EXPECT_EQ(std::atoi(read_file(g.control + "/paused").c_str()), index);
 }
 
-// Lets the driver go on (with `go`: see seat_driver's --control).
+// Lets the driver go on (with `go`: see seat_driver's --control), and waits until it has
+// read it. (It may reach its next pause at once: what it consumed is what tells.)
 void resume(const OnlineGame& g, const std::string& go = "") {
     write_file(g.control + "/go", go);
-    ASSERT_TRUE(wait_for([&] { return !exists(g.control + "/go") && !exists(g.control + "/paused"); }, 600));
+    ASSERT_TRUE(wait_for([&] { return !exists(g.control + "/go"); }, 600));
 }
 
 // The game took every key; the awaited seat sees the hot-seat game's last screen; the server's
