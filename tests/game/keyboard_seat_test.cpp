@@ -40,7 +40,7 @@ std::vector<std::string> seats_named(const std::string& dir, const std::string& 
         seats_out = std::fopen("seats.txt", "w");
         if (!seats_out || !headless_host_open_script(keys.c_str(), 25, 1)) _exit(73);
         world.modes.hot_seat_players = static_cast<int16_t>(players);
-        host_set_play_hooks(note_seat, nullptr);
+        hooks.taking_key = note_seat;
         game_main("REDIZ.INI");
         _exit(0);
     }
@@ -60,7 +60,8 @@ TEST(KeyboardSeat, EveryKeyIsTakenFromTheSeatThatPressesItAtOneKeyboard) {
         SCOPED_TRACE(script.name);
         std::vector<std::string> expected;
         for (const SeatKeys& p : script.pieces)
-            for (int i = keys_in(p.keys); i > 0; --i) expected.push_back(std::to_string(p.seat) + (p.alone ? "a" : "e"));
+            for (int i = keys_in(p.keys); i > 0; --i)
+                expected.push_back(std::to_string(p.seat) + (p.alone ? "a" : "e"));
         std::string dir = fresh_dir("seats" + std::to_string(script.players));
         write_fixture_data(dir);
         std::vector<std::string> seats = seats_named(dir, script.keys(), script.players);
