@@ -57,6 +57,6 @@ bool seat_transport_open(const std::string& text, SeatTransport* out, int* seat,
         return false;
     }
     *seat = link.seat;
-    *out = SeatTransport{next_message, send_key, send_hello, close_way};
+    *out = SeatTransport{next_message, send_key, send_hello, close_way, 1000};
     return true;
 }
