@@ -150,7 +150,7 @@ TEST(SeatPermissions, AWrongAnothersOrUsedUpLinkIsRefused) {
     if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
     std::string dir = test_dir();
     LobbyProcess lobby;
-    ASSERT_TRUE(start_lobby(&lobby, dir, stand_in_game(dir))) << read_file(dir + "/lobby.log");
+    ASSERT_TRUE(start_lobby(&lobby, dir, stand_in_game(dir), {"--over-grace=1"})) << read_file(dir + "/lobby.log");
     NewGame a = new_game(lobby, {"--players=2"});
     NewGame b = new_game(lobby, {"--players=1"});
     ASSERT_EQ(a.links.size(), 2u);
