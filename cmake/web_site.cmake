@@ -31,7 +31,7 @@ set(web_flags
 # module path of a node that is not Debian's own.
 set(node_path /usr/share/nodejs)
 # The game's page also asks whether a save is pending and for the bytes of a save.
-set(exports_rediz ",_web_save_pending,_web_saved_game_bytes")
+set(exports_rediz ",_web_save_pending,_web_saved_game_bytes,_web_seat_turn")
 set(exports_rediz_edit "")
 foreach(program rediz rediz_edit)
   target_link_options(${program} PRIVATE ${web_flags}

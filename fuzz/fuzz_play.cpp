@@ -136,9 +136,9 @@ int play(const uint8_t* data, size_t size) {
     std::string script = key_script(data, size);
     if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) fuzz_fail("the key script was refused");
     waits_since_key = 0;
-    host_set_exit_hook(back_from_game);
+    hooks.host_exit = back_from_game;
     if (setjmp(game_over) == 0) end_program(game_main("REDIZ.INI"));
-    host_set_exit_hook(nullptr);
+    hooks.host_exit = nullptr;
     if (showing()) show_end(game_status);
     return game_status;
 }
@@ -162,7 +162,7 @@ void on_time_up(int) { _exit(STATUS_TIME_UP); }
     std::remove("rediz.sav");  // every input starts from the same folder
     std::string script = key_script(data, size);
     if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) _exit(71);
-    if (showing()) host_set_exit_hook(end_child);
+    if (showing()) hooks.host_exit = end_child;
     end_program(game_main("REDIZ.INI"));
 }
 
@@ -194,7 +194,7 @@ void on_taking_key() { waits_since_key = 0; }
 void on_waiting(int) {
     if (++waits_since_key > WAITS_WITHOUT_KEYS) back_from_game(STATUS_TIME_UP);
 }
-[[maybe_unused]] const bool watching = (host_set_play_hooks(on_taking_key, on_waiting), true);
+[[maybe_unused]] const bool watching = (hooks.taking_key = on_taking_key, hooks.waiting = on_waiting, true);
 }  // namespace
 #endif
 

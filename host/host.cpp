@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "files/plain_output.h"
+#include "files/program_hooks.h"
 #include "files/safe_read.h"
 #include "host/help_page.h"
 #include "host/history_overlay.h"
@@ -29,9 +30,6 @@ uint16_t record_pending_lead = 0;  // a lead byte waits so the character is writ
 bool record_seed_named = false;    // the record's first line names the seed once it is known
 long long fixed_seed = -1;         // --seed, or -1
 bool exiting = false;
-void (*exit_hook)(int status) = nullptr;
-void (*taking_key_hook)() = nullptr;
-void (*waiting_hook)(int ticks) = nullptr;
 
 // The record put in its place (a file replaced takes the new one only now).
 void close_record() {
@@ -305,7 +303,7 @@ bool host_view_claims(uint16_t key) {
 }  // namespace
 
 uint16_t host_take_key() {
-    if (taking_key_hook) taking_key_hook();
+    if (hooks.taking_key) hooks.taking_key();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
     record_key(key);
@@ -323,23 +321,16 @@ uint16_t host_poll_key() {
 }
 void host_flush_keys() { backend->flush_keys(); }
 void host_wait_ticks(int n) {
-    if (waiting_hook) waiting_hook(n);
+    if (hooks.waiting) hooks.waiting(n);
     backend->wait_ticks(n);
 }
 
 void host_wait_for_any_key() {
-    if (taking_key_hook) taking_key_hook();
+    if (hooks.taking_key) hooks.taking_key();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
 }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
-
-void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
-
-void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks)) {
-    taking_key_hook = taking_key;
-    waiting_hook = waiting;
-}
 
 void host_exit(int status) {
     if (exiting) std::_Exit(status);
@@ -357,9 +348,9 @@ void host_exit(int status) {
     }
     if (backend) backend->close(status);
     std::fflush(stdout);
-    if (exit_hook) {  // the program goes on after the game: the next host_exit is a new one
+    if (hooks.host_exit) {  // the program goes on after the game: the next host_exit is a new one
         exiting = false;
-        exit_hook(status);
+        hooks.host_exit(status);
     }
     std::exit(status);
 }

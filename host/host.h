@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "files/program_hooks.h"  // the hooks host_exit and the key taking call
 #include "host/host_table.h"
 #include "text/text.h"  // the languages, for the usage text
 
@@ -120,14 +121,8 @@ uint32_t host_seed();
 void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);
-// A program that runs the game many times in one process (a fuzz target) has host_exit call
-// hook, after the same closing steps, instead of ending the process; the hook must not
-// return (it jumps back to where the game was started). nullptr ends the process again.
-void host_set_exit_hook(void (*hook)(int status));
-// Such a program also watches the game's key taking and its waits: taking_key is called at
-// the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
-// may end the game through host_exit's way out. nullptr (the default) for none.
-void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks));
+// hooks.host_exit, hooks.taking_key and hooks.waiting (files/program_hooks.h) let a program
+// that runs the game many times in one process end a game without ending the process.
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.

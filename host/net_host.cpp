@@ -42,7 +42,7 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // A seat whose hellos (every 5 s) stopped this long ago is not online.
 constexpr int64_t ONLINE_MS = 15000;
 // How long a wait for a key blocks before it looks at the hellos and the idle time again.
-constexpr int POLL_MS = 50;
+constexpr int POLL_MS = 200;
 // Retries of an append whose answer was lost (the server restarting): the same message id,
 // so a stored one is not stored twice.
 constexpr int APPEND_TRIES = 40;

@@ -539,6 +539,8 @@ var Rediz = (function () {
       // its next key then, as the headless host hands a script's keys over.
       waiting() { return waitingForKey && queue.length === 0; },
       readFile(name) { return Array.from(FS.readFile(GAME + '/' + name)); },
+      // A seat of an online game: true while the game awaits this seat's key.
+      turn() { return !!_web_seat_turn(); },
       // The upload buttons' path, with the bytes given (an array of numbers): resolves to
       // the readers' message, '' when the file replaced the folder's copy. A name that is not
       // one of the page's buttons' (another name, a path) is refused.

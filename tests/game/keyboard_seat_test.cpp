@@ -40,7 +40,7 @@ std::vector<std::string> seats_named(const std::string& dir, const std::string& 
         seats_out = std::fopen("seats.txt", "w");
         if (!seats_out || !headless_host_open_script(keys.c_str(), 25, 1)) _exit(73);
         world.modes.hot_seat_players = static_cast<int16_t>(players);
-        host_set_play_hooks(note_seat, nullptr);
+        hooks.taking_key = note_seat;
         game_main("REDIZ.INI");
         _exit(0);
     }

@@ -4,6 +4,7 @@
 // on a Release build. They print what they measured and check only that the game ran.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "host/key_script.h"
 #include "online/key_log.h"
 #include "online/key_log_stream.h"
+#include "online/seat_messages.h"
 #include "online_game.h"
 #include "tests/support/run_program.h"
 
@@ -76,6 +78,61 @@ TEST(NetHostMeasure, DISABLED_RebuildFromTheLog) {
         std::string err = read_file(g.dir + "/process-" + std::to_string(round) + ".err");
         std::printf("%d keys: %s", n, err.substr(0, err.find('\n') + 1).c_str());
     }
+}
+
+long cpu_ticks(pid_t pid) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    // Fields after the name: state is the 3rd; utime and stime the 14th and 15th.
+    long utime = 0, stime = 0;
+    std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
+    return utime + stime;
+}
+
+// Many live games, each awaiting its first player's key, their two seats saying hello every
+// 5 s as the clients do: the CPU they take together while they wait, and the server's.
+TEST(NetHostMeasure, DISABLED_IdleLiveGames) {
+    const int games = 500, seconds = 20;
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), 2, 1));
+    std::vector<std::string> ids;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < games; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%012x", 0xabc000 + i);
+        ids.push_back(id);
+        ASSERT_TRUE(add_online_game(&g, id));
+        pids.push_back(start_game_process(g, 100 + i, 60, id));
+    }
+    auto hellos = [&] {
+        for (const std::string& id : ids)
+            for (int s = 1; s <= 2; ++s)
+                natsConnection_PublishString(g.lobby.conn, online::seat_subject(id, s, "hello").c_str(), "hello 0");
+        natsConnection_Flush(g.lobby.conn);
+    };
+    hellos();
+    sleep(5);  // every process up and live
+    long before = 0, server_before = cpu_ticks(g.server.pid);
+    for (pid_t p : pids) before += cpu_ticks(p);
+    for (int t = 0; t < seconds; t += 5) {
+        hellos();
+        sleep(5);
+    }
+    long after = 0, server_after = cpu_ticks(g.server.pid);
+    int alive = 0;
+    for (pid_t p : pids) {
+        after += cpu_ticks(p);
+        if (kill(p, 0) == 0) ++alive;
+    }
+    double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::printf("%d live games (%d still running) for %d s: game processes %.2f s of CPU (%.1f %% of a core), "
+                "nats-server %.2f s\n",
+                games, alive, seconds, (after - before) / hz, 100.0 * (after - before) / hz / seconds,
+                (server_after - server_before) / hz);
+    for (pid_t p : pids) kill(p, SIGKILL);
+    for (pid_t p : pids) wait_process(p, 10);
+    EXPECT_EQ(alive, games);
 }
 
 }  // namespace

@@ -87,8 +87,18 @@ bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint
                                  seq) == online::AppendResult::appended;
 }
 
-pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds) {
-    std::string online = "--online=" + g.game, nats = "--nats=" + g.server.url(),
+bool add_online_game(OnlineGame* g, const std::string& game) {
+    online::GameOptions options;
+    options.players = g->players;
+    options.seed = g->seed;
+    uint64_t seq = 0;
+    return online::append_record(g->lobby.js, online::log_subject(game),
+                                 online::format_record(online::options_record(options)), 0, "lobby",
+                                 seq) == online::AppendResult::appended;
+}
+
+pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds, const std::string& game) {
+    std::string online = "--online=" + (game.empty() ? g.game : game), nats = "--nats=" + g.server.url(),
                 idle = "--net-idle=" + std::to_string(idle_seconds), err = g.dir + "/process-" + std::to_string(n) + ".err";
     std::fflush(nullptr);
     pid_t pid = fork();

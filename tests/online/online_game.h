@@ -28,8 +28,11 @@ struct OnlineGame {
 
 // The server, the stream, the bucket and the log's options record; false when any failed.
 bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed);
-// Starts a game process; its standard error goes to DIR/process-N.err.
-pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds = 30);
+// Another game on the same server and folder: its log's options record under id `game`.
+bool add_online_game(OnlineGame* g, const std::string& game);
+// Starts a game process (of g.game, or of `game` when given); its standard error goes to
+// DIR/process-N.err.
+pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds = 30, const std::string& game = "");
 
 struct SeatPlay {
     std::vector<int> seat;       // of each key, in order (the title's answered by the game)

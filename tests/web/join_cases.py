@@ -117,5 +117,94 @@ def join_cases(m):
         server.close()
 
 
+
+
+def run_lobby_command(server_bin, store, port, *args):
+    return subprocess.run([server_bin, *args, "--store=" + store, "--nats=nats://127.0.0.1:%d" % port],
+                          capture_output=True, text=True, timeout=60)
+
+
+def real_game_cases(m):
+    """With the lobby (rediz_server) and its game process (rediz --host=net): a game of three,
+    seats 1 and 2 in pages and seat 3 a native headless client, each playing its clan's choice,
+    its hand-over and a month's rest; the game's log ends up holding every key of every seat,
+    in the order hot-seat would take them."""
+    import time
+    build = m.NATIVE.build
+    server_bin = os.path.join(build, "rediz_server")
+    usage = subprocess.run([os.path.join(build, "rediz"), "--help"], capture_output=True, text=True).stdout
+    if not os.path.exists(server_bin) or "|net|" not in usage.split("--host=")[1].split()[0] + "|":
+        print("skip - the game with its lobby and game process: this build has no rediz_server or net host")
+        return
+    folder = tempfile.mkdtemp(prefix="rediz-online-")
+    store = os.path.join(folder, "store")
+    port = nats_wire.free_port_pair()
+    lobby = subprocess.Popen([server_bin, "run", "--store=" + store, "--port=%d" % port,
+                              "--data=" + os.path.join(build, "data")],
+                             stdout=open(os.path.join(folder, "lobby.out"), "w"),
+                             stderr=open(os.path.join(folder, "lobby.err"), "w"))
+    pages = []
+    try:
+        made = None
+        for _ in range(100):
+            made = run_lobby_command(server_bin, store, port, "new", "--players=3")
+            if made.returncode == 0:
+                break
+            time.sleep(0.2)
+        lines = made.stdout.split()
+        m.check("the lobby made a game of three", made.returncode == 0 and len(lines) == 4, made.stderr[-300:])
+        if made.returncode != 0 or len(lines) != 4:
+            return
+        game, links = lines[0], lines[1:]
+        scripts = {1: ["1", "<enter>", "1", "<space>", "8"], 2: ["1", "5", "<enter>", "1", "<space>", "8"],
+                   3: "25<enter>1<space>8"}
+        native_dir = os.path.join(folder, "seat3")
+        os.mkdir(native_dir)
+        with open(os.path.join(native_dir, "keys"), "w") as f:
+            f.write(scripts[3])
+        native = subprocess.Popen([os.path.join(build, "rediz"), "--join=" + links[2], "--host=headless",
+                                   "--keys=keys", "--dump=dump", "--idle=20", "--sound=off"], cwd=native_dir,
+                                  stderr=open(os.path.join(native_dir, "err"), "w"))
+        for seat in (1, 2):
+            b = m.cdp.Browser()
+            pages.append(b)
+            b.open(m.SITE.url("index.html?sound=off&join=" + links[seat - 1]))
+        # Each page types its seat's next key whenever the game awaits that seat.
+        left = {1: list(scripts[1]), 2: list(scripts[2])}
+        deadline = time.time() + 90
+        while any(left.values()) and time.time() < deadline:
+            for seat, b in ((1, pages[0]), (2, pages[1])):
+                if left[seat] and b.evaluate("!!window.rediz && rediz.turn()"):
+                    k = left[seat].pop(0)
+                    if k.startswith("<"):
+                        b.key(k[1:-1])
+                    else:
+                        b.type_char(k)
+            time.sleep(0.05)
+        m.check("both pages typed every key of their seats when awaited", not any(left.values()), repr(left))
+        native_status = native.wait(60)
+        m.check("the native seat played its keys and ended", native_status == 0,
+                open(os.path.join(native_dir, "err")).read()[-300:])
+        keys_file = os.path.join(folder, "log.keys")
+        logged = run_lobby_command(server_bin, store, port, "log", game, "--keys=" + keys_file)
+        log_keys = []
+        if logged.returncode == 0:
+            log_keys = [line for line in open(keys_file).read().split("\n") if line and not line.startswith("#")]
+        # The title's three answers are the server's; then the seats' keys, each once.
+        typed = 5 + 6 + 6
+        m.check("the game's log holds every seat's key once", len(log_keys) == 3 + typed,
+                "%d keys in the log: %r" % (len(log_keys), log_keys))
+        m.check("seat 2's page shows the game (its turn or the waiting view)",
+                pages[1].wait_for("rediz.screen().trim().length > 0", timeout=10))
+    finally:
+        for b in pages:
+            b.close()
+        lobby.terminate()
+        try:
+            lobby.wait(20)
+        except subprocess.TimeoutExpired:
+            lobby.kill()
+
+
 def cases(m):
-    return [lambda: join_cases(m)]
+    return [lambda: join_cases(m), lambda: real_game_cases(m)]
