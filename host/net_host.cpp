@@ -78,7 +78,7 @@ struct Seat {
     bool has_last = false;
     uint32_t added_seen = 0;
     bool history_due = true;
-    bool away = false;        // past its grace time: the stand-in answers for it
+    bool away = false;        // past its grace time: the computer plays for it
 };
 
 // The keys a stand-in may press for an away seat in a row before it gives up and waits for
@@ -95,6 +95,9 @@ struct Net {
     size_t replay_pos = 0;
     bool pending = false;  // a key logged at a peek, not taken yet
     uint16_t pending_key = 0;
+    // The sit-ins logged live (a seat away, back), each given to the game as the next key in
+    // turn, where a replay of the log finds it too.
+    std::vector<uint16_t> sit_ins_due;
     natsSubscription* keys = nullptr;
     natsSubscription* hellos = nullptr;
     kvStore* status = nullptr;
@@ -303,6 +306,7 @@ void take_hello(natsMsg* msg) {
     // The player is back: his seat is his again from the next key.
     if (seat.away && !replaying()) {
         append(online::seat_record(online::RecordKind::back, s));
+        net->sit_ins_due.push_back(sit_in_key(SIT_IN_BACK, s));
         seat.away = false;
         net->stand_in_keys = 0;
     }
@@ -416,6 +420,10 @@ uint16_t title_answer() {
 
 uint16_t char_key(char c) { return static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>(c)) << 8 | c); }
 
+// The game itself plays an away seat's countries, defences and battles once the months have
+// begun (its sit-in): the stand-in answers only what the game leaves to the seat, the
+// questions before then, and never a clan choice.
+//
 // What the stand-in presses at the question on screen: it rests the turn, sends the lord
 // alone to a defence, hands a battle to the computer's command (F5), presses on at a
 // hand-over or an ending, and backs out of anything else. None for a clan choice (only the
@@ -435,7 +443,8 @@ bool stand_in_answer(uint16_t* key) {
 }
 
 // Seat s has been awaited since `since`: past its grace time with no hello from it, it is
-// away (logged, and told in the status), and the stand-in's key is logged and taken for it.
+// away (logged, told in the status, and given to the game as a sit-in, the key taken now).
+// A seat already away whose key the game still asks for gets the stand-in's, logged.
 bool stand_in_key(int s, int64_t since, uint16_t* key) {
     if (s < 1 || s > net->options.players) return false;
     Seat& seat = net->seats[s];
@@ -451,6 +460,8 @@ bool stand_in_key(int s, int64_t since, uint16_t* key) {
         append(online::seat_record(online::RecordKind::away, s));
         seat.away = true;
         put_status(true);
+        *key = sit_in_key(SIT_IN_AWAY, s);
+        return true;
     }
     if (!stand_in_answer(key)) return false;
     append(online::key_record(s, *key));
@@ -468,6 +479,12 @@ void going_live() {
                  net->replay.size(), static_cast<long long>(now_ms() - net->opened_ms));
 }
 
+uint16_t take_sit_in_due() {
+    uint16_t key = net->sit_ins_due.front();
+    net->sit_ins_due.erase(net->sit_ins_due.begin());
+    return key;
+}
+
 uint16_t take_key() {
     if (net->pending) {
         net->pending = false;
@@ -475,6 +492,8 @@ uint16_t take_key() {
     }
     if (replaying()) return net->replay[net->replay_pos++];
     going_live();
+    take_queued_hellos();
+    if (!net->sit_ins_due.empty()) return take_sit_in_due();
     if (keyboard_seat() == KEYBOARD_TITLE_SEAT) return title_answer();
     net->awaiting = true;
     send_frames();
@@ -483,6 +502,10 @@ uint16_t take_key() {
     int64_t since = now_ms();
     for (;;) {
         take_queued_hellos();
+        if (!net->sit_ins_due.empty()) {
+            key = take_sit_in_due();
+            break;
+        }
         if (stand_in_key(s, since, &key)) break;
         if (next_seat_key(POLL_MS, &key)) {
             net->stand_in_keys = 0;
@@ -503,6 +526,9 @@ uint16_t peek_key() {
     if (replaying()) return net->replay[net->replay_pos];
     going_live();
     take_queued_hellos();
+    // A sit-in logged before this peek comes before the key it would find; the host layer
+    // takes it at once, as it does in a replay.
+    if (!net->sit_ins_due.empty()) return net->sit_ins_due.front();
     uint16_t key = 0;
     uint64_t queued = 0;
     if (!(natsSubscription_QueuedMsgs(net->keys, &queued) == NATS_OK && queued > 0 && next_seat_key(1, &key))) {
@@ -585,9 +611,16 @@ bool read_game(std::string* why) {
             *why = "its log holds a record that is not one (record " + std::to_string(i + 1) + ")";
             return false;
         }
-        if (record.kind == online::RecordKind::away || record.kind == online::RecordKind::back) {
-            if (record.seat <= net->options.players)
+        if (record.kind == online::RecordKind::away || record.kind == online::RecordKind::back ||
+            record.kind == online::RecordKind::resign) {
+            if (record.seat < 1 || record.seat > net->options.players) continue;
+            if (record.kind != online::RecordKind::resign)
                 net->seats[record.seat].away = record.kind == online::RecordKind::away;
+            // The game is given it where it was given live: between the same two keys.
+            int kind = record.kind == online::RecordKind::away   ? SIT_IN_AWAY
+                       : record.kind == online::RecordKind::back ? SIT_IN_BACK
+                                                                 : SIT_IN_RESIGN;
+            net->replay.push_back(sit_in_key(kind, record.seat));
             continue;
         }
         if (record.kind != online::RecordKind::key) continue;

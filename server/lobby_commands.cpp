@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/safe_write.h"
+#include "frame/sit_in_keys.h"
 #include "host/key_script.h"
 #include "online/link.h"
 #include "online/nats_session.h"
@@ -110,8 +111,14 @@ bool log_to_key_script(const std::vector<std::string>& records, std::string* scr
             // either; at one keyboard that is simply no key.
             if (code != 0) keys.push_back(static_cast<uint16_t>(code));
         } else if (kind == "away" || kind == "back" || kind == "resign") {
-            // A seat's coming and going: what the computer did for it is in the keys.
-            continue;
+            // A seat's coming and going is the game's own sit-in, between the same two keys,
+            // so that the computer plays for the seat in the replay as it did live.
+            if (!read_word_number(in, 1, link_max_seats, &seat)) {
+                *why = "record " + std::to_string(i + 1) + " names no seat: " + records[i];
+                return false;
+            }
+            int sit_in = kind == "away" ? SIT_IN_AWAY : kind == "back" ? SIT_IN_BACK : SIT_IN_RESIGN;
+            keys.push_back(sit_in_key(sit_in, static_cast<int>(seat)));
         } else {
             *why = "record " + std::to_string(i + 1) + " is of no known kind: " + records[i];
             return false;

@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "online/key_log.h"
+#include "online/key_log_stream.h"
 #include "online_game.h"
+#include "server/lobby_commands.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -17,7 +20,11 @@ std::string replayed_save(OnlineGame& g) {
     HeadlessRun run;
     run.dir = fresh_dir("replay");
     write_fixture_data(run.dir);
-    run.keys = log_as_script(g);
+    online::LogContents log;
+    std::string options, why;
+    if (online::read_log(g.lobby.js, online::log_subject(g.game), log) != online::ReadResult::read ||
+        !log_to_key_script(log.lines, &run.keys, &options, &why))
+        return "";
     run.options = {"--seed=" + std::to_string(g.seed), "--players=" + std::to_string(g.players)};
     run.guard_seconds = 60;
     run_headless(run);
@@ -134,9 +141,9 @@ TEST(NetHost, AGameNoSeatSaysHelloToStopsItsProcess) {
     EXPECT_EQ(keys, 3);
 }
 
-// A seat gone past the game's grace time is played for (its turns rested, its defence the
-// lord's, its battles the computer's), the log says so, and the game goes on; when the
-// player says hello again the seat is his. The log replays offline to the same game.
+// A seat gone past the game's grace time is played for by the game's computer (its countries,
+// defences and battles), the log says so, and the game goes on; when the player says hello
+// again the seat is his. The log replays offline, sit-ins and all, to the same game.
 TEST(NetHost, AnAwaySeatIsPlayedForUntilItsPlayerComesBack) {
     if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
     const HotSeatScript& script = hot_seat_scripts()[0];
@@ -163,6 +170,9 @@ TEST(NetHost, AnAwaySeatIsPlayedForUntilItsPlayerComesBack) {
     log = log_lines(g);
     size_t back = log.find("\nback 2\n");
     ASSERT_NE(back, std::string::npos) << log;
+    // While he was away the game's computer played his countries: no key was pressed for him.
+    size_t away = log.find("\naway 2\n");
+    EXPECT_EQ(log.substr(away, back - away).find("\nkey 2 "), std::string::npos) << log;
     EXPECT_NE(log.find("\nkey 2 ", back), std::string::npos) << "a key of his after he came back\n" << log;
     if (std::getenv("SHOW_LOG")) std::fputs(log.c_str(), stderr);
     kill(process, SIGKILL);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/named_keys.h"
+#include "frame/sit_in_keys.h"
 #include "host/key_script.h"
 #include "server/game_options.h"
 #include "server/game_state_words.h"
@@ -63,19 +64,24 @@ TEST(ServerRecords, ALogBecomesAHotSeatKeyScript) {
     std::string script, options, why;
     ASSERT_TRUE(log_to_key_script(log, &script, &options, &why)) << why;
     EXPECT_EQ(options, "--players=2 --seed=77 --lang=en");
-    // A peek's record of no key is no key at one keyboard.
-    EXPECT_EQ(script, "1\n<enter>\n<lt>\n<f5>\n");
+    // A peek's record of no key is no key at one keyboard; a seat's coming and going is the
+    // game's sit-in in its place among the keys.
+    EXPECT_EQ(script, "1\n<enter>\n<away 2>\n<lt>\n<back 2>\n<f5>\n<resign 1>\n");
     uint16_t keys[8];
     int bad_line = 0;
-    ASSERT_EQ(parse_key_script(script.c_str(), static_cast<int>(script.size()), keys, 8, &bad_line), 4);
+    ASSERT_EQ(parse_key_script(script.c_str(), static_cast<int>(script.size()), keys, 8, &bad_line), 7);
     EXPECT_EQ(keys[1], key_code("enter"));
-    EXPECT_EQ(keys[2], key_code("lt"));
+    EXPECT_EQ(keys[2], sit_in_key(SIT_IN_AWAY, 2));
+    EXPECT_EQ(keys[3], key_code("lt"));
+    EXPECT_EQ(keys[6], sit_in_key(SIT_IN_RESIGN, 1));
 
     const std::vector<std::vector<std::string>> refused = {
         {},
         {"key 0 561"},
         {"options players=2 seed=1 temper=1 lang=ja scenario=- grace=600", "key 9 561"},
         {"options players=2 seed=1 temper=1 lang=ja scenario=- grace=600", "key 1 65536"},
+        {"options players=2 seed=1 temper=1 lang=ja scenario=- grace=600", "away 9"},
+        {"options players=2 seed=1 temper=1 lang=ja scenario=- grace=600", "back"},
         {"options players=2 seed=1 temper=1 lang=ja scenario=- grace=600", "rm -rf /"},
     };
     for (const auto& bad : refused) EXPECT_FALSE(log_to_key_script(bad, &script, &options, &why)) << bad.size();
