@@ -1,7 +1,7 @@
 # cmake --install in the usual layout, and cpack's Debian package of the player's programs:
 #   bin/rediz, bin/rediz_edit
-#   share/rediz/             the shipped scenario, pictures and battlefields (a language's own
-#                            data would go in a subfolder, share/rediz/<language>/)
+#   share/rediz/             the shipped scenario, pictures and battlefields (each further
+#                            language's in a subfolder, share/rediz/<code>/)
 #   share/man/man6/          rediz.6.gz, rediz_edit.6.gz
 #   share/applications/      a menu entry for each program
 #   share/icons/hicolor/     the icon drawn from the title picture
@@ -23,19 +23,22 @@ set(INSTALL_SRC ${CMAKE_SOURCE_DIR}/data/install)
 set(INSTALL_OUT ${CMAKE_BINARY_DIR}/install-files)
 
 install(TARGETS rediz rediz_edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${REDIZ_DATA_DIR}/REDIZ.INI ${REDIZ_DATA_DIR}/rediz.cg2 ${REDIZ_DATA_DIR}/rediz.map
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz)
-# The default scenario's description and its clans' difficulty, and the further scenarios
-# (--scenarios), each in scenarios/NAME, when the build made them.
-foreach(lang_dir "" "/en")
+# Each language's scenario, pictures and battlefields (the source language's in share/rediz,
+# every other one's in share/rediz/CODE, data/text/languages), with the default scenario's
+# description and its clans' difficulty, and the further scenarios (--scenarios), each in
+# scenarios/NAME, when the build made them.
+foreach(lang IN LISTS REDIZ_LANGUAGES)
+  set(lang_dir "/${lang}")
+  if(lang STREQUAL REDIZ_SOURCE_LANGUAGE)
+    set(lang_dir "")
+  endif()
+  install(FILES ${REDIZ_DATA_DIR}${lang_dir}/REDIZ.INI ${REDIZ_DATA_DIR}${lang_dir}/rediz.cg2
+          ${REDIZ_DATA_DIR}${lang_dir}/rediz.map DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz${lang_dir})
   install(FILES ${REDIZ_DATA_DIR}${lang_dir}/about.txt ${REDIZ_DATA_DIR}${lang_dir}/difficulty.txt
           DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz${lang_dir} OPTIONAL)
   install(DIRECTORY ${REDIZ_DATA_DIR}${lang_dir}/scenarios DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz${lang_dir}
           OPTIONAL)
 endforeach()
-# The English edition's data (--lang=en), in a folder of its own.
-install(FILES ${REDIZ_DATA_DIR}/en/REDIZ.INI ${REDIZ_DATA_DIR}/en/rediz.cg2 ${REDIZ_DATA_DIR}/en/rediz.map
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/rediz/en)
 
 # The manual pages and the changelog, compressed as the Debian policy asks (no name or time in
 # the gzip header, so that a rebuild gives the same bytes).

@@ -6,6 +6,14 @@
 # data files come with each program at /shipped; the page keeps the game folder in the
 # browser's storage (IndexedDB) at /game.
 set(REDIZ_SITE ${CMAKE_BINARY_DIR}/site)
+# Every further language's data folder (data/text/languages), whole, at /shipped/CODE.
+set(language_preloads)
+set(language_data_files)
+foreach(lang IN LISTS REDIZ_OTHER_LANGUAGES)
+  list(APPEND language_preloads "SHELL:--preload-file ${REDIZ_DATA_DIR}/${lang}@/shipped/${lang}")
+  list(APPEND language_data_files ${REDIZ_DATA_DIR}/${lang}/REDIZ.INI ${REDIZ_DATA_DIR}/${lang}/rediz.cg2
+    ${REDIZ_DATA_DIR}/${lang}/rediz.map)
+endforeach()
 set(web_flags
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sFORCE_FILESYSTEM=1
   -sINITIAL_MEMORY=33554432 -sALLOW_MEMORY_GROWTH=0 -sEXIT_RUNTIME=0
@@ -13,9 +21,9 @@ set(web_flags
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/REDIZ.INI@/shipped/REDIZ.INI"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.cg2@/shipped/rediz.cg2"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/rediz.map@/shipped/rediz.map"
-  "SHELL:--preload-file ${REDIZ_DATA_DIR}/en@/shipped/en"
+  ${language_preloads}
   # The default scenario's description and difficulty, and the other scenarios a new
-  # campaign may begin with (the English ones are in en/).
+  # campaign may begin with (another language's are in its folder, above).
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/about.txt@/shipped/about.txt"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/difficulty.txt@/shipped/difficulty.txt"
   "SHELL:--preload-file ${REDIZ_DATA_DIR}/scenarios@/shipped/scenarios")
@@ -30,12 +38,12 @@ foreach(program rediz rediz_edit)
     "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_web_screen_text,_web_plane_pixels,_web_check_file,_web_named_keys,_web_number_prompt${exports_${program}}")
   set_target_properties(${program} PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${node_path}")
   set_target_properties(${program} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${REDIZ_SITE}
-    LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map;${REDIZ_DATA_DIR}/en/REDIZ.INI;${REDIZ_DATA_DIR}/en/rediz.cg2;${REDIZ_DATA_DIR}/en/rediz.map")
+    LINK_DEPENDS "${REDIZ_DATA_DIR}/REDIZ.INI;${REDIZ_DATA_DIR}/rediz.cg2;${REDIZ_DATA_DIR}/rediz.map;${language_data_files}")
 endforeach()
 
 # The two pages are one page for two programs; the file buttons of a kind of file are alike.
 # Their words are the catalogue's (data/text/, PAGE_...), put in by page.js in the page's
-# language (?lang=en), by the identifiers in data-text.
+# language (?lang=CODE), by the identifiers in data-text.
 function(rediz_file_buttons out file what)
   set(${out} "<button data-download=\"${file}\" data-text=\"DOWNLOAD_${what}\"></button><label><span data-text=\"UPLOAD_${what}\"></span><input type=\"file\" data-upload=\"${file}\"></label>" PARENT_SCOPE)
 endfunction()

@@ -216,7 +216,7 @@ bool shipped_data_folder(const char* data_dir, char* out, size_t cap) {
     char installed[PATH_MAX];
     if (!data_dir) data_dir = installed_data_dir(REDIZ_DATA_FROM_BIN, installed, sizeof installed) ? installed : nullptr;
     if (!data_dir) return std::snprintf(out, cap, ".") < static_cast<int>(cap);
-    if (text_language == LANG_JA) return std::snprintf(out, cap, "%s", data_dir) < static_cast<int>(cap);
+    if (text_language == SOURCE_LANGUAGE) return std::snprintf(out, cap, "%s", data_dir) < static_cast<int>(cap);
     return join(out, cap, data_dir, language_codes[text_language]);
 }
 
@@ -240,7 +240,7 @@ int16_t enter_game_folder(const char* data_dir, bool file_given, const char* pro
     // LANG/: its scenario's names and its title. Its saved game keeps the names it was saved
     // with.
     char language_data[PATH_MAX];
-    if (text_language != LANG_JA) {
+    if (text_language != SOURCE_LANGUAGE) {
         const char* code = language_codes[text_language];
         if (!join(language_data, sizeof language_data, data_dir, code)) return 0;
         data_dir = language_data;

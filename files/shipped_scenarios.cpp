@@ -52,8 +52,15 @@ bool read_scenario_about(const char* folder, const char* fallback_name, Scenario
     size_t got = 0;
     if (read_file_bytes(path, bytes, ABOUT_FILE_LIMIT, &got, nullptr, ABOUT_FILE_LIMIT) != READ_OK) return false;
     bytes[got] = 0;
-    const bool english = text_language != LANG_JA;
+    // The title and the description in the chosen language (title_CODE, about_CODE), else in
+    // the source language, else in any language the file has.
+    char own_title[24], own_about[24], source_title[24], source_about[24];
+    std::snprintf(own_title, sizeof own_title, "title_%s", language_codes[text_language]);
+    std::snprintf(own_about, sizeof own_about, "about_%s", language_codes[text_language]);
+    std::snprintf(source_title, sizeof source_title, "title_%s", language_codes[SOURCE_LANGUAGE]);
+    std::snprintf(source_about, sizeof source_about, "about_%s", language_codes[SOURCE_LANGUAGE]);
     char other_title[sizeof out->title] = "", other_about[sizeof out->about] = "";
+    char any_title[sizeof out->title] = "", any_about[sizeof out->about] = "";
     for (char* line = bytes; *line;) {
         char* end = std::strchr(line, '\n');
         char* next = end ? end + 1 : line + std::strlen(line);
@@ -66,6 +73,7 @@ bool read_scenario_about(const char* folder, const char* fallback_name, Scenario
             while (value < end && *value == ' ') ++value;
             const size_t n = static_cast<size_t>(end - value);
             auto is = [&](const char* key) { return std::strlen(key) == key_len && std::strncmp(line, key, key_len) == 0; };
+            auto starts = [&](const char* key) { return key_len > std::strlen(key) && std::strncmp(line, key, std::strlen(key)) == 0; };
             char word[32];
             if (is("name")) {
                 copy_text(word, sizeof word, value, n);
@@ -75,18 +83,24 @@ bool read_scenario_about(const char* folder, const char* fallback_name, Scenario
                 char* stop = nullptr;
                 long y = std::strtol(word, &stop, 10);
                 if (stop != word && *stop == 0 && y >= 1500 && y <= 1700) out->year = static_cast<int>(y);
-            } else if (is(english ? "title_en" : "title_ja")) {
+            } else if (is(own_title)) {
                 copy_text(out->title, sizeof out->title, value, n);
-            } else if (is(english ? "title_ja" : "title_en")) {
+            } else if (is(source_title)) {
                 copy_text(other_title, sizeof other_title, value, n);
-            } else if (is(english ? "about_en" : "about_ja")) {
+            } else if (starts("title_") && !any_title[0]) {
+                copy_text(any_title, sizeof any_title, value, n);
+            } else if (is(own_about)) {
                 copy_text(out->about, sizeof out->about, value, n);
-            } else if (is(english ? "about_ja" : "about_en")) {
+            } else if (is(source_about)) {
                 copy_text(other_about, sizeof other_about, value, n);
+            } else if (starts("about_") && !any_about[0]) {
+                copy_text(any_about, sizeof any_about, value, n);
             }
         }
         line = next;
     }
+    if (!other_title[0]) std::memcpy(other_title, any_title, sizeof any_title);
+    if (!other_about[0]) std::memcpy(other_about, any_about, sizeof any_about);
     if (!out->title[0]) std::memcpy(out->title, other_title, sizeof other_title);
     if (!out->about[0]) std::memcpy(out->about, other_about, sizeof other_about);
     return true;

@@ -1,6 +1,6 @@
 // The scenarios a game can begin with: the shipped data's own REDIZ.INI (the default) and
 // one folder each under its scenarios/, each described by an about.txt of `key: value` lines
-// (name, year, title_ja, title_en, about_ja, about_en). A campaign of a scenario other than
+// (name, year, title_CODE and about_CODE in each language: title_ja, title_en, ...). A campaign of a scenario other than
 // the default lives in a folder of its own, so that its saved game never meets another's.
 #pragma once
 #include <cstddef>

@@ -109,7 +109,8 @@ namespace {
 // The language of the player's session, as the C library would take it for messages: the
 // first of LC_ALL, LC_MESSAGES and LANG that is set. "ja_JP.UTF-8" is Japanese and "en_GB"
 // English; C and POSIX keep Japanese, the programs' own; a language the programs do not have
-// gets English, which more of its speakers read than Japanese. REDIZ_LANG and --lang come after.
+// gets the one data/text/languages names for the others (English, which more of their speakers
+// read than Japanese). REDIZ_LANG and --lang come after.
 void take_session_language() {
     const char* value = nullptr;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -128,7 +129,7 @@ void take_session_language() {
     }
     code[n] = 0;
     if (n == 0 || std::strcmp(value, "POSIX") == 0) return;  // C, C.UTF-8, POSIX
-    if (!set_text_language(code)) set_text_language("en");
+    if (!set_text_language(code)) text_language = LANGUAGE_FOR_OTHERS;
 }
 
 }  // namespace
@@ -221,6 +222,11 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             std::exit(2);
         }
     }
+    // A developer's build shows what the catalogue has not translated yet in Japanese, and
+    // says so once, so that nobody takes it for a finished translation.
+    if (untranslated_texts[text_language] > 0)
+        std::fprintf(stderr, "%s: %d texts are not translated into %s yet and show in %s\n", program,
+                     untranslated_texts[text_language], language_codes[text_language], language_codes[SOURCE_LANGUAGE]);
     return i;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/host_table.h"
+#include "text/text.h"  // the languages, for the usage text
 
 #define HOST_KIND(kind, ...) HOST_##kind,
 enum HostKind { HOST_AUTO = 0, HOST_TABLE(HOST_KIND, HOST_KIND) };
@@ -29,7 +30,8 @@ struct HostOptions {
 #define HOST_NAMES HOST_TABLE(HOST_NAME_FIRST, HOST_NAME_NEXT)  // "window|tty|headless"
 #define HOST_CHOICE_USAGE                                                                \
     "  --host=" HOST_NAMES HOST_CHOICE_HELP                                               \
-    "  --lang=ja|en                the language of the screens (default $REDIZ_LANG, else the\n" \
+    "  --lang=" LANGUAGE_CODES_USAGE LANGUAGE_CODES_PAD                                     \
+    "the language of the screens (default $REDIZ_LANG, else the\n"                          \
     "                              session's: LC_ALL, LC_MESSAGES, LANG; ja for C or POSIX)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \

@@ -224,14 +224,15 @@ void terminal_size(int* cols, int* rows) {
 
 void show_too_small(int cols, int rows) {
     // The terminal takes UTF-8; the catalogue's texts are Shift-JIS.
-    char words[4][96];
+    char words[5][96];
     const TextId ids[4] = {T_TERM_TOO_SMALL, T_TERM_GROW, T_TERM_GROW_TO, T_TERM_NOW};
     for (int i = 0; i < 4; ++i) sjis_to_utf8(tr(ids[i]), words[i], sizeof words[i]);
+    char need[96];
+    std::snprintf(need, sizeof need, tr(T_TERM_NEED), SCREEN_COLS, text_rows);
+    sjis_to_utf8(need, words[4], sizeof words[4]);
     char msg[512];
-    int n = std::snprintf(msg, sizeof msg,
-                          "\x1b[0m\x1b[?25l\x1b[H\x1b[2J%s\r\n%s\r\n%d x %d %s\r\n(%s %d x %d)\r\nneed %d x %d",
-                          words[0], words[1], SCREEN_COLS, text_rows, words[2], words[3], cols, rows,
-                          SCREEN_COLS, text_rows);
+    int n = std::snprintf(msg, sizeof msg, "\x1b[0m\x1b[?25l\x1b[H\x1b[2J%s\r\n%s\r\n%d x %d %s\r\n(%s %d x %d)\r\n%s",
+                          words[0], words[1], SCREEN_COLS, text_rows, words[2], words[3], cols, rows, words[4]);
     if (n > 0) write_all(msg, static_cast<size_t>(n < static_cast<int>(sizeof msg) ? n : sizeof msg - 1));
 }
 

@@ -472,7 +472,9 @@ bool ends_on_message(int status) {
 
 // Keeps the window, with the last screen, until a key or a close.
 void wait_for_key_or_close() {
-    SDL_SetWindowTitle(window, "rediz (a key closes)");
+    char title[96];
+    sjis_to_utf8(tr(T_WINDOW_TITLE_KEY_CLOSES), title, sizeof title);
+    SDL_SetWindowTitle(window, title);
     redraw(true);
     for (;;) {
         SDL_Event e;
@@ -579,7 +581,8 @@ bool window_host_open(const HostOptions& options) {
     text_rows = options.rows;
     int w = 0, h = 0;
     initial_size(&w, &h);
-    const char* title = "rediz";
+    char title[96];
+    sjis_to_utf8(tr(T_WINDOW_TITLE), title, sizeof title);  // SDL takes UTF-8
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-Language text_language = LANG_JA;
+Language text_language = SOURCE_LANGUAGE;
 
 bool set_text_language(const char* code) {
     for (int i = 0; i < LANGUAGE_COUNT; ++i) {

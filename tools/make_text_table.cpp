@@ -1,16 +1,21 @@
 // The programs' texts, from the catalogue in data/text/ to a C++ table:
-//   make_text_table SOURCE.pot LANG.po... OUT_DIR
-// SOURCE.pot holds every text in Japanese, the default language: each message's msgctxt is
-// its identifier, its msgid the Japanese text. Each LANG.po gives the same messages in one
-// more language (msgstr). The tool writes OUT_DIR/text_ids.h (the identifiers as an enum, the
-// languages) and OUT_DIR/text_table.cpp (one array of texts a language; Japanese as Shift-JIS
-// bytes), so a lookup is an array index and nothing is read at run time. The web page's own
-// words (identifiers PAGE_...) go to OUT_DIR/page_text.js instead, as UTF-8.
+//   make_text_table [--release] TEXT_DIR OUT_DIR
+// TEXT_DIR/languages lists the languages, the source language first (see that file).
+// TEXT_DIR/rediz.pot holds every text in the source language, Japanese: each message's msgctxt
+// is its identifier, its msgid the Japanese text. TEXT_DIR/CODE.po gives the same messages in
+// each further language of the list (msgstr). The tool writes OUT_DIR/text_ids.h (the
+// identifiers as an enum, the languages) and OUT_DIR/text_table.cpp (one array of texts a
+// language; Japanese as Shift-JIS bytes), so a lookup is an array index and nothing is read at
+// run time. The web page's own words (identifiers PAGE_...) and the list of languages go to
+// OUT_DIR/page_text.js instead, as UTF-8.
 //
-// It refuses (status 1, "file:line: reason") what would show a wrong screen: a message missing
-// from a language or one a language has that the source has not, an empty or fuzzy
-// translation, printf directives that differ in kind or order from the source's, and a text
-// padded with blanks to the width of what it replaces whose translation has another width.
+// It refuses (status 1, "file:line: reason") what would show a wrong screen: a message a
+// language has that the source has not, printf directives that differ in kind or order from
+// the source's, and a text padded with blanks to the width of what it replaces whose
+// translation has another width. A message not translated yet (missing, empty, fuzzy, or
+// translated from an older msgid) is shown in Japanese, with a warning, so that a developer
+// can build and play while a translation catches up; with --release (the release build) it
+// is refused, so that no shipped program shows a Japanese line in another language.
 #include <iconv.h>
 
 #include <cstdio>
@@ -120,6 +125,45 @@ bool read_po(const std::string& path, Catalogue& out) {
     return true;
 }
 
+struct LanguageLine {
+    std::string code, names, name;
+    bool for_others = false;
+};
+
+bool code_ok(const std::string& code) {
+    if (code.size() < 2 || code.size() > 3) return false;
+    for (char c : code)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+// The list of languages: "code others names title name", # comments and blank lines between.
+bool read_languages(const std::string& path, std::vector<LanguageLine>& out) {
+    std::ifstream in(path);
+    if (!in) return refuse(path, 0, "cannot be read") == 0;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream fields(line);
+        LanguageLine l;
+        std::string others, title;
+        fields >> l.code >> others >> l.names >> title;
+        std::getline(fields >> std::ws, l.name);
+        if (!code_ok(l.code)) return refuse(path, n, "'" + l.code + "' is not a language code (two or three of a-z)") == 0;
+        if ((others != "yes" && others != "-") || l.names.empty() || title.empty() || l.name.empty())
+            return refuse(path, n, "not a line of code, others (yes or -), names, title and name") == 0;
+        l.for_others = others == "yes";
+        for (const LanguageLine& o : out)
+            if (o.code == l.code) return refuse(path, n, l.code + " twice") == 0;
+            else if (o.for_others && l.for_others) return refuse(path, n, "a second language for the others") == 0;
+        out.push_back(l);
+    }
+    if (out.empty()) return refuse(path, 0, "no language") == 0;
+    return true;
+}
+
 // The printf directives of a text, in order, each as its flags and conversion ("%4d" -> "d").
 std::vector<std::string> directives(const std::string& s) {
     std::vector<std::string> found;
@@ -225,13 +269,17 @@ bool write_if_changed(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: make_text_table SOURCE.pot [LANG.po...] OUT_DIR\n");
+    bool release = argc > 1 && std::string(argv[1]) == "--release";
+    if (argc != 3 + (release ? 1 : 0)) {
+        std::fprintf(stderr, "usage: make_text_table [--release] TEXT_DIR OUT_DIR\n");
         return 2;
     }
+    const std::string text_dir = argv[argc - 2], out_dir = argv[argc - 1];
+    std::vector<LanguageLine> list;
+    if (!read_languages(text_dir + "/languages", list)) return 1;
     Catalogue source;
-    if (!read_po(argv[1], source)) return 1;
-    source.language = "ja";
+    if (!read_po(text_dir + "/rediz.pot", source)) return 1;
+    source.language = list[0].code;
     std::map<std::string, size_t> index;
     for (size_t i = 0; i < source.messages.size(); ++i) {
         const Message& m = source.messages[i];
@@ -241,20 +289,37 @@ int main(int argc, char** argv) {
         if (m.source.empty()) return refuse(source.path, m.line, m.id + ": an empty text");
     }
     std::vector<Catalogue> languages;
-    for (int a = 2; a + 1 < argc; ++a) {
+    std::vector<int> untranslated;
+    for (size_t l = 1; l < list.size(); ++l) {
         Catalogue c;
-        if (!read_po(argv[a], c)) return 1;
+        if (!read_po(text_dir + "/" + list[l].code + ".po", c)) return 1;
         std::vector<std::string> texts(source.messages.size());
         std::vector<bool> seen(source.messages.size());
+        int missing = 0;
+        // Not translated yet: refused for a release, else the source's text and a warning.
+        auto not_translated = [&](size_t i, int line, const std::string& why) {
+            if (release) return false;
+            std::fprintf(stderr, "%s:%d: warning: %s: %s, shown in %s\n", c.path.c_str(), line,
+                         source.messages[i].id.c_str(), why.c_str(), source.language.c_str());
+            texts[i] = source.messages[i].source;
+            ++missing;
+            return true;
+        };
         for (const Message& m : c.messages) {
             auto it = index.find(m.id);
             if (it == index.end()) return refuse(c.path, m.line, m.id + " is not in " + source.path);
             const Message& s = source.messages[it->second];
             if (seen[it->second]) return refuse(c.path, m.line, m.id + " twice");
             seen[it->second] = true;
-            if (m.source != s.source)
-                return refuse(c.path, m.line, m.id + ": its msgid differs from " + source.path + "'s (merge it)");
-            if (m.fuzzy || m.text.empty()) return refuse(c.path, m.line, m.id + ": not translated (empty or fuzzy)");
+            if (m.source != s.source) {
+                const std::string why = "its msgid differs from " + source.path + "'s (merge it)";
+                if (not_translated(it->second, m.line, why)) continue;
+                return refuse(c.path, m.line, m.id + ": " + why);
+            }
+            if (m.fuzzy || m.text.empty()) {
+                if (not_translated(it->second, m.line, "not translated (empty or fuzzy)")) continue;
+                return refuse(c.path, m.line, m.id + ": not translated (empty or fuzzy)");
+            }
             if (directives(m.text) != directives(s.source))
                 return refuse(c.path, m.line, m.id + ": printf directives differ from the source's");
             if (padded(s.source) && width_of(m.text) != width_of(s.source))
@@ -264,31 +329,53 @@ int main(int argc, char** argv) {
             texts[it->second] = m.text;
         }
         for (size_t i = 0; i < seen.size(); ++i)
-            if (!seen[i]) return refuse(c.path, 0, source.messages[i].id + " is missing");
+            if (!seen[i] && !not_translated(i, 0, "missing")) return refuse(c.path, 0, source.messages[i].id + " is missing");
         c.messages.clear();
         for (size_t i = 0; i < texts.size(); ++i) c.messages.push_back({source.messages[i].id, "", texts[i]});
+        c.language = list[l].code;
         languages.push_back(c);
+        untranslated.push_back(missing);
     }
-    std::string out_dir = argv[argc - 1];
+    auto upper = [](const std::string& code) {
+        std::string u;
+        for (char ch : code) u += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        return u;
+    };
+    size_t for_others = 0;
+    std::string codes;
+    for (size_t l = 0; l < list.size(); ++l) {
+        if (list[l].for_others) for_others = l;
+        codes += (l ? "|" : "") + list[l].code;
+    }
+    // The usage text's "--lang=" line: the codes, then the blanks to the column of its help.
+    const int help_column = 30;
+    const int used = 2 + 7 + static_cast<int>(codes.size());
+    const std::string pad = used < help_column ? std::string(help_column - used, ' ') : "\\n" + std::string(help_column, ' ');
 
     std::string h =
         "// Made by make_text_table from the catalogue in data/text/: do not edit.\n#pragma once\n#include "
         "<cstdint>\n\nenum TextId : uint16_t {\n";
     for (const Message& m : source.messages)
         if (!page_text(m.id)) h += "    T_" + m.id + ",\n";
-    h += "    TEXT_COUNT\n};\n\nenum Language : uint8_t {\n    LANG_JA,\n";
-    for (const Catalogue& c : languages) {
-        std::string upper;
-        for (char ch : c.language) upper += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-        h += "    LANG_" + upper + ",\n";
-    }
-    h += "    LANGUAGE_COUNT\n};\n";
+    h += "    TEXT_COUNT\n};\n\n// The languages of data/text/languages, the source language first.\nenum Language : uint8_t {\n";
+    for (const LanguageLine& l : list) h += "    LANG_" + upper(l.code) + ",\n";
+    h += "    LANGUAGE_COUNT\n};\n\n";
+    h += "// The source language: rediz.pot's, whose data stands at the top of the data folder.\n";
+    h += "constexpr Language SOURCE_LANGUAGE = LANG_" + upper(list[0].code) + ";\n";
+    h += "// The language of a session that asks for one the programs do not have.\n";
+    h += "constexpr Language LANGUAGE_FOR_OTHERS = LANG_" + upper(list[for_others].code) + ";\n\n";
+    h += "// The codes for the usage text (\"ja|en\"), and the blanks after \"  --lang=\" and them to its\n"
+         "// help's column.\n";
+    h += "#define LANGUAGE_CODES_USAGE \"" + codes + "\"\n";
+    h += "#define LANGUAGE_CODES_PAD \"" + pad + "\"\n";
 
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return refuse(argv[0], 0, "no UTF-8 to CP932 converter");
     std::string t = "// Made by make_text_table from the catalogue in data/text/: do not edit.\n#include \"text/text.h\"\n\n";
-    t += "const char* const language_codes[LANGUAGE_COUNT] = {\"ja\"";
-    for (const Catalogue& c : languages) t += ", \"" + c.language + "\"";
+    t += "const char* const language_codes[LANGUAGE_COUNT] = {";
+    for (size_t l = 0; l < list.size(); ++l) t += (l ? ", \"" : "\"") + list[l].code + "\"";
+    t += "};\n\nconst int untranslated_texts[LANGUAGE_COUNT] = {0";
+    for (int n : untranslated) t += ", " + std::to_string(n);
     t += "};\n\nconst char* const text_tables[LANGUAGE_COUNT][TEXT_COUNT] = {\n    {\n";
     for (const Message& m : source.messages) {
         if (page_text(m.id)) continue;
@@ -310,7 +397,12 @@ int main(int argc, char** argv) {
     t += "};\n";
     iconv_close(cd);
     std::string js = "// Made by make_text_table from the catalogue in data/text/: do not edit.\n"
-                     "// The web page's words in each language, by identifier.\nconst PAGE_TEXTS = {\n  ja: {\n";
+                     "// The languages, the source language first, each with its name in itself, and the one\n"
+                     "// a browser gets that asks for none of them.\nconst PAGE_LANGUAGES = [";
+    for (size_t l = 0; l < list.size(); ++l)
+        js += std::string(l ? ", " : "") + "{ code: " + js_string(list[l].code) + ", name: " + js_string(list[l].name) + " }";
+    js += "];\nconst PAGE_LANGUAGE_FOR_OTHERS = " + js_string(list[for_others].code) + ";\n";
+    js += "// The web page's words in each language, by identifier.\nconst PAGE_TEXTS = {\n  " + source.language + ": {\n";
     for (const Message& m : source.messages)
         if (page_text(m.id)) js += "    " + m.id.substr(5) + ": " + js_string(m.source) + ",\n";
     js += "  },\n";

@@ -12,14 +12,15 @@ var RedizCampaigns = (function () {
     const asked = new URLSearchParams(location.search).get('campaign');
     return asked !== null && /^[1-9][0-9]{0,3}$/.test(asked) ? Number(asked) : 1;
   }
-  // The folder of campaign n in language lang: /game, /game-2 ...; /game-en, /game-en-2 ...
+  // The folder of campaign n in language lang: /game, /game-2 ... in the source language (the
+  // first of page_text.js's); /game-en, /game-en-2 ... in English, and so on.
   function folder(lang, n) {
-    const base = lang === 'ja' ? '/game' : '/game-' + lang;
+    const base = lang === PAGE_LANGUAGES[0].code ? '/game' : '/game-' + lang;
     return n > 1 ? base + '-' + n : base;
   }
   // The campaign a stored path belongs to in that language, 0 for none of them.
   function of(lang, path) {
-    const base = lang === 'ja' ? '/game' : '/game-' + lang;
+    const base = lang === PAGE_LANGUAGES[0].code ? '/game' : '/game-' + lang;
     const m = new RegExp('^' + base + '(?:-([0-9]+))?/').exec(path);
     return m ? Number(m[1] || 1) : 0;
   }

@@ -7,7 +7,7 @@
 'use strict';
 
 var RedizLeaving = (function () {
-  let folder = '', lang = 'ja', words = {};
+  let folder = '', lang = PAGE_LANGUAGES[0].code, words = {};
   let unsaved = false;   // a month has begun that rediz.sav does not hold, after one played
   let begun = 0;         // the months begun on this page (the first is a game's start)
   let written = false;   // rediz.sav written since the month began: what was asked is saved

@@ -14,16 +14,18 @@ var Rediz = (function () {
   let ended = false;
 
   // The page's language: ?lang= when the catalogue has it; else the browser's, the first of
-  // its languages that the catalogue has (English when it names only others, as the native
-  // programs do for a session's language they have no edition of); Japanese when the browser
-  // names none. Its words are the catalogue's (page_text.js, made from data/text/ with the
+  // its languages that the catalogue has (the one data/text/languages names for the others
+  // when it names only others, as the native programs do for a session's language they have
+  // no edition of); the source language, Japanese, when the browser names none. The languages
+  // and the page's words are the catalogue's (page_text.js, made from data/text/ with the
   // programs' texts).
+  const SOURCE_LANG = PAGE_LANGUAGES[0].code;
   const asked = new URLSearchParams(location.search).get('lang');
   function browserLanguage() {
     const listed = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language])
       .filter(Boolean).map((l) => l.toLowerCase().split('-')[0]);
-    if (!listed.length) return 'ja';
-    return listed.find((l) => PAGE_TEXTS[l]) || (PAGE_TEXTS.en ? 'en' : 'ja');
+    if (!listed.length) return SOURCE_LANG;
+    return listed.find((l) => PAGE_TEXTS[l]) || PAGE_LANGUAGE_FOR_OTHERS;
   }
   const LANG = asked && PAGE_TEXTS[asked] ? asked : browserLanguage();
   const words = PAGE_TEXTS[LANG];
@@ -31,12 +33,24 @@ var Rediz = (function () {
     document.documentElement.lang = LANG;
     for (const e of document.querySelectorAll('[data-text]')) e.textContent = words[e.dataset.text];
     for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', words[e.dataset.label]);
-    // The links keep the language; the switch goes to the other one, on the same page. Both
-    // say it in the address, since without it the browser's language would choose.
-    const other = new URLSearchParams(location.search);
-    other.delete('campaign');  // each language has campaigns of its own
-    other.set('lang', LANG === 'ja' ? 'en' : 'ja');
-    document.getElementById('language').href = location.pathname + '?' + other.toString();
+    // The links keep the language; the switch has a link to each other language, on the same
+    // page, named in the page's language (in its own when the catalogue has no such name yet).
+    // Both say the language in the address, since without it the browser's language would
+    // choose.
+    const others = document.querySelector('.language');
+    for (const l of PAGE_LANGUAGES) {
+      if (l.code === LANG) continue;
+      const q = new URLSearchParams(location.search);
+      q.delete('campaign');  // each language has campaigns of its own
+      q.set('lang', l.code);
+      const a = document.createElement('a');
+      if (!others.children.length) a.id = 'language';
+      else others.append(' · ');
+      a.lang = l.code;
+      a.textContent = words['LANGUAGE_' + l.code.toUpperCase()] || l.name;
+      a.href = location.pathname + '?' + q.toString();
+      others.append(a);
+    }
     // The link to the other program keeps the language and the campaign.
     for (const a of document.querySelectorAll('.help a')) {
       const keep = new URLSearchParams({ lang: LANG });
@@ -160,7 +174,7 @@ var Rediz = (function () {
   // filled from /shipped/en (the scenario of English names, the English title), so each keeps
   // its own save; another campaign too (/game-2 ..., campaigns.js).
   const GAME = RedizCampaigns.folder(LANG, RedizCampaigns.current());
-  const SHIPPED = LANG === 'ja' ? '/shipped/' : '/shipped/' + LANG + '/';
+  const SHIPPED = LANG === SOURCE_LANG ? '/shipped/' : '/shipped/' + LANG + '/';
   function exists(path) {
     try { FS.stat(path); return true; } catch (e) { return false; }
   }

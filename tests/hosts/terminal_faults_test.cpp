@@ -236,6 +236,8 @@ TEST(TerminalFaults, ASmallTerminalIsAskedToGrowFirst) {
         g.read_until(c.refused ? refusal : "fast=1", 10000);
         EXPECT_EQ(g.seen.find(request) != std::string::npos, c.asked);
         EXPECT_EQ(g.seen.find(refusal) != std::string::npos, c.refused);
+        // Every line of it in the session's language, the size it needs too.
+        EXPECT_EQ(g.seen.find(u8"必要 80 x 25") != std::string::npos, c.refused);
         EXPECT_EQ(g.seen.find("fast=1") != std::string::npos, !c.refused);
         // A request comes before the first screen, never after it.
         if (c.asked && !c.refused) {

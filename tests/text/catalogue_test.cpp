@@ -40,7 +40,23 @@ TEST(Catalogue, GettextAcceptsEveryLanguage) {
     }
 }
 
+// A catalogue folder as the table builder reads it: the list of languages, rediz.pot and a
+// CODE.po a further language. Returns the builder's status; its messages go to dir/err.
+int build_table(const std::string& dir, const std::string& languages, const std::string& pot,
+                const std::vector<std::pair<std::string, std::string>>& po, bool release) {
+    write_file(dir + "/languages", languages);
+    write_file(dir + "/rediz.pot", pot);
+    for (const auto& [code, text] : po) write_file(dir + "/" + code + ".po", text);
+    return run_shell(std::string("'") + MAKE_TEXT_TABLE_BIN + "' " + (release ? "--release '" : "'") + dir + "' '" + dir +
+                     "' 2> '" + dir + "/err'");
+}
+
+const char* const two_languages = "# code others names title name\nja - - title.pbm \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n"
+                                  "en yes en title_en.pbm English\n";
+
 // The builder's refusals, each shown by a catalogue that differs from a good one in one thing.
+// A message not translated yet is refused only for a release; a developer's build shows it in
+// Japanese and says so.
 TEST(Catalogue, TheTableBuilderRefusesACatalogueThatWouldShowAWrongScreen) {
     const std::string pot =
         u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"\"\n\n"
@@ -49,37 +65,96 @@ TEST(Catalogue, TheTableBuilderRefusesACatalogueThatWouldShowAWrongScreen) {
         const char* what;
         std::string po;
         const char* reason;  // nullptr: accepted
+        bool shown_in_japanese;  // a developer's build takes it, SAVED (or COUNT) in Japanese
     } cases[] = {
         {"good", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n",
-         nullptr},
-        {"missing", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n", "SAVED is missing"},
+         nullptr, false},
+        {"missing", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n", "SAVED is missing", true},
         {"unknown", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n\nmsgctxt \"OTHER\"\nmsgid \"x\"\nmsgstr \"y\"\n",
-         "OTHER is not in"},
+         "OTHER is not in", false},
         {"order", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%s %d\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n",
-         "printf directives differ"},
-        {"fuzzy", u8"#, fuzzy\nmsgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n",
-         "not translated"},
+         "printf directives differ", false},
+        {"fuzzy", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\n#, fuzzy\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n",
+         "not translated", true},
+        {"empty", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"\"\n",
+         "not translated", true},
         {"padding", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.\"\n",
-         "padded to 20 cells, translated to 6"},
-        {"old msgid", u8"msgctxt \"COUNT\"\nmsgid \"%d 国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。    \"\nmsgstr \"Saved.              \"\n",
-         "msgid differs"},
+         "padded to 20 cells, translated to 6", false},
+        {"old msgid", u8"msgctxt \"COUNT\"\nmsgid \"%d国 %s\"\nmsgstr \"%d %s\"\n\nmsgctxt \"SAVED\"\nmsgid \"セーブしました。\"\nmsgstr \"Saved.\"\n",
+         "msgid differs", true},
     };
+    // "セーブしました。    " as Shift-JIS bytes, as the table holds it.
+    const std::string saved_ja = "\"\\203Z\\201[\\203u\\202\\265\\202\\334\\202\\265\\202\\275\\201B    \"";
     for (const Case& c : cases) {
-        std::string dir = fresh_dir("text-table");
-        write_file(dir + "/rediz.pot", pot);
-        write_file(dir + "/en.po", c.po);
-        int status = run_shell(std::string("'") + MAKE_TEXT_TABLE_BIN + "' '" + dir + "/rediz.pot' '" + dir +
-                               "/en.po' '" + dir + "' 2> '" + dir + "/err'");
-        std::string err = read_file(dir + "/err");
-        if (!c.reason) {
-            EXPECT_EQ(status, 0) << c.what << ": " << err;
-            // (The catalogues are UTF-8, as their files are.) Japanese as Shift-JIS bytes ("国" is 0x8D 0x91), the identifiers as an enum.
-            EXPECT_NE(read_file(dir + "/text_table.cpp").find("\"%d\\215\\221 %s\""), std::string::npos) << c.what;
-            EXPECT_NE(read_file(dir + "/text_ids.h").find("T_SAVED,"), std::string::npos) << c.what;
-        } else {
-            EXPECT_EQ(status, 1) << c.what;
-            EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+        for (bool release : {true, false}) {
+            std::string dir = fresh_dir("text-table");
+            int status = build_table(dir, two_languages, pot, {{"en", c.po}}, release);
+            std::string err = read_file(dir + "/err");
+            const std::string where = std::string(c.what) + (release ? " (release)" : " (developer)");
+            if (!c.reason || (!release && c.shown_in_japanese)) {
+                ASSERT_EQ(status, 0) << where << ": " << err;
+                // (The catalogues are UTF-8, as their files are.) Japanese as Shift-JIS bytes ("国" is 0x8D 0x91), the identifiers as an enum.
+                const std::string table = read_file(dir + "/text_table.cpp");
+                EXPECT_NE(table.find("\"%d\\215\\221 %s\""), std::string::npos) << where;
+                EXPECT_NE(read_file(dir + "/text_ids.h").find("T_SAVED,"), std::string::npos) << where;
+                // The English table holds SAVED in Japanese too, counted, and the builder said so.
+                const std::string english = table.substr(table.find("    },\n"));
+                EXPECT_EQ(english.find(saved_ja) != std::string::npos, c.shown_in_japanese) << where << "\n" << table;
+                EXPECT_NE(table.find(c.shown_in_japanese ? "untranslated_texts[LANGUAGE_COUNT] = {0, 1}"
+                                                         : "untranslated_texts[LANGUAGE_COUNT] = {0, 0}"),
+                          std::string::npos)
+                    << where;
+                EXPECT_EQ(err.find("warning: SAVED") != std::string::npos, c.shown_in_japanese) << where << ": " << err;
+            } else {
+                EXPECT_EQ(status, 1) << where;
+                EXPECT_NE(err.find(c.reason), std::string::npos) << where << ": " << err;
+            }
         }
+    }
+}
+
+// A language is its line in the list and its catalogue: a third one, made up here, gets its
+// identifier, its code in the usage text and the page's list, and its own texts; the line
+// marked for the others decides what a session of an unknown language gets.
+TEST(Catalogue, AThirdLanguageIsItsLineAndItsCatalogue) {
+    const std::string pot = u8"msgctxt \"SAVED\"\nmsgid \"セーブしました。\"\nmsgstr \"\"\n\n"
+                            u8"msgctxt \"PAGE_FULL_SCREEN\"\nmsgid \"全画面\"\nmsgstr \"\"\n";
+    auto po = [](const char* saved, const char* page) {
+        return std::string("msgctxt \"SAVED\"\nmsgid \"") + u8"セーブしました。" + "\"\nmsgstr \"" + saved +
+               "\"\n\nmsgctxt \"PAGE_FULL_SCREEN\"\nmsgid \"" + u8"全画面" + "\"\nmsgstr \"" + page + "\"\n";
+    };
+    std::string dir = fresh_dir("text-table");
+    const std::string three = std::string(two_languages) + "# a made-up language, with the English names and title\n"
+                              "xx      -       en     title_en.pbm  Xxish words\n";
+    ASSERT_EQ(build_table(dir, three, pot, {{"en", po("Saved.", "Full screen")}, {"xx", po("Xaved.", "Xull")}}, true), 0)
+        << read_file(dir + "/err");
+    const std::string ids = read_file(dir + "/text_ids.h"), table = read_file(dir + "/text_table.cpp"),
+                      page = read_file(dir + "/page_text.js");
+    for (const char* want : {"LANG_JA,\n    LANG_EN,\n    LANG_XX,\n    LANGUAGE_COUNT", "SOURCE_LANGUAGE = LANG_JA;",
+                             "LANGUAGE_FOR_OTHERS = LANG_EN;", "LANGUAGE_CODES_USAGE \"ja|en|xx\"",
+                             "LANGUAGE_CODES_PAD \"             \""})
+        EXPECT_NE(ids.find(want), std::string::npos) << want << " in\n" << ids;
+    EXPECT_NE(table.find("{\"ja\", \"en\", \"xx\"}"), std::string::npos) << table;
+    EXPECT_NE(table.find("\"Xaved.\""), std::string::npos) << table;
+    EXPECT_NE(page.find("{ code: 'xx', name: 'Xxish words' }"), std::string::npos) << page;
+    EXPECT_NE(page.find("xx: {\n    FULL_SCREEN: 'Xull',"), std::string::npos) << page;
+    EXPECT_NE(page.find("PAGE_LANGUAGE_FOR_OTHERS = 'en';"), std::string::npos) << page;
+
+    // A list that no program could be built from is refused with its line.
+    struct Bad {
+        const char* line;
+        const char* reason;
+    } bad[] = {
+        {"xx - en title_en.pbm\n", "languages:4: not a line of"},
+        {"X1 - en title_en.pbm Xx\n", "languages:4: 'X1' is not a language code"},
+        {"en - en title_en.pbm Again\n", "languages:4: en twice"},
+        {"xx yes en title_en.pbm Xx\n", "languages:4: a second language for the others"},
+    };
+    for (const Bad& b : bad) {
+        std::string d = fresh_dir("text-table");
+        EXPECT_EQ(build_table(d, std::string(two_languages) + b.line, pot, {{"en", po("Saved.", "Full screen")}}, true), 1)
+            << b.line;
+        EXPECT_NE(read_file(d + "/err").find(b.reason), std::string::npos) << b.line << read_file(d + "/err");
     }
 }
 
