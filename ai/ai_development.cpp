@@ -3,6 +3,7 @@
 #include "ai/turn_survey.h"
 #include "commands/effects.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 
 namespace {
 

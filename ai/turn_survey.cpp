@@ -1,4 +1,5 @@
 #include "ai/turn_survey.h"
+#include "tables/world.h"
 
 #include <bit>
 #include <cstddef>

@@ -56,7 +56,7 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
     for (;;) {
         int cx = x + *dx, cy = y + *dy;
         highlight_square(cx, cy);
-        set_cursor(0, screen_rows - 1);
+        set_cursor(0, world.modes.screen_rows - 1);
         int code = on_grid(cx, cy) ? terrain_at(cx, cy) : TERRAIN_PLAIN;
         if (code < 0 || code > TERRAIN_MOUNTAIN) code = TERRAIN_PLAIN;
         con_printf("--%10s--", tr(terrain_names[code]));
@@ -64,14 +64,14 @@ int16_t pick_square(int x, int y, int16_t* dx, int16_t* dy, int range) {
             for (int j = 0; j <= last_of(side); ++j) {
                 const WarSide& s = battle.war_sides[side];
                 if (s.unit_x[j] == cx && s.unit_y[j] == cy && member_soldiers(side, j) != 0) {
-                    set_cursor(0, screen_rows);
+                    set_cursor(0, world.modes.screen_rows);
                     const Busho& b = member_busho(side, j);
                     con_printf("%-16s(%4d)", name_text(b.name).s, b.soldiers);
                 }
             }
         help_keys_set(HELP_KEYS_SQUARE);
         int16_t k = read_char();
-        write_at(0, screen_rows, "                      ");
+        write_at(0, world.modes.screen_rows, "                      ");
         highlight_square(cx, cy);
         if (k == KEY_ENTER || k == KEY_SPACE) {
             int mx = x + *dx / 2, my = y + *dy / 2;

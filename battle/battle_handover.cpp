@@ -27,7 +27,7 @@ void battle_handover_start() {
         handed_over[side] = false;
         ended_phase[side] = -1;
     }
-    if (battle_ai_both_sides) return;
+    if (world.modes.battle_ai_both_sides) return;
     for (int side = 0; side < 2; ++side)
         if (game.countries[battle.war_sides[side].country].is_player != 0) {
             history_add_text(tr(T_BATTLE_HANDOVER_KEYS));

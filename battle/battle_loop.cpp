@@ -29,7 +29,7 @@ void show_banner() {
 
 bool players_side() {
     return game.countries[battle.war_sides[battle.cur_side].country].is_player != 0 &&
-           battle_ai_both_sides == 0;
+           world.modes.battle_ai_both_sides == 0;
 }
 
 // A player's side handed over (F5) is played by the computer's battle turn, draws and all.
@@ -79,7 +79,7 @@ int16_t run_battle() {
         }
         battle.time_of_day = 0;
         if (++battle.battle_day > LAST_DAY) {
-            write_at(0, screen_rows, tr(T_BATTLE_MONTH_PASSED));
+            write_at(0, world.modes.screen_rows, tr(T_BATTLE_MONTH_PASSED));
             if (game.sound_on) {
                 beep(4561, 2);
                 beep(4561, 2);

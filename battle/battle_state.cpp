@@ -5,7 +5,6 @@
 #include "tables/game_state.h"
 #include "text/text.h"
 
-BattleState battle;
 const TextId time_names[3] = {T_TIME_MORNING, T_TIME_NOON, T_TIME_NIGHT};
 const TextId terrain_names[9] = {T_TERRAIN_PLAIN, T_TERRAIN_FOREST, T_TERRAIN_HILLS, T_TERRAIN_WATER, T_TERRAIN_TOWN,
                                    T_TERRAIN_GATE, T_TERRAIN_WALL, T_TERRAIN_KEEP, T_TERRAIN_MOUNTAIN};
@@ -15,7 +14,6 @@ const int16_t dir_dy[10] = {0, 1, 1, 1, 0, 0, 0, -1, -1, -1};
 int16_t terrain_pics[9][PICTURE_WORDS];
 int16_t unit_pics[2][3][PICTURE_WORDS];
 
-int16_t battle_ai_both_sides = 0;
 
 Busho& member_busho(int side, int j) {
     static Busho nobody;

@@ -3,11 +3,8 @@
 #include "text/text.h"
 #include <cstdint>
 
+#include "tables/world.h"
 #include "ui/picture_file.h"
-
-constexpr int WAR_MEMBERS = 10;
-constexpr int MAP_W = 16;
-constexpr int MAP_H = 8;
 
 constexpr int16_t TERRAIN_PLAIN = 0;
 constexpr int16_t TERRAIN_FOREST = 1;
@@ -26,37 +23,6 @@ constexpr int16_t END_NO_PROVISIONS = 3;
 constexpr int16_t END_TIME_UP = 4;
 constexpr int16_t END_RETREAT = 5;
 
-struct WarSide {
-    int16_t country;
-    int16_t provisions;
-    int16_t last_member;
-    int16_t members[WAR_MEMBERS];
-    int16_t unit_x[WAR_MEMBERS];
-    int16_t unit_y[WAR_MEMBERS];
-    int16_t prev_x[WAR_MEMBERS];
-    int16_t prev_y[WAR_MEMBERS];
-    int16_t ammo[WAR_MEMBERS];
-    double morale;
-};
-
-// One war as it is fought: the two sides, the battlefield and the day.
-struct BattleState {
-    WarSide war_sides[2];  // 0 the attacker, 1 the defender
-    int16_t cur_side = 0;
-    int16_t cur_unit = 0;
-    int16_t battle_map = 0;
-    int8_t battle_grid[2][MAP_W][MAP_H] = {};
-    int16_t battle_day = 0;
-    int16_t time_of_day = 0;
-    int16_t winner = -1;
-    int16_t end_state = 0;
-    int16_t retreating = 0;
-    int16_t retreat_to = 0;
-    char side_names[2][20] = {};
-};
-
-extern BattleState battle;
-
 // The last member slot of a side, kept inside the table however large last_member is.
 inline int last_of(int side) {
     int last = battle.war_sides[side].last_member;
@@ -74,9 +40,6 @@ extern int16_t unit_pics[2][3][PICTURE_WORDS];
 constexpr const char* BATTLEFIELD_FILE = "rediz.map";
 constexpr int BATTLEFIELD_FILE_SIZE = 7680;
 constexpr int BATTLEFIELD_RECORD = 256;  // one country: the field map, then the castle map
-
-// For benchmarks and soak tests: the computer commands the player's side too.
-extern int16_t battle_ai_both_sides;
 
 struct Busho;
 // The general of member j of a side. An entry that names no general (a side without an army,

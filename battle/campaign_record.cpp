@@ -6,8 +6,6 @@
 
 #include "battle/battle_state.h"
 
-CampaignRecord campaign;
-
 namespace {
 
 bool war_pending = false;
@@ -31,38 +29,38 @@ int16_t held_by(int p) {
 
 // The current year's row, or nullptr outside the years kept.
 CampaignYear* this_year() {
-    int i = game.year - campaign.start_year;
-    if (i < 0 || i >= CAMPAIGN_YEARS || i >= campaign.years) return nullptr;
-    return campaign.table[i];
+    int i = game.year - world.campaign.start_year;
+    if (i < 0 || i >= CAMPAIGN_YEARS || i >= world.campaign.years) return nullptr;
+    return world.campaign.table[i];
 }
 
 }  // namespace
 
 void campaign_begin(bool loaded) {
-    std::memset(campaign.table, 0, sizeof campaign.table);
-    campaign.start_year = game.year;
-    campaign.start_month = game.month;
-    campaign.loaded = loaded ? 1 : 0;
-    campaign.years = 0;
+    std::memset(world.campaign.table, 0, sizeof world.campaign.table);
+    world.campaign.start_year = game.year;
+    world.campaign.start_month = game.month;
+    world.campaign.loaded = loaded ? 1 : 0;
+    world.campaign.years = 0;
     war_pending = false;
     campaign_note_now();
 }
 
 void campaign_note_now() {
-    if (game.computer_only_play || campaign.start_year == 0) return;
-    int now = game.year - campaign.start_year;
+    if (game.computer_only_play || world.campaign.start_year == 0) return;
+    int now = game.year - world.campaign.start_year;
     if (now < 0) return;
     if (now >= CAMPAIGN_YEARS) now = CAMPAIGN_YEARS - 1;
     // The years since the last note passed without a war: the countries stood as they stand.
-    for (int y = campaign.years; y <= now; ++y)
-        for (int p = 1; p <= PLAYERS_MAX; ++p) campaign.table[y][p].held = held_by(p);
-    if (campaign.years <= now) campaign.years = static_cast<int16_t>(now + 1);
-    if (game.year - campaign.start_year < CAMPAIGN_YEARS)
-        for (int p = 1; p <= PLAYERS_MAX; ++p) campaign.table[now][p].held = held_by(p);
+    for (int y = world.campaign.years; y <= now; ++y)
+        for (int p = 1; p <= PLAYERS_MAX; ++p) world.campaign.table[y][p].held = held_by(p);
+    if (world.campaign.years <= now) world.campaign.years = static_cast<int16_t>(now + 1);
+    if (game.year - world.campaign.start_year < CAMPAIGN_YEARS)
+        for (int p = 1; p <= PLAYERS_MAX; ++p) world.campaign.table[now][p].held = held_by(p);
 }
 
 void campaign_war_starts() {
-    if (game.computer_only_play || campaign.start_year == 0) return;
+    if (game.computer_only_play || world.campaign.start_year == 0) return;
     campaign_note_now();
     for (int side = 0; side < 2; ++side) {
         int c = battle.war_sides[side].country;

@@ -5,23 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tables/game_state.h"
-
-constexpr int CAMPAIGN_YEARS = 1024;  // years kept from the start; later ones are not counted
-
-struct CampaignYear {
-    int16_t held;  // countries at the end of the year (now, for the current year)
-    int16_t wars, won, gained, lost;
-};
-
-struct CampaignRecord {
-    int16_t start_year = 0, start_month = 0;
-    int16_t loaded = 0;  // 1: the record starts at a saved game just loaded
-    int16_t years = 0;   // years recorded, from start_year
-    CampaignYear table[CAMPAIGN_YEARS][PLAYERS_MAX + 1] = {};  // by year, then player 1..8
-};
-
-extern CampaignRecord campaign;
+#include "tables/world.h"
 
 // A new game, or a saved game just loaded: the record starts now.
 void campaign_begin(bool loaded);

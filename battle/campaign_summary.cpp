@@ -14,8 +14,6 @@
 #include "tables/game_state.h"
 #include "text/text.h"
 
-const char* campaign_summary_path = nullptr;
-
 namespace {
 
 std::string bar(int n) {
@@ -29,8 +27,8 @@ std::string bar(int n) {
 void summarise_player(int p) {
     if (game.players > 1) history_add_textf(tr(T_SUMMARY_PLAYER), p);
     int wars = 0, won = 0, gained = 0, lost = 0;
-    for (int y = 0; y < campaign.years; ++y) {
-        const CampaignYear& r = campaign.table[y][p];
+    for (int y = 0; y < world.campaign.years; ++y) {
+        const CampaignYear& r = world.campaign.table[y][p];
         wars += r.wars;
         won += r.won;
         gained += r.gained;
@@ -39,10 +37,10 @@ void summarise_player(int p) {
     history_add_textf(tr(T_SUMMARY_WARS), wars, won);
     history_add_textf(tr(T_SUMMARY_GENERALS), gained, lost);
     history_add_text(tr(T_SUMMARY_HELD_HEAD));
-    for (int y = 0; y < campaign.years;) {
-        int held = campaign.table[y][p].held, last = y;
-        while (last + 1 < campaign.years && campaign.table[last + 1][p].held == held) ++last;
-        int first_year = campaign.start_year + y, last_year = campaign.start_year + last;
+    for (int y = 0; y < world.campaign.years;) {
+        int held = world.campaign.table[y][p].held, last = y;
+        while (last + 1 < world.campaign.years && world.campaign.table[last + 1][p].held == held) ++last;
+        int first_year = world.campaign.start_year + y, last_year = world.campaign.start_year + last;
         std::string b = bar(held);
         if (last == y) history_add_textf(tr(T_SUMMARY_HELD_YEAR), first_year, held, b.c_str());
         else history_add_textf(tr(T_SUMMARY_HELD_YEARS), first_year, last_year, held, b.c_str());
@@ -54,9 +52,9 @@ void write_csv() {
     static char text[CAMPAIGN_YEARS * PLAYERS_MAX * 48 + 128];
     int n = campaign_summary_csv(text, sizeof text);
     WriteChunk chunk = {text, static_cast<size_t>(n)};
-    if (write_file_safely(campaign_summary_path, &chunk, 1)) return;
+    if (write_file_safely(world.modes.campaign_summary_path, &chunk, 1)) return;
     char shown[512];
-    utf8_to_sjis(campaign_summary_path, shown, sizeof shown);
+    utf8_to_sjis(world.modes.campaign_summary_path, shown, sizeof shown);
     history_add_textf(tr(T_SUMMARY_CSV_FAILED), shown);
 }
 
@@ -65,25 +63,26 @@ void write_csv() {
 int campaign_summary_csv(char* out, int cap) {
     int n = std::snprintf(out, static_cast<size_t>(cap),
                           "player,year,countries_held,wars,wars_won,generals_gained,generals_lost,recorded_from\n");
-    const char* from = campaign.loaded ? "load" : "start";
+    const char* from = world.campaign.loaded ? "load" : "start";
     for (int p = 1; p <= game.players && p <= PLAYERS_MAX; ++p)
-        for (int y = 0; y < campaign.years && n < cap; ++y) {
-            const CampaignYear& r = campaign.table[y][p];
+        for (int y = 0; y < world.campaign.years && n < cap; ++y) {
+            const CampaignYear& r = world.campaign.table[y][p];
             n += std::snprintf(out + n, static_cast<size_t>(cap - n), "%d,%d,%d,%d,%d,%d,%d,%s\n", p,
-                               campaign.start_year + y, r.held, r.wars, r.won, r.gained, r.lost, from);
+                               world.campaign.start_year + y, r.held, r.wars, r.won, r.gained, r.lost, from);
         }
     return n < cap ? n : cap - 1;
 }
 
 void campaign_summary_at_end() {
-    if (game.computer_only_play || campaign.start_year == 0) return;
+    if (game.computer_only_play || world.campaign.start_year == 0) return;
     campaign_war_ends();
     campaign_note_now();
     history_add_text(tr(T_SUMMARY_TITLE));
-    int months = (game.year - campaign.start_year) * 12 + (game.month - campaign.start_month);
-    history_add_textf(tr(T_SUMMARY_YEARS), campaign.start_year, campaign.start_month, game.year, game.month,
-                      months / 12, months % 12);
-    if (campaign.loaded) history_add_textf(tr(T_SUMMARY_FROM_LOAD), campaign.start_year, campaign.start_month);
+    int months = (game.year - world.campaign.start_year) * 12 + (game.month - world.campaign.start_month);
+    history_add_textf(tr(T_SUMMARY_YEARS), world.campaign.start_year, world.campaign.start_month, game.year,
+                      game.month, months / 12, months % 12);
+    if (world.campaign.loaded)
+        history_add_textf(tr(T_SUMMARY_FROM_LOAD), world.campaign.start_year, world.campaign.start_month);
     for (int p = 1; p <= game.players && p <= PLAYERS_MAX; ++p) summarise_player(p);
-    if (campaign_summary_path) write_csv();
+    if (world.modes.campaign_summary_path) write_csv();
 }

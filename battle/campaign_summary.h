@@ -2,9 +2,6 @@
 // message log, and as CSV when --summary=FILE asked for it.
 #pragma once
 
-// The CSV's path, nullptr for none.
-extern const char* campaign_summary_path;
-
 // Closes the record (a war whose result ends the game counts) and writes the summary.
 void campaign_summary_at_end();
 // The summary's CSV text: a header, then a row a player a year.

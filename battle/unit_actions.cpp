@@ -55,11 +55,11 @@ void move_unit(int dx, int dy) {
         int guard = member_busho(1 - battle.cur_side, 0).training + 10;
         int v = game_rand() % (guard > 0 ? guard : 1);
         int u = game_rand() % 500;
-        set_cursor(0, screen_rows - 1);
+        set_cursor(0, world.modes.screen_rows - 1);
         if (u > v || battle.cur_side == 1) {
             battle.battle_grid[battle.battle_map & 1][nx][ny] = TERRAIN_PLAIN;
             draw_terrain_cell(nx, ny);
-            set_cursor(0, screen_rows - 1);
+            set_cursor(0, world.modes.screen_rows - 1);
             con_print(tr(T_GATE_OPENS));
             if (game.sound_on) beep(2417, 2);
         } else {

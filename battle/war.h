@@ -26,7 +26,4 @@ void set_battle_maps(const unsigned char* bytes);
 // The two ends of the game: each shows its screen, waits for its key and records the end in
 // the game's state (game_ended()), for the month loop to return.
 void unification_ending(int b);
-// Set by computer-only play, which reports the unification on its output instead of showing
-// the ending screen.
-extern void (*unification_report)();
 void game_over(int b);

@@ -9,7 +9,7 @@
 #include "frame/plane.h"
 #include "text/text.h"
 #include "host/help_page.h"
-#include "host/page_events.h"
+#include "files/program_hooks.h"
 
 namespace {
 
@@ -202,12 +202,10 @@ void apply_war_result() {
     game_over(last_fallen != 0 ? before.head[last_fallen] : battle.war_sides[loser].members[0]);
 }
 
-void (*unification_report)() = nullptr;
-
 void unification_ending(int b) {
     game.end = GAME_UNIFIED;
-    if (unification_report) {
-        unification_report();
+    if (hooks.unification_report) {
+        hooks.unification_report();
         return;
     }
     clear_plane();
@@ -219,15 +217,15 @@ void unification_ending(int b) {
     else
         con_printf(tr(T_UNITED), busho_name(b).s);
     draw_picture_file(PICTURE_FILE, 17, 300, 55);
-    set_cursor(6, screen_rows / 2);
+    set_cursor(6, world.modes.screen_rows / 2);
     con_print(tr(T_GAME_END));
     campaign_summary_at_end();  // after the screen's clear, so that the log ends with it
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_NONE);
-    if (host_last_screen_hook) host_last_screen_hook(KEY_SPACE);
+    if (hooks.last_screen) hooks.last_screen(KEY_SPACE);
     while (read_char() != KEY_SPACE) {
     }
-    if (host_last_screen_hook) host_last_screen_hook(0);
+    if (hooks.last_screen) hooks.last_screen(0);
     show_cursor();
     clear_plane();
 }
@@ -241,12 +239,12 @@ void game_over(int b) {
     campaign_summary_at_end();
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_NONE);
-    if (host_last_screen_hook) host_last_screen_hook(KEY_ENTER);
+    if (hooks.last_screen) hooks.last_screen(KEY_ENTER);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ENTER || k == 10) break;
     }
-    if (host_last_screen_hook) host_last_screen_hook(0);
+    if (hooks.last_screen) hooks.last_screen(0);
     clear_plane();
     show_cursor();
     game.end = GAME_OVER;

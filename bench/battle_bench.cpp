@@ -67,7 +67,7 @@ void BM_InteractiveBattle(benchmark::State& state) {
         state.SkipWithError("no war without a daimyo in the shipped scenario");
         return;
     }
-    battle_ai_both_sides = 1;
+    world.modes.battle_ai_both_sides = 1;
     int64_t days = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,7 +81,7 @@ void BM_InteractiveBattle(benchmark::State& state) {
         fight_war();
         days += battle.battle_day;
     }
-    battle_ai_both_sides = 0;
+    world.modes.battle_ai_both_sides = 0;
     bench_restore_state();
     state.counters["days"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kAvgIterations);
     char label[64];

@@ -8,6 +8,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/war.h"
+#include "files/program_hooks.h"
 #include "game/autoplay.h"
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
@@ -43,9 +44,9 @@ void bench_open_world() {
     init_game_values();
     game.message_delay = 10;
     // A computer-only game: nobody's clan can end it, and no war waits for keys.
-    autoplay_years = 10000;
+    world.modes.autoplay_years = 10000;
     game.computer_only_play = true;
-    unification_report = autoplay_unified;
+    hooks.unification_report = autoplay_unified;
     for (Country& c : game.countries) {
         c.is_player = 0;
         c.control = 1;

@@ -6,13 +6,12 @@
 #include "ui/console.h"
 #include "text/text.h"
 
-PickerScratch picker;
 
 namespace {
 
 // Removes the live marks of column 1 when the picker is left.
 void blank_mark_column() {
-    for (int row = 5; row <= screen_rows; ++row) write_at(1, row, " ");
+    for (int row = 5; row <= world.modes.screen_rows; ++row) write_at(1, row, " ");
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void draw_busho_page(int page_size, int page, int last) {
 int16_t select_busho(const char* prompt, int country, int min_action, int mode) {
     for (int16_t& m : picker.marks) m = -1;
     // A screen of fewer than six rows would leave no room for a page.
-    int page_size = screen_rows - 4 < 1 ? 1 : screen_rows - 4;
+    int page_size = world.modes.screen_rows - 4 < 1 ? 1 : world.modes.screen_rows - 4;
     clear_text_area();
     set_cursor(0, 3);
     con_print(prompt);

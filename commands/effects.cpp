@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 
 namespace {
 

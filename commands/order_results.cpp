@@ -6,6 +6,7 @@
 #include "commands/effects.h"
 #include "frame/text_history.h"
 #include "tables/record_labels.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 namespace {

@@ -2,13 +2,7 @@
 #pragma once
 #include <cstdint>
 
-// The BUSHO picker's scratch: the generals listed and which of them are marked. The
-// commands and the computer read the last pick from here.
-struct PickerScratch {
-    int16_t marks[200];
-    int16_t list[200];
-};
-extern PickerScratch picker;
+#include "tables/world.h"
 
 // Picker results besides the number of marked entries.
 constexpr int16_t PICK_CANCELLED = -1;

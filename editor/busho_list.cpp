@@ -7,6 +7,7 @@
 #include "editor/list_view.h"
 #include "editor/number_prompt.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 

@@ -8,6 +8,7 @@
 #include "editor/number_prompt.h"
 #include "editor/text_entry.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "text/text.h"

@@ -9,6 +9,7 @@
 #include "files/safe_read.h"
 #include "files/stale_temporaries.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/help_page.h"
 #include "tables/scenario_file.h"
 #include "ui/console.h"

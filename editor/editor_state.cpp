@@ -1,4 +1,5 @@
 #include "editor/editor_state.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 #include <cstring>
@@ -17,7 +18,7 @@ Busho saved_bushos[BUSHO_SLOTS];
 }  // namespace
 
 void editor_reset_lists(int last_row) {
-    screen_rows = static_cast<int16_t>(last_row);
+    world.modes.screen_rows = static_cast<int16_t>(last_row);
     list_mode = LIST_BUSHO;
     list_page = static_cast<int16_t>(last_row - EDITOR_FIRST_ROW);
     list_top[LIST_BUSHO] = 0;

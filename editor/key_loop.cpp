@@ -10,6 +10,7 @@
 #include "editor/search.h"
 #include "editor/start_year.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/help_page.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
@@ -30,7 +31,7 @@ void scroll_key(int scan) {
         case SCAN_UP:
             if (top > 0) {
                 --top;
-                scroll_rows_down(screen_rows);
+                scroll_rows_down(world.modes.screen_rows);
                 editor_draw_row(EDITOR_FIRST_ROW, top);
             }
             break;
@@ -48,8 +49,8 @@ void scroll_key(int scan) {
         case SCAN_DOWN:
             if (top + list_page < last) {
                 ++top;
-                scroll_rows_up(screen_rows);
-                editor_draw_row(screen_rows, top + list_page);
+                scroll_rows_up(world.modes.screen_rows);
+                editor_draw_row(world.modes.screen_rows, top + list_page);
             }
             break;
         case SCAN_PGDN:
@@ -65,9 +66,9 @@ void scroll_key(int scan) {
 
 void change_mode() {
     list_mode = static_cast<int16_t>(1 - list_mode);
-    list_page = static_cast<int16_t>(screen_rows - EDITOR_FIRST_ROW);
+    list_page = static_cast<int16_t>(world.modes.screen_rows - EDITOR_FIRST_ROW);
     list_top[list_mode] = 0;
-    clear_rows(screen_rows);
+    clear_rows(world.modes.screen_rows);
     editor_draw_list();
     editor_draw_menu();
 }

@@ -5,6 +5,7 @@
 
 #include "editor/editor_state.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -59,7 +60,7 @@ void editor_draw_list() {
     write_at(0, 1, tr(list_mode == LIST_BUSHO ? T_EDIT_BUSHO_HEADING : T_EDIT_COUNTRY_HEADING));
     write_at(0, 2, dashes);
     editor_clamp_top();
-    for (int r = EDITOR_FIRST_ROW; r <= screen_rows; ++r)
+    for (int r = EDITOR_FIRST_ROW; r <= world.modes.screen_rows; ++r)
         editor_draw_row(r, list_top[list_mode] + r - EDITOR_FIRST_ROW);
 }
 

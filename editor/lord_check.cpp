@@ -2,6 +2,7 @@
 
 #include "editor/editor_state.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 
 int editor_check_lords(int* country) {
     for (int n = 0; n < COUNTRY_COUNT; ++n) {

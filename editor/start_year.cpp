@@ -5,6 +5,7 @@
 #include "editor/number_prompt.h"
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "text/text.h"
 #include "ui/console.h"
 

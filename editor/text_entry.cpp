@@ -1,6 +1,6 @@
 #include "editor/text_entry.h"
 
-#include "host/page_events.h"
+#include "files/program_hooks.h"
 #include "ui/console.h"
 #include "frame/sjis.h"
 
@@ -69,8 +69,8 @@ int read_line_keys(char* buf, int cap) {
 }  // namespace
 
 int editor_read_line(char* buf, int cap) {
-    if (host_line_entry_hook) host_line_entry_hook(true);
+    if (hooks.line_entry) hooks.line_entry(true);
     int n = read_line_keys(buf, cap);
-    if (host_line_entry_hook) host_line_entry_hook(false);
+    if (hooks.line_entry) hooks.line_entry(false);
     return n;
 }

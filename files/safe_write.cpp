@@ -1,6 +1,6 @@
 #include "files/safe_write.h"
 
-#include "files/written.h"
+#include "files/program_hooks.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -260,7 +260,7 @@ int16_t finish_replacement(Replacement* r, bool written, int* error) {
         return 0;
     }
     sync_folder_of(r->target);
-    if (host_file_written_hook) host_file_written_hook(r->target);
+    if (hooks.file_written) hooks.file_written(r->target);
     if (error) *error = 0;
     return 1;
 }

@@ -24,6 +24,7 @@
 #include "fuzz/fuzz_target.h"
 #include "tables/game_state.h"
 #include "game/startup.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "host/key_script.h"
 #include "ui/console.h"

@@ -7,6 +7,7 @@
 #include "tables/game_state.h"
 #include "game/save_file.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "host/host.h"
 #include "frame/screen.h"

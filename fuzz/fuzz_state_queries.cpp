@@ -4,6 +4,7 @@
 
 #include "game/autoplay.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 
 void exercise_loaded_state() {
     char line[128];

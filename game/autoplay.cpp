@@ -11,19 +11,17 @@
 #include <cstdio>
 
 #include "battle/war.h"
+#include "files/program_hooks.h"
 #include "tables/game_state.h"
 #include "game/monthly_cycle.h"
 #include "tables/scenario_file.h"
 #include "game/startup.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "frame/plane.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
-
-int16_t autoplay_years = 0;
-int16_t autoplay_temper = 0;
-void (*autoplay_month_hook)() = nullptr;
 
 namespace {
 
@@ -69,7 +67,7 @@ namespace {
 // Autoplay shows no screen, so a data file that stops the start-up would end the program
 // silently with status 0: its message goes to standard error instead, and the status is 1.
 void loading_failed(int* status) {
-    end_program_hook = nullptr;
+    hooks.end_program = nullptr;
     std::fputs("autoplay could not start; the screen says:\n", stderr);
     for (int row = 0; row < screen.rows; ++row) {
         char text[400];
@@ -81,16 +79,16 @@ void loading_failed(int* status) {
 }  // namespace
 
 void run_autoplay(const char* scenario_path) {
-    end_program_hook = loading_failed;
+    hooks.end_program = loading_failed;
     if (!load_game_files(scenario_path)) end_program(1);
-    end_program_hook = nullptr;
+    hooks.end_program = nullptr;
     init_game_values();
-    game.ai_temper = autoplay_temper;
+    game.ai_temper = world.modes.autoplay_temper;
     game.message_delay = 10;
     game.computer_only_play = true;
     screen_notes_kept = false;  // nobody sees this game's screen
     plane_unseen = !headless_plane_wanted();
-    unification_report = autoplay_unified;
+    hooks.unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : game.countries) {
         c.is_player = 0;
@@ -101,16 +99,16 @@ void run_autoplay(const char* scenario_path) {
 }
 
 void autoplay_after_month() {
-    if (autoplay_years == 0) return;
+    if (world.modes.autoplay_years == 0) return;
     if (first_year < 0) first_year = static_cast<int16_t>(game.month == 1 ? game.year - 1 : game.year);
-    if (autoplay_month_hook) autoplay_month_hook();
+    if (hooks.autoplay_month) hooks.autoplay_month();
     if (game.month != 1) return;
     AutoplayCensus census = autoplay_census();
     std::printf("%d clans=%d largest=", game.year, census.clans);
     print_name_utf8(census.largest);
     std::printf(" countries=%d\n", census.largest_countries);
-    if (game.year - first_year >= autoplay_years) {
-        std::printf("undecided after %d years\n", autoplay_years);
+    if (game.year - first_year >= world.modes.autoplay_years) {
+        std::printf("undecided after %d years\n", world.modes.autoplay_years);
         std::fflush(stdout);
         game.end = GAME_YEARS_OUT;
         return;

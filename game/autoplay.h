@@ -2,12 +2,6 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t autoplay_years;  // 0 = a normal game; otherwise the number of years to play
-extern int16_t autoplay_temper;  // the computer's personality in computer-only play (0 cautious)
-// Called after every month of computer-only play, before the year's line; for soak tests
-// that check the game state month by month.
-extern void (*autoplay_month_hook)();
-
 // Runs the autoplay game on the scenario and ends the program (status 0) when it is over.
 [[noreturn]] void run_autoplay(const char* scenario_path);
 // Called by the monthly cycle after the calendar moved on; ends the game (GAME_YEARS_OUT) when

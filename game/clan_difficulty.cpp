@@ -8,6 +8,7 @@
 #include "files/shipped_scenarios.h"
 #include "frame/text_history.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 namespace {

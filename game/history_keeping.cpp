@@ -4,6 +4,7 @@
 
 #include "frame/text_history.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 void history_date_from_calendar() {

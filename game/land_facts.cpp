@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/land_view.h"
 #include "ui/map_marks.h"
 

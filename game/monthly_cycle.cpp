@@ -8,7 +8,7 @@
 #include "tables/game_state.h"
 #include "game/history_keeping.h"
 #include "game/save_file.h"
-#include "host/page_events.h"
+#include "files/program_hooks.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "frame/plane.h"
@@ -158,7 +158,7 @@ void grow_action_points() {
 void monthly_events() {
     draw_date_header();
     if (game.save_pending == 1) save_game();
-    if (host_month_begun_hook) host_month_begun_hook();
+    if (hooks.month_begun) hooks.month_begun();
     int factor = harvest();
     int e = game_rand() % 20;
     for (int i = 0; i < COUNTRY_COUNT; ++i) {
@@ -205,7 +205,7 @@ void play_month() {
 int16_t run_months() {
     for (int i = 0; i < COUNTRY_COUNT; ++i) game.turn_order[i] = static_cast<int16_t>(i);
     history_date_from_calendar();
-    console_keeps_overwritten = true;
+    world.modes.console_keeps_overwritten = true;
     clear_plane();
     for (;;) {
         play_month();

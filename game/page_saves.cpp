@@ -5,6 +5,7 @@
 
 #include "tables/game_state.h"
 #include "game/save_file.h"
+#include "tables/world.h"
 
 extern "C" int web_save_pending() { return game.save_pending == 1 ? 1 : 0; }
 

@@ -11,6 +11,7 @@
 #include "files/safe_write.h"
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -43,7 +44,7 @@ int16_t get16(int off) {
 
 // The caller reports "cannot load" in its own words; the reason goes on the last row.
 int16_t refuse() {
-    set_cursor(0, screen_rows);
+    set_cursor(0, world.modes.screen_rows);
     con_printf("%-79.79s", last_error);  // blanks what an earlier reason left on the row
     return 0;
 }

@@ -58,7 +58,7 @@ void check_battlefield_file() {
 
 void init_game_values() {
     game_srand(host_seed_byte());
-    screen_rows = query_last_row();
+    world.modes.screen_rows = query_last_row();
     game.year = scenario_start_year(game.countries);
     game.month = 1;
     game.save_pending = 0;
@@ -69,15 +69,13 @@ void init_game_values() {
     game.end = GAME_GOES_ON;
 }
 
-int16_t hot_seat_players = 1;
-
 namespace {
 
 // One title question: returns the digit chosen among '1' and '2', or 0 on ESC.
 int ask_title_question(const char* text) {
     help_topic_set(HELP_TITLE);
     help_keys_set(HELP_KEYS_NONE);
-    write_at(21, screen_rows - 2, text);
+    write_at(21, world.modes.screen_rows - 2, text);
     for (;;) {
         int16_t k = read_char();
         if (k == KEY_ESC) return 0;
@@ -155,12 +153,12 @@ int16_t title_screen() {
             campaign_begin(true);
             return 1;
         }
-        write_at(30, screen_rows - 1, tr(T_CANNOT_LOAD));
+        write_at(30, world.modes.screen_rows - 1, tr(T_CANNOT_LOAD));
         wait_message();
     }
     clear_plane();
     write_at(0, 0, tr(T_TITLE_BANNER));
-    game.players = hot_seat_players;
+    game.players = world.modes.hot_seat_players;
     note_clan_difficulties();
     for (int p = 1; p <= game.players; ++p) choose_country(p);
     game.at_keyboard = game.players;  // the last to choose is at the keyboard

@@ -5,8 +5,6 @@
 void preload_pictures();
 void check_battlefield_file();
 void init_game_values();
-// The players of a new game (--players=N): 1, or 2..PLAYERS_MAX taking turns (hot seat).
-extern int16_t hot_seat_players;
 int16_t title_screen();
 // Pictures, battlefield check and scenario, with the loading line; ends the program when
 // the pictures or battlefields are broken, and returns 0 after the scenario's message.

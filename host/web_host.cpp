@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/program_hooks.h"
 #include "frame/named_keys.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"
@@ -21,10 +22,8 @@
 #include "host/host.h"
 #include "host/land_view.h"
 #include "host/message_log.h"
-#include "host/page_events.h"
 #include "host/realtime.h"
 #include "host/window_render.h"
-#include "files/written.h"
 
 // clang-format off
 EM_ASYNC_JS(void, js_wait_event, (int timeout_ms), {
@@ -190,10 +189,10 @@ bool web_host_open(const HostOptions& options) {
     frame.rows = ROWS;
     frame.valid = false;
     host_register_backend(realtime_backend(&device, options.seed));
-    host_file_written_hook = written;
-    host_month_begun_hook = month_begun;
-    host_line_entry_hook = line_entry;
-    host_last_screen_hook = last_screen;
+    hooks.file_written = written;
+    hooks.month_begun = month_begun;
+    hooks.line_entry = line_entry;
+    hooks.last_screen = last_screen;
     present();
     return true;
 }

@@ -18,16 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/program_hooks.h"
 #include "files/safe_read.h"
 #include "game/autoplay.h"
 #include "reports/game_processes.h"
 #include "reports/report_outputs.h"
 #include "tables/scenario_file.h"
 #include "frame/sjis.h"
-
-int16_t balance_runs = 0;
-const char* balance_csv_path = nullptr;
-const char* balance_plot_path = nullptr;
+#include "tables/world.h"
 
 namespace {
 
@@ -88,7 +86,7 @@ void report_outcome() {
         close(null_fd);
     }
     std::atexit(report_outcome);
-    autoplay_month_hook = report_year;
+    hooks.autoplay_month = report_year;
     options.kind = HOST_HEADLESS;
     options.seed = seed;
     options.keys_path = nullptr;
@@ -105,7 +103,7 @@ void report_outcome() {
 bool game_finished(const BalanceGame& g, bool reported) {
     if (!reported) return false;
     for (int c = 1; c < COUNTRY_COUNT; ++c)
-        if (g.rulers[c] != g.rulers[0]) return g.year - FIRST_YEAR >= autoplay_years;
+        if (g.rulers[c] != g.rulers[0]) return g.year - FIRST_YEAR >= world.modes.autoplay_years;
     return true;
 }
 
@@ -165,7 +163,7 @@ void take_message(int i, const void* bytes, bool keep) {
     ended[i] = true;
     // A game that ends when its years run out ends at a January, just after that year's
     // message; one decided earlier ends in the middle of its last year.
-    bool years_out = m.month == 1 && m.year - FIRST_YEAR >= autoplay_years;
+    bool years_out = m.month == 1 && m.year - FIRST_YEAR >= world.modes.autoplay_years;
     if (!years_out) add_year(i, m.year, m, keep);
 }
 
@@ -228,12 +226,12 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     record.clan_count = clan_count;
 
     PlainOutput csv_output, plot_output;
-    std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);
-    std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
-    int runs = balance_runs;
+    std::FILE* csv = open_report_output(world.modes.balance_csv_path, scenario_path, &csv_output);
+    std::FILE* plot = open_report_output(world.modes.balance_plot_path, scenario_path, &plot_output);
+    int runs = world.modes.balance_runs;
     int first_seed = options.seed >= 0 ? options.seed : 0;
     record.first_year = FIRST_YEAR;
-    record.years = autoplay_years;
+    record.years = world.modes.autoplay_years;
     record.runs = runs;
     play_all(scenario_path, options, first_seed, runs, csv || plot);
 
@@ -247,8 +245,8 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
     int played = runs - failed;
 
     int last_seed = (first_seed + runs - 1) % 256;
-    std::printf("%d games of %d years from %d on %s, seeds %d-%d", runs, autoplay_years, FIRST_YEAR,
-                scenario_path, first_seed, first_seed + runs - 1 > 255 ? 255 : last_seed);
+    std::printf("%d games of %d years from %d on %s, seeds %d-%d", runs, world.modes.autoplay_years,
+                FIRST_YEAR, scenario_path, first_seed, first_seed + runs - 1 > 255 ? 255 : last_seed);
     if (first_seed + runs - 1 > 255) {
         if (last_seed == 0) std::printf(" and 0");
         else std::printf(" and 0-%d", last_seed);
@@ -276,12 +274,15 @@ void run_balance_report(const char* scenario_path, const HostOptions& options) {
         print_utf8_name(clans[k]);
         std::printf("\n");
     }
-    std::printf("\nundecided after %d years: %d of %d games (%.1f%%)\n", autoplay_years, undecided, played,
-                share(undecided, played));
+    std::printf("\nundecided after %d years: %d of %d games (%.1f%%)\n", world.modes.autoplay_years,
+                undecided, played, share(undecided, played));
     if (failed)
         std::printf("%d games did not run to their end (a missing or broken data file?)\n", failed);
     std::fflush(stdout);
-    bool written = finish_report_output(&csv_output, csv && write_balance_csv(csv, record), balance_csv_path);
-    written = finish_report_output(&plot_output, plot && write_balance_plot(plot, record), balance_plot_path) && written;
+    bool written = finish_report_output(&csv_output, csv && write_balance_csv(csv, record),
+                                        world.modes.balance_csv_path);
+    written = finish_report_output(&plot_output, plot && write_balance_plot(plot, record),
+                                   world.modes.balance_plot_path) &&
+              written;
     std::exit(failed || !written ? 1 : 0);
 }

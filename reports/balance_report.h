@@ -8,9 +8,6 @@
 #include "tables/game_state.h"
 #include "host/host.h"
 
-extern int16_t balance_runs;  // 0 = no report; otherwise the number of games
-extern const char* balance_csv_path;   // nullptr, or where the report writes its CSV file
-extern const char* balance_plot_path;  // nullptr, or where it writes its plot
 
 // The outcome of one game as its process reports it: the ruler of every country when the
 // game ended, and the date it ended on.

@@ -12,6 +12,7 @@
 #include "reports/scripted_player.h"
 #include "tables/scenario_file.h"
 #include "game/startup.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "ui/console.h"
 
@@ -69,19 +70,19 @@ const char* scenario_chosen = nullptr;
 int playability_option(const char* arg) {
     char* end = nullptr;
     if (std::strcmp(arg, "--playability") == 0) {
-        playability_years = 300;
+        world.modes.playability_years = 300;
         return 1;
     }
     if (std::strncmp(arg, "--playability=", 14) == 0) {
         long years = std::strtol(arg + 14, &end, 10);
         if (!arg[14] || *end || years < 1 || years > 1000) return -1;
-        playability_years = static_cast<int16_t>(years);
+        world.modes.playability_years = static_cast<int16_t>(years);
         return 1;
     }
     if (std::strncmp(arg, "--jobs=", 7) == 0) {
         long jobs = std::strtol(arg + 7, &end, 10);
         if (!arg[7] || *end || jobs < 1 || jobs > 1024) return -1;
-        playability_jobs = static_cast<int16_t>(jobs);
+        world.modes.playability_jobs = static_cast<int16_t>(jobs);
         return 1;
     }
     if (std::strncmp(arg, "--strategies=", 13) == 0) {
@@ -100,7 +101,7 @@ int playability_option(const char* arg) {
             }
             if (!chosen) return -1;
         }
-        playability_strategies = chosen;
+        world.modes.playability_strategies = chosen;
         return 1;
     }
     if (std::strncmp(arg, "--tempers=", 10) == 0) {
@@ -115,7 +116,7 @@ int playability_option(const char* arg) {
             if (*list == ',') ++list;
         }
         if (!chosen) return -1;
-        playability_tempers = chosen;
+        world.modes.playability_tempers = chosen;
         return 1;
     }
     return 0;
@@ -135,36 +136,36 @@ int extra_option(const char* arg) {
         char* end = nullptr;
         long years = std::strtol(arg + 11, &end, 10);
         if (!arg[11] || *end || years < 1 || years > 10000) return -1;
-        autoplay_years = static_cast<int16_t>(years);
+        world.modes.autoplay_years = static_cast<int16_t>(years);
         return 1;
     }
     if (std::strncmp(arg, "--runs=", 7) == 0) {
         char* end = nullptr;
         long runs = std::strtol(arg + 7, &end, 10);
         if (!arg[7] || *end || runs < 1 || runs > BALANCE_RUNS_MAX) return -1;
-        balance_runs = static_cast<int16_t>(runs);
+        world.modes.balance_runs = static_cast<int16_t>(runs);
         return 1;
     }
     if (std::strncmp(arg, "--players=", 10) == 0) {
         char* end = nullptr;
         long players = std::strtol(arg + 10, &end, 10);
         if (!arg[10] || *end || players < 1 || players > PLAYERS_MAX) return -1;
-        hot_seat_players = static_cast<int16_t>(players);
+        world.modes.hot_seat_players = static_cast<int16_t>(players);
         return 1;
     }
     if (std::strncmp(arg, "--csv=", 6) == 0 || std::strncmp(arg, "--plot=", 7) == 0) {
         const char* path = std::strchr(arg, '=') + 1;
         if (!*path) return -1;
-        (arg[2] == 'c' ? balance_csv_path : balance_plot_path) = path;
+        (arg[2] == 'c' ? world.modes.balance_csv_path : world.modes.balance_plot_path) = path;
         return 1;
     }
     if (std::strncmp(arg, "--summary=", 10) == 0) {
         if (!arg[10]) return -1;
-        campaign_summary_path = arg + 10;
+        world.modes.campaign_summary_path = arg + 10;
         return 1;
     }
     if (std::strcmp(arg, "--message-wait=key") == 0) {
-        message_waits_for_key = true;
+        world.modes.message_waits_for_key = true;
         return 1;
     }
     if (std::strncmp(arg, "--message-wait=", 15) == 0) return -1;
@@ -175,11 +176,15 @@ int extra_option(const char* arg) {
 // game, a report) has no players to take turns and nobody to press a key, and the two
 // reports are two different runs.
 void refuse_options_together(const char* program) {
-    bool computer_only = autoplay_years || balance_runs || playability_years;
+    bool computer_only =
+            world.modes.autoplay_years || world.modes.balance_runs || world.modes.playability_years;
     const char* clash = nullptr;
-    if (playability_years && autoplay_years) clash = "--autoplay and --playability are two different runs";
-    else if (computer_only && hot_seat_players > 1) clash = "--players is for players, not for computer-only play";
-    else if (computer_only && message_waits_for_key) clash = "--message-wait=key has nobody to wait for in computer-only play";
+    if (world.modes.playability_years && world.modes.autoplay_years)
+        clash = "--autoplay and --playability are two different runs";
+    else if (computer_only && world.modes.hot_seat_players > 1)
+        clash = "--players is for players, not for computer-only play";
+    else if (computer_only && world.modes.message_waits_for_key)
+        clash = "--message-wait=key has nobody to wait for in computer-only play";
     if (!clash) return;
     std::fprintf(stderr, "%s: %s\ntry '%s --help'\n", program, clash, program);
     std::exit(2);
@@ -214,29 +219,30 @@ int main(int argc, char** argv) {
     }
     if (!enter_game_folder(options.data_dir, first < argc, argv[0], scenario_chosen)) std::exit(1);
     const char* path = first < argc ? argv[first] : SCENARIO_DEFAULT_FILE;
-    if (playability_years) run_playability_report(path, options);
-    if (playability_jobs || playability_strategies != (1 << STRATEGY_COUNT) - 1 || playability_tempers != 3) {
+    if (world.modes.playability_years) run_playability_report(path, options);
+    if (world.modes.playability_jobs || world.modes.playability_strategies != (1 << STRATEGY_COUNT) - 1 ||
+        world.modes.playability_tempers != 3) {
         std::fprintf(stderr, "%s: --jobs, --strategies and --tempers need --playability\ntry '%s --help'\n", argv[0],
                      argv[0]);
         std::exit(2);
     }
-    if (balance_runs) {
-        if (!autoplay_years) {
+    if (world.modes.balance_runs) {
+        if (!world.modes.autoplay_years) {
             std::fprintf(stderr, "%s: --runs needs --autoplay=YEARS\ntry '%s --help'\n", argv[0], argv[0]);
             std::exit(2);
         }
         run_balance_report(path, options);
     }
-    if (balance_csv_path || balance_plot_path) {
+    if (world.modes.balance_csv_path || world.modes.balance_plot_path) {
         std::fprintf(stderr, "%s: --csv and --plot need --runs=N\ntry '%s --help'\n", argv[0], argv[0]);
         std::exit(2);
     }
-    if (autoplay_years) {
+    if (world.modes.autoplay_years) {
         // Computer-only play needs no screen: headless, and the dump only when asked for.
         if (options.kind == HOST_AUTO) options.kind = HOST_HEADLESS;
         if (!options.dump_given) options.dump_path = nullptr;
     }
     host_open(options);
-    if (autoplay_years) run_autoplay(path);
+    if (world.modes.autoplay_years) run_autoplay(path);
     end_program(game_main(path));
 }

@@ -15,6 +15,7 @@
 
 #include "battle/battle_state.h"
 #include "commands/effects.h"
+#include "files/program_hooks.h"
 #include "game/autoplay.h"
 #include "reports/balance_history.h"
 #include "reports/balance_report.h"
@@ -25,14 +26,13 @@
 #include "tables/scenario_file.h"
 #include "reports/scripted_player.h"
 #include "game/startup.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
 
-int16_t playability_years = 0;
-int16_t playability_jobs = 0;
-uint8_t playability_strategies = (1 << STRATEGY_COUNT) - 1;
-uint8_t playability_tempers = 3;
+// Every strategy is played unless --strategies= names fewer.
+static_assert(RunModes{}.playability_strategies == (1 << STRATEGY_COUNT) - 1);
 
 int scripted_player_years(int strategy, int report_years) {
     int most = strategy == STRATEGY_CONQUER ? 100 : 20;
@@ -187,22 +187,22 @@ int clan_count = 0;
         close(null_fd);
     }
     std::atexit(at_exit);
-    autoplay_month_hook = after_month;
+    hooks.autoplay_month = after_month;
     HostOptions o = host_options;
     o.kind = HOST_HEADLESS;
     o.seed = (first_seed + job.seed_index) % 256;
     o.keys_path = o.dump_path = o.trace_path = o.plane_path = o.beeps_path = o.record_path = nullptr;
     host_open(o);
     if (job.strategy < 0) {
-        autoplay_years = static_cast<int16_t>(years);
-        autoplay_temper = job.temper;
+        world.modes.autoplay_years = static_cast<int16_t>(years);
+        world.modes.autoplay_temper = job.temper;
         run_autoplay(scenario);
     }
-    autoplay_years = static_cast<int16_t>(scripted_player_years(job.strategy, years));
+    world.modes.autoplay_years = static_cast<int16_t>(scripted_player_years(job.strategy, years));
     scripted_player_open(job.strategy, clans[job.clan].home, job.temper);
     screen_notes_kept = false;  // nobody reads this screen but the script
     plane_unseen = true;        // and nobody its pixels
-    battle_ai_both_sides = 1;   // the player's battles fought by the computer's battle turn
+    world.modes.battle_ai_both_sides = 1;   // the player's battles fought by the computer's battle turn
     end_program(game_main(scenario));
 }
 
@@ -415,7 +415,7 @@ const int STRONG_AFTER[] = {10, 25, 50, 100, 200, 300};
 std::vector<int> tempers_played() {
     std::vector<int> v;
     for (int t = 0; t < TEMPER_COUNT; ++t)
-        if (playability_tempers >> t & 1) v.push_back(t);
+        if (world.modes.playability_tempers >> t & 1) v.push_back(t);
     return v;
 }
 
@@ -553,14 +553,14 @@ std::vector<const PlayerGame*> games_of(int s, int k, int temper) {
 
 void print_players(int temper) {
     bool any = false;
-    for (int s = 0; s < STRATEGY_COUNT; ++s) any = any || (playability_strategies >> s & 1);
+    for (int s = 0; s < STRATEGY_COUNT; ++s) any = any || (world.modes.playability_strategies >> s & 1);
     if (!any) return;
     std::printf("\nScripted players, %d seeds a clan (turn: games in which the player had a turn; 5y, 20y:\n"
                 "games he still held a country after 5 and 20 years; held: countries at the end, mean;\n"
                 "united: games, median year of unification within %d years, '-' when under half)\n",
                 seed_count, scripted_player_years(STRATEGY_CONQUER, years));
     for (int s = 0; s < STRATEGY_COUNT; ++s) {
-        if (!(playability_strategies >> s & 1)) continue;
+        if (!(world.modes.playability_strategies >> s & 1)) continue;
         int years_played = scripted_player_years(s, years);
         std::printf("\n%-8s (%d years)  turn   5y  20y   held", strategy_names[s], years_played);
         if (s == STRATEGY_CONQUER) std::printf("  united  median");
@@ -598,7 +598,7 @@ void print_players(int temper) {
 void print_goals(int temper) {
     std::vector<const ComputerGame*> done = computer_games_of(temper);
     std::printf("\nGoals against the %s computer\n", TEMPER_NAMES[temper]);
-    if (playability_strategies >> STRATEGY_REST & 1) {
+    if (world.modes.playability_strategies >> STRATEGY_REST & 1) {
         int turned = 0, lost5 = 0, games = 0;
         for (int k = 0; k < clan_count; ++k) {
             std::vector<const PlayerGame*> v = games_of(STRATEGY_REST, k, temper);
@@ -625,7 +625,7 @@ void print_goals(int temper) {
         print_name(clans[worst].daimyo, 0);
         std::printf(" %.1f%%\n", worst_share);
     }
-    if (playability_strategies >> STRATEGY_DEVELOP & 1) {
+    if (world.modes.playability_strategies >> STRATEGY_DEVELOP & 1) {
         int least = -1, least_share = 0;
         for (int k = 0; k < clan_count; ++k) {
             std::vector<const PlayerGame*> v = games_of(STRATEGY_DEVELOP, k, temper);
@@ -673,9 +673,9 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     scenario = scenario_path;
     scenario_year = scenario_start_year(game.countries);
     host_options = options;
-    years = playability_years;
+    years = world.modes.playability_years;
     first_seed = options.seed >= 0 ? options.seed : 0;
-    seed_count = balance_runs > 0 ? balance_runs : 256;
+    seed_count = world.modes.balance_runs > 0 ? world.modes.balance_runs : 256;
     for (int c = 0; c < COUNTRY_COUNT; ++c) last_rulers[c] = game.countries[c].ruler;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         int k = clan_index(game.countries[c].ruler);
@@ -688,8 +688,8 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
         if (lord >= 0 && lord == game.countries[c].ruler) clans[k].home = static_cast<int16_t>(c);
     }
     PlainOutput csv_output, plot_output;
-    std::FILE* csv = open_report_output(balance_csv_path, scenario_path, &csv_output);
-    std::FILE* plot = open_report_output(balance_plot_path, scenario_path, &plot_output);
+    std::FILE* csv = open_report_output(world.modes.balance_csv_path, scenario_path, &csv_output);
+    std::FILE* plot = open_report_output(world.modes.balance_plot_path, scenario_path, &plot_output);
 
     // The longest games first, so that the last ones to finish are short.
     const std::vector<int> tempers = tempers_played();
@@ -699,7 +699,7 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     const size_t computer_jobs = jobs.size();
     const int order[] = {STRATEGY_CONQUER, STRATEGY_DEVELOP, STRATEGY_REST};
     for (int s : order) {
-        if (!(playability_strategies >> s & 1)) continue;
+        if (!(world.modes.playability_strategies >> s & 1)) continue;
         for (int t : tempers)
             for (int i = 0; i < seed_count; ++i)
                 for (int k = 0; k < clan_count; ++k)
@@ -708,7 +708,7 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
     }
     computer_games.assign(computer_jobs, ComputerGame{});
     player_games.assign(jobs.size() - computer_games.size(), PlayerGame{});
-    int parallel = playability_jobs > 0 ? playability_jobs : machine_cores();
+    int parallel = world.modes.playability_jobs > 0 ? world.modes.playability_jobs : machine_cores();
     run_game_processes(static_cast<int>(jobs.size()), parallel, sizeof(PlayMessage), start_job, take_message,
                        job_finished);
 
@@ -751,8 +751,10 @@ void run_playability_report(const char* scenario_path, const HostOptions& option
                                                            (first_seed + jobs[j].seed_index) % 256, t, p});
         }
     }
-    bool written = finish_report_output(&csv_output, csv && write_playability_csv(csv, record), balance_csv_path);
-    written = finish_report_output(&plot_output, plot && write_playability_plot(plot, record), balance_plot_path) &&
+    bool written = finish_report_output(&csv_output, csv && write_playability_csv(csv, record),
+                                        world.modes.balance_csv_path);
+    written = finish_report_output(&plot_output, plot && write_playability_plot(plot, record),
+                                   world.modes.balance_plot_path) &&
               written;
     std::exit(failed || !written ? 1 : 0);
 }

@@ -9,10 +9,6 @@
 
 #include "host/host.h"
 
-extern int16_t playability_years;     // 0 = no report; otherwise the computer-only games' years
-extern int16_t playability_jobs;      // games at once; 0 = one a core
-extern uint8_t playability_strategies;  // the scripted players played: bit s for strategy s
-extern uint8_t playability_tempers;     // the computer's tempers played against: bit 0 cautious, 1 aggressive
 
 // Plays the report's games on the scenario, seeds options.seed (0 when not given), +1, ...
 // (balance_runs of them, or all 256 when none was asked for), several at once; prints the

@@ -9,13 +9,6 @@
 #include "reports/playability_report.h"
 #include "reports/scripted_player.h"
 
-int16_t balance_runs = 0;
-const char* balance_csv_path = nullptr;
-const char* balance_plot_path = nullptr;
-int16_t playability_years = 0;
-int16_t playability_jobs = 0;
-uint8_t playability_strategies = (1 << STRATEGY_COUNT) - 1;
-uint8_t playability_tempers = 3;
 const char* const strategy_names[STRATEGY_COUNT] = {"rest", "develop", "conquer"};
 
 namespace {

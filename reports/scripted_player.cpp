@@ -91,7 +91,7 @@ struct PickerCursor {
     int page = 0, row = 0, last = -1;
 };
 
-int page_size() { return screen_rows - 4 < 1 ? 1 : screen_rows - 4; }
+int page_size() { return world.modes.screen_rows - 4 < 1 ? 1 : world.modes.screen_rows - 4; }
 
 // The keys that move the cursor to list position q and mark it.
 void pick_position(PickerCursor& at, int q) {

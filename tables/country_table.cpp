@@ -4,6 +4,7 @@
 
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 
 // Fields: name, gold, rice, town, kokudaka, loyalty, is_player, ruler (the country itself),
 // neighbours (shown numbers, two digits each), entry_sides, reserved, control.

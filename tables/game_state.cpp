@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-GameState game;
+#include "tables/world.h"
 
 // Seed point of each country's region on the strategic-map picture, relative to its corner.
 const Point16 country_pos[COUNTRY_COUNT] = {
@@ -11,8 +11,6 @@ const Point16 country_pos[COUNTRY_COUNT] = {
     {120, 53}, {126, 92}, {141, 62}, {118, 77}, {103, 44}, {90, 65},  {68, 63},  {65, 71},
     {65, 48},  {59, 50},  {73, 91},  {67, 104}, {49, 97},  {14, 71},
 };
-
-int16_t screen_rows = 24;
 
 int16_t is_adjacent(int from, int to) {
     int len =

@@ -108,15 +108,6 @@ struct GameState {
     int16_t end = GAME_GOES_ON;
 };
 
-extern GameState game;
-
-// Index of the last text row of the screen: the screen's, read at every start of a game.
-extern int16_t screen_rows;
-
-// True once the game has ended (GameState::end): every loop between the rules and the
-// month loop leaves at once, so the ending's screen is the last one.
-inline bool game_ended() { return game.end != GAME_GOES_ON; }
-
 // Values of Country::control.
 constexpr int16_t CONTROL_DIRECT = 1;     // the player gives the orders (直轄)
 constexpr int16_t CONTROL_DELEGATED = 2;  // the computer plays the player's country (委任)

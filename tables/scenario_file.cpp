@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/safe_read.h"
+#include "tables/world.h"
 #include "text/text.h"
 
 namespace {

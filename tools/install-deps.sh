@@ -24,8 +24,10 @@ if [ "${1:-}" = --dev ]; then
   # web page; clang-format and clang-tidy for the checks of style and of common faults.
   packages+=(libgtest-dev libbenchmark-dev gettext xvfb xauth tmux clang libclang-rt-14-dev llvm-14 chromium)
   packages+=(clang-format clang-tidy)
-  # The NATS server the tests of online play start on loopback.
-  packages+=(nats-server)
+  # The NATS server the tests of online play start on loopback; the slow link between network
+  # namespaces of their fault tests and figures (vde2's switch and wire filter for the delay,
+  # nftables for a cut or lossy link, iproute2 for the namespaces).
+  packages+=(nats-server vde2 nftables iproute2)
   # The package's and the install's checks: cpack's Debian package (dpkg-shlibdeps, file),
   # its lint, and the validators of the menu entries, the AppStream data and the manual pages.
   packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db)

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/program_hooks.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "frame/map_numbers.h"
 #include "frame/screen.h"
@@ -26,7 +28,7 @@ constexpr int MESSAGE_TOP = 3, MESSAGE_LAST_COL = 40;
 // old line goes to the history. Typing into a field, moving a picker's arrow or drawing the
 // same text again leave nothing.
 void note_overwritten(int row, int first, int last, const uint8_t* text, const uint8_t* end) {
-    if (!console_keeps_overwritten || !screen_notes_kept) return;
+    if (!world.modes.console_keeps_overwritten || !screen_notes_kept) return;
     if (row < MESSAGE_TOP || first > MESSAGE_LAST_COL) return;
     const TextCell* r = screen.cells[row];
     int head = -1, tail = -1;
@@ -349,8 +351,6 @@ void write_at(int col, int row, const char* text) {
     con_print(text);
 }
 
-bool console_keeps_overwritten = false;
-
 void history_tells(int rows, const char* fmt, ...) {
     if (!screen_notes_kept) return;
     char buf[256];
@@ -393,11 +393,9 @@ void wait_ticks(int n) {
     host_wait_ticks(n);
 }
 
-bool message_waits_for_key = false;
-
 void wait_message() {
     // Computer-only play has nobody to press a key.
-    if (message_waits_for_key && !game.computer_only_play) host_wait_for_any_key();
+    if (world.modes.message_waits_for_key && !game.computer_only_play) host_wait_for_any_key();
     else wait_ticks(game.message_delay);
 }
 
@@ -405,9 +403,7 @@ void beep(int divisor, int ticks) { host_beep(divisor, ticks < 1 ? 1 : ticks); }
 
 uint32_t tick_count() { return host_ticks(); }
 
-void (*end_program_hook)(int* status) = nullptr;
-
 void end_program(int status) {
-    if (end_program_hook) end_program_hook(&status);
+    if (hooks.end_program) hooks.end_program(&status);
     host_exit(status);
 }

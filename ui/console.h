@@ -33,10 +33,6 @@ void con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void con_putc(uint8_t byte);
 
 void clear_text_area();
-// When set (the game sets it), a message written over another in the message area sends the
-// one it hides to the history first, as a clear would: messages written in place on a fixed
-// row reach the history one by one.
-extern bool console_keeps_overwritten;
 // The message just printed, ending on the cursor's row and taking rows rows, is kept in the
 // message history as this text (formatted) instead of as the screen shows it.
 void history_tells(int rows, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -47,13 +43,8 @@ void scroll_rows_down(int last);
 
 void wait_ticks(int n);
 void wait_message();
-// --message-wait=key: a message waits for a key instead of its fixed time.
-extern bool message_waits_for_key;
 void beep(int divisor, int ticks);
 uint32_t tick_count();
 
-// Ends the program through the host (terminal restored, dumps written).
+// Ends the program through the host (terminal restored, dumps written), after hooks.end_program.
 [[noreturn]] void end_program(int status);
-// Called first by end_program when set; may change the status. A mode with no screen to
-// show uses it to say why the program is leaving.
-extern void (*end_program_hook)(int* status);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/map_numbers.h"

@@ -4,6 +4,7 @@
 
 #include "frame/sjis.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "ui/console.h"
 #include "host/help_page.h"
 

@@ -115,7 +115,7 @@ TEST(HandOver, F5PlaysThePlayersSideAsTheComputersBattleTurnWould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.player_attacks ? "attacker" : "defender") + " seed " + std::to_string(c.seed));
         War by_rules = set_up("rules", c.player_attacks);
-        battle_ai_both_sides = 1;
+        world.modes.battle_ai_both_sides = 1;
         fight(by_rules, "", c.seed);
         std::string expect = outcome();
 

@@ -47,10 +47,10 @@ void reset_world() {
     battle.retreating = 0;
     battle.cur_side = 1;
     battle.cur_unit = 0;
-    battle_ai_both_sides = 0;
+    world.modes.battle_ai_both_sides = 0;
     game.sound_on = 0;
     game.message_delay = 10;
-    screen_rows = 24;
+    world.modes.screen_rows = 24;
     game.year = 1560;
     game.month = 1;
     game.entry_side = 'W';

@@ -46,7 +46,7 @@ Ended play_to_game_over(const std::string& csv_path) {
     int marcher = add_general(0, RANK_GENERAL, UNIT_FOOT, 50);
     open_keys_traced("<f1><f1><enter>");  // the history looked at on the game-over screen
     history_forget();
-    campaign_summary_path = csv_path.c_str();
+    world.modes.campaign_summary_path = csv_path.c_str();
     game.year = 1560;
     game.month = 1;
     campaign_begin(false);
@@ -55,7 +55,7 @@ Ended play_to_game_over(const std::string& csv_path) {
     EXPECT_EQ(game.end, GAME_GOES_ON);
     war_at(1562, 3, 2, 0, {2}, {0});
     EXPECT_EQ(game.end, GAME_OVER);
-    campaign_summary_path = nullptr;
+    world.modes.campaign_summary_path = nullptr;
     return {f1_screen(traced_screens()), read_file(csv_path)};
 }
 
@@ -90,12 +90,12 @@ TEST(CampaignSummary, AtUnificationAfterALoadItSaysWhatItCannotKnow) {
     open_keys_traced("<f1><f1> ");
     history_forget();
     std::string unwritable = fresh_dir("unif") + "/no such folder/summary.csv";
-    campaign_summary_path = unwritable.c_str();
+    world.modes.campaign_summary_path = unwritable.c_str();
     game.year = 1570;
     game.month = 8;
     campaign_begin(true);
     war_at(1571, 2, 0, 1, {0}, {1});
-    campaign_summary_path = nullptr;
+    world.modes.campaign_summary_path = nullptr;
     EXPECT_EQ(game.end, GAME_UNIFIED);
     std::string h = f1_screen(traced_screens());
     for (const char* line : {u8"1570年8月から1571年2月まで、0年6ヵ月", u8"（1570年8月のロードからの記録です。",

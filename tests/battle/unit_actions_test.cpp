@@ -198,7 +198,7 @@ TEST(MoveUnit, GateMessagesOnTheRowAboveTheLast) {
     for (unsigned seed = 0; seed < 50 && !held; ++seed) held = !try_gate(0, 990, seed);
     ASSERT_TRUE(held);
     char line[400];
-    screen_row_utf8(screen_rows - 1, line, sizeof line);
+    screen_row_utf8(world.modes.screen_rows - 1, line, sizeof line);
     EXPECT_STREQ(line, u8"門は開きません！");
 }
 

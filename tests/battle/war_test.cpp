@@ -154,7 +154,7 @@ TEST(FightWar, ACommanderWithoutSoldiersCannotCommandABattle) {
         InDir in(dir);
         ComputerWar w = computer_war(100, 100, 100);
         game.countries[1].is_player = c.players_war ? 1 : 0;
-        battle_ai_both_sides = 1;
+        world.modes.battle_ai_both_sides = 1;
         game.bushos[w.a0].soldiers = static_cast<int16_t>(c.a_soldiers);
         game.bushos[w.d0].soldiers = static_cast<int16_t>(c.d_soldiers);
         link_countries(0, 1, 'W', 'E');
@@ -171,7 +171,7 @@ TEST(FightWar, ACommanderWithoutSoldiersCannotCommandABattle) {
         EXPECT_EQ(s.find(u8"捕えられた"), std::string::npos) << s;
         EXPECT_EQ(game.bushos[w.a1].action, 70) << "every general still pays for the war";
     }
-    battle_ai_both_sides = 0;
+    world.modes.battle_ai_both_sides = 0;
 }
 
 TEST(FightWar, ADaimyoLeadsWithHigherMoraleAndTheClanNameStopsAtTheBlank) {

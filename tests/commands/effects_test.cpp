@@ -4,6 +4,7 @@
 #include "commands/effects.h"
 #include "commands/trade_limits.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "commands/order_results.h"
 #include "frame/sjis.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "tests/support/strategic_world.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tables/game_state.h"
 #include "game/save_file.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 

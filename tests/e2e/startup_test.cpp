@@ -10,6 +10,7 @@
 #include "game/save_file.h"
 #include "tables/scenario_file.h"
 #include "game/startup.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 #include "frame/screen.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 
 namespace {
 

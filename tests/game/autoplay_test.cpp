@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "files/program_hooks.h"
 #include "game/autoplay.h"
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 
@@ -60,8 +62,8 @@ int autoplay_in_child(const std::string& dir, int seed, int years, std::string* 
         if (chdir(dir.c_str()) != 0) _exit(4);
         if (!freopen("/dev/null", "w", stdout)) _exit(4);
         if (!headless_host_open_script("", 25, seed)) _exit(4);
-        autoplay_years = static_cast<int16_t>(years);
-        autoplay_month_hook = check_month;
+        world.modes.autoplay_years = static_cast<int16_t>(years);
+        hooks.autoplay_month = check_month;
         run_autoplay("REDIZ.INI");
     }
     close(fds[1]);

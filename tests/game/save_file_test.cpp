@@ -10,6 +10,7 @@
 #include "tables/game_state.h"
 #include "game/save_file.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"
@@ -159,7 +160,7 @@ TEST_F(SavedGame, RefusesValuesThatBreakTheGame) {
         std::string before = state_bytes();
         EXPECT_EQ(load_saved_game(), 0) << c.name;
         EXPECT_EQ(state_bytes(), before) << c.name;
-        EXPECT_EQ(row_text(screen_rows), c.reason) << c.name;
+        EXPECT_EQ(row_text(world.modes.screen_rows), c.reason) << c.name;
     }
 }
 

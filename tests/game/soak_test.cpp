@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "files/program_hooks.h"
 #include "game/autoplay.h"
 #include "tables/game_state.h"
 #include "game/save_file.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/run_program.h"
 
@@ -117,8 +119,8 @@ void print_notes() {
     if (!std::freopen("autoplay.out", "w", stdout)) _exit(72);
     if (!std::freopen("violations.txt", "w", stderr)) _exit(72);
     headless_host_open_script("", 25, seed);
-    autoplay_years = static_cast<int16_t>(years);
-    autoplay_month_hook = month_check;
+    world.modes.autoplay_years = static_cast<int16_t>(years);
+    hooks.autoplay_month = month_check;
     std::atexit(print_notes);
     run_autoplay("REDIZ.INI");
 }

@@ -11,6 +11,7 @@
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
+#include "tables/world.h"
 #include "host/history_overlay.h"
 #include "host/host.h"
 #include "host/message_log.h"
@@ -49,9 +50,9 @@ std::string last_lines(int n) {
 
 // What the game tells the history, taken back so that no other test sees it.
 struct GameKeeping {
-    GameKeeping() { console_keeps_overwritten = true; }
+    GameKeeping() { world.modes.console_keeps_overwritten = true; }
     ~GameKeeping() {
-        console_keeps_overwritten = false;
+        world.modes.console_keeps_overwritten = false;
         history_set_date(nullptr);
         history_set_audience(HISTORY_EVERYBODY);
         history_set_viewer(HISTORY_ALL_LINES);
@@ -143,7 +144,7 @@ TEST(History, MessagesWrittenOverEachOtherInPlaceAreEachKept) {
     write_at(0, 1, "header B");
     write_at(45, 8, "panel 1");
     write_at(45, 8, "panel 2");
-    console_keeps_overwritten = false;
+    world.modes.console_keeps_overwritten = false;
     write_at(0, 8, "editor 1");
     write_at(0, 8, "editor 2");
     clear_text_area();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/battle_state.h"
+#include "files/program_hooks.h"
 #include "frame/screen.h"
 #include "frame/sjis.h"
 #include "frame/text_history.h"
@@ -78,12 +79,12 @@ TEST(OrderResultsYear, EveryOrderOfAYearOfScriptedPlayHasItsResultLine) {
         scripted_player_turns = 0;
         seen = history_added();
         game = GameState{};
-        autoplay_years = static_cast<int16_t>(scripted_player_years(c.strategy, 1));
-        autoplay_month_hook = keep_new_lines;
+        world.modes.autoplay_years = static_cast<int16_t>(scripted_player_years(c.strategy, 1));
+        hooks.autoplay_month = keep_new_lines;
         scripted_player_open(c.strategy, c.country);
-        battle_ai_both_sides = 1;
+        world.modes.battle_ai_both_sides = 1;
         game_main("REDIZ.INI");
-        autoplay_month_hook = nullptr;
+        hooks.autoplay_month = nullptr;
 
         // Each answer of the turn menu ("->N" under its last row) is an order; information
         // and the system menu are orders only when they change something or are refused.

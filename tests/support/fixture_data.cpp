@@ -8,6 +8,7 @@
 
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "tests/support/run_program.h"
 
 namespace {

@@ -43,7 +43,7 @@ void reset_world() {
     game.sound_on = 0;
     game.save_pending = 0;
     game.message_delay = 10;
-    screen_rows = 24;
+    world.modes.screen_rows = 24;
     game.current_country = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "tests/support/foundation_fixture.h"
 
 namespace {

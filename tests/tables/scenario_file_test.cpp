@@ -9,6 +9,7 @@
 
 #include "tables/game_state.h"
 #include "tables/scenario_file.h"
+#include "tables/world.h"
 #include "tests/support/foundation_fixture.h"
 #include "text/text.h"
 

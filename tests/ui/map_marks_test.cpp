@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "tests/support/foundation_fixture.h"
 #include "ui/console.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tables/game_state.h"
+#include "tables/world.h"
 #include "host/host.h"
 #include "ui/console.h"
 #include "ui/prompts.h"

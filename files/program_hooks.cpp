@@ -1,0 +1,3 @@
+#include "files/program_hooks.h"
+
+Hooks hooks;

@@ -1,0 +1,33 @@
+// The points where a lower layer tells whoever asked that something happened: a host that
+// keeps the game folder elsewhere, the page, the computer-only modes and the tests. Each is
+// null (the default) when nobody listens; the programs' start-up and the hosts set them.
+#pragma once
+
+struct Hooks {
+    // Called with the path of each file the programs have written whole (renamed into place
+    // and on the disk), for a host that keeps the game folder somewhere of its own and must
+    // store it again.
+    void (*file_written)(const char* path) = nullptr;
+    // Called when a month begins, after the save the player asked for (if any) is written:
+    // the page keeps an automatic save of each month's beginning.
+    void (*month_begun)() = nullptr;
+    // Called with true when a program begins to read a line of typed text (the editor's names
+    // and file names) and with false when the line is done: the page brings up a phone's
+    // keyboard.
+    void (*line_entry)(bool reading) = nullptr;
+    // Called when the game's last screen waits for the key that ends it (KEY_SPACE after the
+    // land is united, KEY_ENTER after the player's house fell), and with 0 once it is pressed:
+    // the page says which key ends the game.
+    void (*last_screen)(int key) = nullptr;
+    // Called first by end_program; may change the status. A mode with no screen to show uses
+    // it to say why the program is leaving.
+    void (*end_program)(int* status) = nullptr;
+    // Called after every month of computer-only play, before the year's line; for soak tests
+    // that check the game state month by month.
+    void (*autoplay_month)() = nullptr;
+    // Set by computer-only play, which reports the unification on its output instead of
+    // showing the ending screen.
+    void (*unification_report)() = nullptr;
+};
+
+extern Hooks hooks;

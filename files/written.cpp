@@ -1,3 +1,0 @@
-#include "files/written.h"
-
-void (*host_file_written_hook)(const char* path) = nullptr;

@@ -1,0 +1,3 @@
+#include "tables/world.h"
+
+World world;
