@@ -271,6 +271,8 @@ bool headless_host_open(const HostOptions& options) {
     return true;
 }
 
+void host_trace_screen(const char* what) { trace_event(what); }
+
 bool headless_plane_wanted() { return !plane_path.empty(); }
 
 int headless_host_open_script(const char* script, int rows, int seed) {

@@ -299,6 +299,14 @@ uint16_t host_take_key() {
 }
 
 uint16_t host_peek_key() { return backend->peek_key(); }
+
+uint16_t host_poll_key() {
+    if (!backend->peek_key()) return 0;
+    uint16_t key = backend->take_key();
+    if (host_view_claims(key)) return 0;
+    record_key(key);
+    return key;
+}
 void host_flush_keys() { backend->flush_keys(); }
 void host_wait_ticks(int n) {
     if (waiting_hook) waiting_hook(n);

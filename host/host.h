@@ -82,6 +82,9 @@ void host_open(const HostOptions& options);
 // The operations the console builds on.
 uint16_t host_take_key();        // waits for a key (scan * 256 + char)
 uint16_t host_peek_key();        // the next waiting key, or 0
+// Takes the waiting key, if any, without waiting: 0 when none waits, or when it was F1's, F2's
+// or F4's and its view was shown (a program that must not block: an online game's seat).
+uint16_t host_poll_key();
 void host_flush_keys();          // discards keys typed ahead
 void host_wait_ticks(int n);     // pauses until the tick counter has changed n times
 // Pauses until the player presses a key, which the program never sees (nor the record file):
@@ -127,5 +130,9 @@ HOST_TABLE(HOST_DECLARE, HOST_DECLARE)
 // For tests that drive the console in-process: a headless host whose keys come from a
 // script given as text (hosts' key-script notation). Returns 0 when the script does not parse.
 int headless_host_open_script(const char* script, int rows = 25, int seed = 0);
+// The headless host's trace gets the screen as it stands and the line `what` (other hosts and
+// a run without --trace: nothing): for a program that shows screens it takes no key at (an
+// online game's seat shows every change it is sent).
+void host_trace_screen(const char* what);
 // Whether the headless host will write a picture of the plane (--plane) at the end.
 bool headless_plane_wanted();

@@ -14,6 +14,7 @@
 #include "game/startup.h"
 #include "tables/world.h"
 #include "host/host.h"
+#include "host/seat_client.h"
 #include "ui/console.h"
 
 namespace {
@@ -48,6 +49,8 @@ const char usage[] =
     "  --tempers=LIST              with --playability: the computer's tempers played against,\n"
     "                              among cautious,aggressive (default both; the CSV and the plot\n"
     "                              hold the first)\n"
+    "online play:\n"
+    JOIN_USAGE
     HOST_HEADLESS_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
@@ -169,6 +172,7 @@ int extra_option(const char* arg) {
         return 1;
     }
     if (std::strncmp(arg, "--message-wait=", 15) == 0) return -1;
+    if (int r = join_option(arg)) return r;
     return playability_option(arg);
 }
 
@@ -196,6 +200,16 @@ int main(int argc, char** argv) {
     HostOptions options;
     int first = parse_host_options(argc, argv, &options, usage, extra_option);
     refuse_options_together(argv[0]);
+    if (join_wanted()) {
+        // The seat's game is the server's: nothing of this machine's game folder is used.
+        if (first < argc || scenario_chosen || scenarios_listed || world.modes.hot_seat_players > 1 ||
+            world.modes.autoplay_years || world.modes.balance_runs || world.modes.playability_years) {
+            std::fprintf(stderr, "%s: --join plays the server's game: no scenario, players or report of its own\n"
+                                 "try '%s --help'\n", argv[0], argv[0]);
+            std::exit(2);
+        }
+        join_run(argv[0], options);
+    }
     if (scenarios_listed || scenario_chosen) {
         char shipped[4096];
         ScenarioAbout list[SCENARIOS_MAX];
