@@ -1,5 +1,5 @@
 # cmake --install in the usual layout, and cpack's Debian package of the player's programs:
-#   bin/rediz, bin/rediz_edit
+#   bin/rediz, bin/rediz_edit, bin/rediz_server
 #   share/rediz/             the shipped scenario, pictures and battlefields (each further
 #                            language's in a subfolder, share/rediz/<code>/)
 #   share/man/man6/          rediz.6.gz, rediz_edit.6.gz
@@ -23,6 +23,8 @@ set(INSTALL_SRC ${CMAKE_SOURCE_DIR}/data/install)
 set(INSTALL_OUT ${CMAKE_BINARY_DIR}/install-files)
 
 install(TARGETS rediz rediz_edit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The lobby of online games (rediz_server run starts Debian's nats-server, recommended below).
+install(TARGETS rediz_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Each language's scenario, pictures and battlefields (the source language's in share/rediz,
 # every other one's in share/rediz/CODE, data/text/languages), with the default scenario's
 # description and its clans' difficulty, and the further scenarios (--scenarios), each in
@@ -98,6 +100,8 @@ endif()
 # time (host/sdl_library.cpp), so the tools cannot see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+# Only the machine that serves online games runs a NATS server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "nats-server")
 # Directories as the Debian policy has them, whatever the umask of the one who builds.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -73,6 +73,8 @@ NatsOpenResult nats_open(NatsSession* session, const std::string& urls, const st
     if (s == NATS_OK) s = natsOptions_SetName(opts, options.name);
     // The servers in the order given: the first is the one nearest.
     if (s == NATS_OK) s = natsOptions_SetNoRandomize(opts, true);
+    if (s == NATS_OK && options.on_error)
+        s = natsOptions_SetErrorHandler(opts, options.on_error, options.on_error_closure);
     if (s == NATS_OK && options.keep_trying) {
         s = natsOptions_SetMaxReconnect(opts, -1);
         if (s == NATS_OK) s = natsOptions_SetReconnectWait(opts, 250);

@@ -25,6 +25,10 @@ struct NatsConnectOptions {
     bool keep_trying = false;
     bool want_jetstream = false;
     const char* name = "rediz";  // how the server's monitoring names the connection
+    // Told of what the server refuses later (a permissions violation, a slow consumer);
+    // called on a thread of libnats.
+    natsErrHandler on_error = nullptr;
+    void* on_error_closure = nullptr;
 };
 
 enum NatsOpenResult {

@@ -70,7 +70,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         r["reports"] = {"text",     "frame", "files", "tables", "online", "host", "ui", "battle",
                         "commands", "ai",    "game"};
         r["editor"] = {"text", "frame", "files", "tables", "online", "host", "ui"};
-        r["server"] = {"text", "frame", "files", "online"};
+        r["server"] = {"text", "frame", "files", "online", "host"};
         r["tools"] = {"text", "frame", "tables"};
         return r;
     }();
