@@ -32,7 +32,8 @@ struct HostOptions {
     "  --host=" HOST_NAMES HOST_CHOICE_HELP                                               \
     "  --lang=" LANGUAGE_CODES_USAGE LANGUAGE_CODES_PAD                                     \
     "the language of the screens (default $REDIZ_LANG, else the\n"                          \
-    "                              session's: LC_ALL, LC_MESSAGES, LANG; ja for C or POSIX)\n"
+    "                              session's: LC_ALL, LC_MESSAGES, LANG; "                    \
+    SOURCE_LANGUAGE_CODE " for C or POSIX)\n"
 #define HOST_RECORD_ROWS_USAGE                                                  \
     "  --record=FILE               write every key taken, as a key script\n" \
     "  --rows=N                    25-60 text rows (default 25)\n"              \

@@ -364,10 +364,11 @@ int main(int argc, char** argv) {
     h += "constexpr Language SOURCE_LANGUAGE = LANG_" + upper(list[0].code) + ";\n";
     h += "// The language of a session that asks for one the programs do not have.\n";
     h += "constexpr Language LANGUAGE_FOR_OTHERS = LANG_" + upper(list[for_others].code) + ";\n\n";
-    h += "// The codes for the usage text (\"ja|en\"), and the blanks after \"  --lang=\" and them to its\n"
-         "// help's column.\n";
+    h += "// For the usage text: the codes (\"ja|en\"), the blanks after \"  --lang=\" and them to its\n"
+         "// help's column, the source language's code.\n";
     h += "#define LANGUAGE_CODES_USAGE \"" + codes + "\"\n";
     h += "#define LANGUAGE_CODES_PAD \"" + pad + "\"\n";
+    h += "#define SOURCE_LANGUAGE_CODE \"" + list[0].code + "\"\n";
 
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return refuse(argv[0], 0, "no UTF-8 to CP932 converter");
