@@ -12,6 +12,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "frame/plane.h"
+#include "frame/screen.h"
 #include "text/text.h"
 
 namespace {
@@ -131,6 +132,7 @@ char* put_right(char* out, const char* text, int width) {
 
 // "%10s（%16s領）\n%16sの戦略": thirty times a month, so put together by hand.
 void print_turn_header(int c) {
+    if (screen_unseen) return;  // the console would drop it: not even put together
     set_cursor(0, 0);
     NameText daimyo = busho_name(game.countries[c].ruler);
     char line[128];

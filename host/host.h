@@ -135,5 +135,11 @@ int headless_host_open_script(const char* script, int rows = 25, int seed = 0);
 // a run without --trace: nothing): for a program that shows screens it takes no key at (an
 // online game's seat shows every change it is sent).
 void host_trace_screen(const char* what);
-// Whether the headless host will write a picture of the plane (--plane) at the end.
+// Whether the headless host will write a picture of the plane (--plane) at the end, and
+// whether it will show the screen at all (a dump, a trace or that picture).
 bool headless_plane_wanted();
+bool headless_screen_wanted();
+// Whether anyone will see the opened host's plane, and its screen at all: a window, a
+// terminal and the page show both as they change; the headless host only what its files ask.
+bool host_plane_seen();
+bool host_screen_seen();
