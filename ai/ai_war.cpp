@@ -9,6 +9,7 @@
 #include "commands/military.h"
 #include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
+#include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -122,6 +123,8 @@ void launch_war(int target, int army_soldiers) {
         }
     }
     fight_war();
+    // The computer's turn goes on: nobody's keyboard.
+    keyboard_release();
     if (!game_ended()) draw_date_header();
 }
 

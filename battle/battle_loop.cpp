@@ -6,6 +6,7 @@
 #include "battle/battle_handover.h"
 #include "battle/battle_state.h"
 #include "battle/war.h"
+#include "frame/keyboard_seat.h"
 #include "tables/record_labels.h"
 #include "tables/game_state.h"
 #include "ui/console.h"
@@ -35,9 +36,21 @@ bool players_side() {
 // A player's side handed over (F5) is played by the computer's battle turn, draws and all.
 bool commanded_by_player() { return players_side() && !side_handed_over(battle.cur_side); }
 
+// The keyboard goes to the player of the acting side: with the other side looking on when
+// both are players', else his alone (the computer's side has nobody to look on).
+void pass_keyboard_to_side() {
+    int16_t player = game.countries[battle.war_sides[battle.cur_side].country].is_player;
+    bool both = game.countries[battle.war_sides[0].country].is_player != 0 &&
+                game.countries[battle.war_sides[1].country].is_player != 0;
+    keyboard_pass(player, !both);
+}
+
 // The acting unit's turn: one action, two for cavalry, unless it falls first.
 void act() {
-    if (players_side()) take_back_if_asked(battle.cur_side);
+    if (players_side()) {
+        pass_keyboard_to_side();
+        take_back_if_asked(battle.cur_side);
+    }
     int acts = member_busho(battle.cur_side, battle.cur_unit).unit_type == UNIT_CAVALRY ? 2 : 1;
     while (acts > 0 && member_soldiers(battle.cur_side, battle.cur_unit) > 0) {
         if (commanded_by_player() && phase_ended_for_side(battle.cur_side)) return;  // F6: it waits

@@ -3,6 +3,7 @@
 #include "battle/battle_state.h"
 #include "battle/campaign_summary.h"
 #include "battle/war.h"
+#include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
@@ -61,6 +62,8 @@ void show_fall(int player, int head) {
     set_cursor(0, 3);
     con_printf(tr(T_PLAYER_N_DESTROYED), player, busho_name(head).s);
     con_print(tr(T_PRESS_ANY_KEY));
+    // The fallen player closes his own game, with everybody looking on.
+    keyboard_pass(player, false);
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_ANY);
     read_char();

@@ -44,6 +44,8 @@ endforeach()
 
 # The manual pages and the changelog, compressed as the Debian policy asks (no name or time in
 # the gzip header, so that a rebuild gives the same bytes).
+# The pages' --lang line names every language of data/text/languages.
+string(REPLACE ";" " | " REDIZ_LANGUAGE_CHOICES "${REDIZ_LANGUAGES}")
 set(compressed)
 foreach(page rediz.6 rediz_edit.6 changelog)
   configure_file(${INSTALL_SRC}/${page}.in ${INSTALL_OUT}/${page} @ONLY)

@@ -31,7 +31,7 @@ set(web_flags
 # module path of a node that is not Debian's own.
 set(node_path /usr/share/nodejs)
 # The game's page also asks whether a save is pending and for the bytes of a save.
-set(exports_rediz ",_web_save_pending,_web_saved_game_bytes")
+set(exports_rediz ",_web_save_pending,_web_saved_game_bytes,_web_seat_turn")
 set(exports_rediz_edit "")
 foreach(program rediz rediz_edit)
   target_link_options(${program} PRIVATE ${web_flags}
@@ -65,7 +65,7 @@ set(PAGE_FILES "${scenario_buttons}")
 configure_file(${CMAKE_SOURCE_DIR}/host/web/page.html.in ${REDIZ_SITE}/edit.html @ONLY)
 
 set(page_files host/web/page.js host/web/views.js host/web/page.css host/web/store.js host/web/campaigns.js
-  host/web/keyboard.js host/web/leaving.js)
+  host/web/keyboard.js host/web/leaving.js host/web/join.js)
 set(page_outputs)
 foreach(f IN LISTS page_files)
   get_filename_component(name ${f} NAME)
@@ -74,6 +74,16 @@ foreach(f IN LISTS page_files)
     DEPENDS ${CMAKE_SOURCE_DIR}/${f})
   list(APPEND page_outputs ${REDIZ_SITE}/${name})
 endforeach()
+# The page's way to online play's NATS server: npm's nats.ws, installed into the build folder
+# at build time (never kept in the source tree); its browser module ships with the site.
+set(NATS_WS_VERSION 1.30.3)
+set(npm_folder ${CMAKE_BINARY_DIR}/npm)
+find_program(NPM npm REQUIRED)
+add_custom_command(OUTPUT ${REDIZ_SITE}/nats.ws.js
+  COMMAND ${NPM} install --no-audit --no-fund --no-save --prefix ${npm_folder} nats.ws@${NATS_WS_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E copy ${npm_folder}/node_modules/nats.ws/esm/nats.js ${REDIZ_SITE}/nats.ws.js
+  COMMENT "nats.ws ${NATS_WS_VERSION} from npm for the page's online play")
+list(APPEND page_outputs ${REDIZ_SITE}/nats.ws.js)
 add_custom_command(OUTPUT ${REDIZ_SITE}/page_text.js
   COMMAND ${CMAKE_COMMAND} -E copy ${GEN_DIR}/page_text.js ${REDIZ_SITE}/page_text.js
   DEPENDS ${GEN_DIR}/page_text.js)
@@ -94,7 +104,7 @@ foreach(size 32 192 512)
     DEPENDS ${make_icon} ${CMAKE_SOURCE_DIR}/data/pictures/title.pbm)
   list(APPEND site_icons ${REDIZ_SITE}/icon-${size}.png)
 endforeach()
-set(site_files index.html edit.html manifest.webmanifest page_text.js rediz.js rediz.wasm rediz.data
+set(site_files index.html edit.html manifest.webmanifest page_text.js nats.ws.js rediz.js rediz.wasm rediz.data
   rediz_edit.js rediz_edit.wasm rediz_edit.data icon-32.png icon-192.png icon-512.png)
 foreach(f IN LISTS page_files)
   get_filename_component(name ${f} NAME)

@@ -4,6 +4,7 @@
 
 #include "commands/attack_news.h"
 #include "commands/turn_menu.h"
+#include "frame/keyboard_seat.h"
 #include "frame/text_history.h"
 #include "frame/text_pixels.h"
 #include "tables/game_state.h"
@@ -60,6 +61,8 @@ void hand_over_screen(int p, const char* news) {
     con_print(tr(T_PRESS_ANY_KEY));
     help_topic_set(HELP_HAND_OVER);
     help_keys_set(HELP_KEYS_ANY);
+    // The one to come presses "my turn" with everybody looking on.
+    keyboard_pass(p, false);
     read_char();
     clear_text_area();
     game.at_keyboard = static_cast<int16_t>(p);
@@ -70,6 +73,7 @@ void hand_over_screen(int p, const char* news) {
 
 void hand_over_to(int p) {
     if (handed_over(p)) hand_over_screen(p, nullptr);
+    keyboard_pass(p, true);
 }
 
 void hand_over_to_defender(int p) {
@@ -80,6 +84,8 @@ void hand_over_to_defender(int p) {
         hand_over_screen(p, news);
         show_header();
     }
+    // His defenders are his own choice.
+    keyboard_pass(p, true);
     // Everybody may read who attacks; what the defender is shown from now on is his.
     attack_news(news, sizeof news, false);
     history_for_everybody();

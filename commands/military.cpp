@@ -10,6 +10,7 @@
 #include "commands/order_results.h"
 #include "commands/order_warnings.h"
 #include "commands/turn_menu.h"
+#include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
@@ -187,10 +188,16 @@ int16_t war_order() {
     game.countries[game.current_country].rice =
             static_cast<int16_t>(game.countries[game.current_country].rice - army.provisions);
     clear_text_area();
-    if (defender != 0) history_for_both_sides();
+    if (defender != 0) {
+        history_for_both_sides();
+        keyboard_release();
+    }
+    int16_t attacker = game.countries[game.current_country].is_player;
     fight_war();
     // Either player may have typed last: whoever plays next is handed the keyboard.
     if (defender != 0) game.at_keyboard = 0;
+    // The attacker's turn goes on, his own again.
+    if (defender != 0) keyboard_pass(attacker, true);
     if (!game_ended()) draw_date_header();
     return 0;
 }

@@ -28,6 +28,15 @@ struct Hooks {
     // Set by computer-only play, which reports the unification on its output instead of
     // showing the ending screen.
     void (*unification_report)() = nullptr;
+    // A program that runs the game many times in one process (a fuzz target) has host_exit call
+    // this, after the same closing steps, instead of ending the process; it must not return (it
+    // jumps back to where the game was started). nullptr ends the process again.
+    void (*host_exit)(int status) = nullptr;
+    // Such a program also watches the game's key taking and its waits: taking_key is called at
+    // the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
+    // may end the game through host_exit's way out.
+    void (*taking_key)() = nullptr;
+    void (*waiting)(int ticks) = nullptr;
 };
 
 extern Hooks hooks;

@@ -312,6 +312,8 @@ void history_set_viewer(int player) {
     changed();
 }
 
+int history_viewer() { return viewer; }
+
 void history_row_written(int row) {
     if (row < 0 || row >= SCREEN_MAX_ROWS) return;
     if (told_rows > 0 && told_state[row] != NOT_TOLD) {

@@ -50,6 +50,8 @@ void history_set_audience(int player);
 // keyboard, as while a hand-over waits).
 constexpr int HISTORY_ALL_LINES = -1;
 void history_set_viewer(int player);
+// The viewer now, so that a host that reads as another viewer can give the game's back.
+int history_viewer();
 
 // Whose text each row holds, for the lines noted from it later: the console tells it as it
 // writes a row (the text belongs to the audience of the moment; a row holding one player's

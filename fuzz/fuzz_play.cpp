@@ -3,7 +3,7 @@
 // each input runs either in a forked child (the replay-and-mutate driver) or, under a
 // coverage-guided engine (REDIZ_FUZZ_IN_PROCESS), in this process: the game's endings come
 // back to game_main, the host's own exits (the keys ran out, the time is up) jump back here,
-// and the game's records are put back as they were before the first game.
+// and each game starts from a fresh World.
 // A fault is a run that dies of a signal or of a sanitizer report, or that ends with a status
 // the game never uses.
 //
@@ -129,34 +129,16 @@ int game_status = 0;
     std::longjmp(game_over, 1);
 }
 
-// Each game starts from the game's records as they stood before the first game.
-void keep_or_restore_tables() {
-    static bool kept_once = false;
-    static GameState game_start;
-    static BattleState battle_start;
-    static PickerScratch picker_start;
-    if (kept_once) {
-        game = game_start;
-        battle = battle_start;
-        picker = picker_start;
-    } else {
-        game_start = game;
-        battle_start = battle;
-        picker_start = picker;
-    }
-    kept_once = true;
-}
-
 int play(const uint8_t* data, size_t size) {
-    keep_or_restore_tables();
+    world = World{};  // each game starts from a fresh World, as the first one did
     FuzzRunInDir in_game_dir(game_dir.c_str());
     std::remove("rediz.sav");  // every input starts from the same folder
     std::string script = key_script(data, size);
     if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) fuzz_fail("the key script was refused");
     waits_since_key = 0;
-    host_set_exit_hook(back_from_game);
+    hooks.host_exit = back_from_game;
     if (setjmp(game_over) == 0) end_program(game_main("REDIZ.INI"));
-    host_set_exit_hook(nullptr);
+    hooks.host_exit = nullptr;
     if (showing()) show_end(game_status);
     return game_status;
 }
@@ -180,7 +162,7 @@ void on_time_up(int) { _exit(STATUS_TIME_UP); }
     std::remove("rediz.sav");  // every input starts from the same folder
     std::string script = key_script(data, size);
     if (!headless_host_open_script(script.c_str(), 25, size ? data[0] : 0)) _exit(71);
-    if (showing()) host_set_exit_hook(end_child);
+    if (showing()) hooks.host_exit = end_child;
     end_program(game_main("REDIZ.INI"));
 }
 
@@ -212,7 +194,7 @@ void on_taking_key() { waits_since_key = 0; }
 void on_waiting(int) {
     if (++waits_since_key > WAITS_WITHOUT_KEYS) back_from_game(STATUS_TIME_UP);
 }
-[[maybe_unused]] const bool watching = (host_set_play_hooks(on_taking_key, on_waiting), true);
+[[maybe_unused]] const bool watching = (hooks.taking_key = on_taking_key, hooks.waiting = on_waiting, true);
 }  // namespace
 #endif
 

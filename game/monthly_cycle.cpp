@@ -11,6 +11,7 @@
 #include "files/program_hooks.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
+#include "frame/keyboard_seat.h"
 #include "frame/plane.h"
 #include "frame/screen.h"
 #include "text/text.h"
@@ -192,6 +193,7 @@ void play_month() {
             if (game_ended()) return;
             clear_text_area();
             history_for_everybody();
+            keyboard_release();
         } else {
             ai_country_turn();
             if (game_ended()) return;

@@ -15,6 +15,7 @@
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/picture_file.h"
+#include "frame/keyboard_seat.h"
 #include "frame/plane.h"
 #include "frame/sjis.h"
 #include "ui/prompts.h"
@@ -57,7 +58,7 @@ void check_battlefield_file() {
 }
 
 void init_game_values() {
-    game_srand(host_seed_byte());
+    game_srand(host_seed());
     world.modes.screen_rows = query_last_row();
     game.year = scenario_start_year(game.countries);
     game.month = 1;
@@ -67,6 +68,7 @@ void init_game_values() {
     game.players = 1;
     game.at_keyboard = 0;
     game.end = GAME_GOES_ON;
+    keyboard_pass(KEYBOARD_TITLE_SEAT, false);
 }
 
 namespace {
@@ -85,6 +87,8 @@ int ask_title_question(const char* text) {
 
 // Player p (1 alone, else 1..players in turn) chooses his clan.
 void choose_country(int p) {
+    // A clan chosen is no secret: everybody sees who takes which.
+    keyboard_pass(p, false);
     for (;;) {
         help_topic_set(HELP_CHOOSE_CLAN);
         clear_text_area();

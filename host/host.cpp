@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "files/plain_output.h"
+#include "files/program_hooks.h"
 #include "files/safe_read.h"
 #include "host/help_page.h"
 #include "host/history_overlay.h"
@@ -30,11 +31,8 @@ PlainOutput record_output;
 FILE* record_file = nullptr;  // record_output's, while it is open
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
 bool record_seed_named = false;    // the record's first line names the seed once it is known
-int fixed_seed = -1;               // --seed, or -1
+long long fixed_seed = -1;         // --seed, or -1
 bool exiting = false;
-void (*exit_hook)(int status) = nullptr;
-void (*taking_key_hook)() = nullptr;
-void (*waiting_hook)(int ticks) = nullptr;
 
 // The record put in its place (a file replaced takes the new one only now).
 void close_record() {
@@ -100,6 +98,7 @@ bool host_display_named() {
 bool host_on_terminal() { return isatty(0) && isatty(1); }
 
 bool host_always() { return true; }
+bool host_never() { return false; }
 
 void host_print_usage_line(const char* program) {
     std::fprintf(stderr, "usage: %s [--host=" HOST_NAMES "] [--seed=N] [options] [file]\n"
@@ -192,7 +191,10 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
         } else if ((v = value_of(a, "--lang"))) {
             ok = set_text_language(v);
         } else if ((v = value_of(a, "--seed"))) {
-            ok = number(v, 0, 255, &out->seed);
+            char* end = nullptr;
+            long long x = std::strtoll(v, &end, 10);
+            ok = *v && !*end && x >= 0 && x <= 0xFFFFFFFFLL;
+            if (ok) out->seed = x;
         } else if ((v = value_of(a, "--rows"))) {
             ok = number(v, 25, 60, &out->rows);
         } else if ((v = value_of(a, "--record"))) {
@@ -210,6 +212,14 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
             out->beeps_path = v;
         } else if ((v = value_of(a, "--data"))) {
             out->data_dir = v;
+        } else if ((v = value_of(a, "--online"))) {
+            out->online_game = v;
+        } else if ((v = value_of(a, "--nats"))) {
+            out->nats_urls = v;
+        } else if ((v = value_of(a, "--net-idle"))) {
+            ok = number(v, 1, 86400, &out->net_idle_seconds);
+        } else if ((v = value_of(a, "--tick-ms"))) {
+            ok = number(v, 0, 1000, &out->net_tick_ms);
         } else {
             int r = extra ? extra(a) : 0;
             if (r == 0) {
@@ -251,7 +261,7 @@ void host_open(const HostOptions& options) {
         record_file = record_output.file;
         // A program that ends without host_exit (a refused key script) still leaves its record.
         std::atexit(close_record);
-        // Without --seed the byte is known only when the game takes it (host_seed_byte).
+        // Without --seed the byte is known only when the game takes it (host_seed).
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
     opened_kind = HOST_AUTO;
@@ -287,8 +297,10 @@ void host_present() { backend->present(); }
 // Before a host has opened there is no clock yet: the count stands at zero.
 uint32_t host_ticks() { return backend ? backend->ticks() : 0; }
 
-uint8_t host_seed_byte() {
-    uint8_t seed = static_cast<uint8_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
+void host_fix_seed(long long seed) { fixed_seed = seed; }
+
+uint32_t host_seed() {
+    uint32_t seed = static_cast<uint32_t>(fixed_seed >= 0 ? fixed_seed : host_ticks() & 0xFF);
     name_record_seed(seed);
     return seed;
 }
@@ -304,7 +316,7 @@ bool host_view_claims(uint16_t key) {
 }  // namespace
 
 uint16_t host_take_key() {
-    if (taking_key_hook) taking_key_hook();
+    if (hooks.taking_key) hooks.taking_key();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
     record_key(key);
@@ -322,23 +334,16 @@ uint16_t host_poll_key() {
 }
 void host_flush_keys() { backend->flush_keys(); }
 void host_wait_ticks(int n) {
-    if (waiting_hook) waiting_hook(n);
+    if (hooks.waiting) hooks.waiting(n);
     backend->wait_ticks(n);
 }
 
 void host_wait_for_any_key() {
-    if (taking_key_hook) taking_key_hook();
+    if (hooks.taking_key) hooks.taking_key();
     uint16_t key = backend->take_key();
     while (host_view_claims(key)) key = backend->take_key();
 }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
-
-void host_set_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
-
-void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks)) {
-    taking_key_hook = taking_key;
-    waiting_hook = waiting;
-}
 
 void host_exit(int status) {
     if (exiting) std::_Exit(status);
@@ -356,9 +361,9 @@ void host_exit(int status) {
     }
     if (backend) backend->close(status);
     std::fflush(stdout);
-    if (exit_hook) {  // the program goes on after the game: the next host_exit is a new one
+    if (hooks.host_exit) {  // the program goes on after the game: the next host_exit is a new one
         exiting = false;
-        exit_hook(status);
+        hooks.host_exit(status);
     }
     std::exit(status);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "files/program_hooks.h"  // the hooks host_exit and the key taking call
 #include "host/host_table.h"
 #include "text/text.h"  // the languages, for the usage text
 
@@ -12,7 +13,10 @@ enum HostKind { HOST_AUTO = 0, HOST_TABLE(HOST_KIND, HOST_KIND) };
 
 struct HostOptions {
     HostKind kind = HOST_AUTO;
-    int seed = -1;  // low byte of the tick counter at start; -1 = the real count decides
+    // The random sequence: 0-255 the low byte of the tick counter at start, as at one
+    // keyboard; up to 4294967295 an online game's seed, drawn by its server; -1 = the real
+    // count decides.
+    long long seed = -1;
     int rows = 25;
     const char* record_path = nullptr;
     const char* keys_path = nullptr;
@@ -22,6 +26,13 @@ struct HostOptions {
     const char* plane_path = nullptr;
     const char* beeps_path = nullptr;
     const char* data_dir = nullptr;  // --data: the shipped data to fill the game folder from
+    // The net host's: the game (--online), the NATS servers (--nats), the seconds without a
+    // seat's hello after which it stops (--net-idle), the milliseconds of a tick in its live
+    // waits (--tick-ms; -1 the clock's own).
+    const char* online_game = nullptr;
+    const char* nats_urls = nullptr;
+    int net_idle_seconds = 60;
+    int net_tick_ms = -1;
 };
 
 // The hosts' options in the programs' --help texts (string pieces to concatenate).
@@ -40,6 +51,17 @@ struct HostOptions {
     "  --data=DIR                  fill the game folder from the shipped data in DIR, then\n" \
     "                              run there (an installed program does so from its share\n" \
     "                              folder when no file is given)\n"
+#ifdef __EMSCRIPTEN__
+#define HOST_NET_USAGE ""
+#else
+#define HOST_NET_USAGE                                                                               \
+    "net host (the game process of an online game, started by rediz_server):\n"                     \
+    "  --online=GAME               the game: its key log is replayed, then its seats play\n"        \
+    "  --nats=URL[,URL...]         the NATS servers (default nats://127.0.0.1:4222); the password\n" \
+    "                              is read from the file REDIZ_NATS_SECRET_FILE names\n"           \
+    "  --net-idle=SECONDS          stops when no seat has said hello for SECONDS (default 60)\n"    \
+    "  --tick-ms=N                 a tick of its waits lasts N ms (default the clock's, 55)\n"
+#endif
 #define HOST_HEADLESS_USAGE                                                                        \
     "headless host:\n"                                                                              \
     "  --keys=FILE                 the key script ('-' for standard input)\n"                       \
@@ -92,21 +114,15 @@ void host_wait_ticks(int n);     // pauses until the tick counter has changed n 
 // a message that waits to be read. F1 and F2 open their views meanwhile.
 void host_wait_for_any_key();
 uint32_t host_ticks();           // the tick counter, 18.2 Hz
-// The byte the game seeds its random draws with: the --seed byte when one was given (however
+// What the game seeds its random draws with: the --seed value when one was given (however
 // long the host took to open), otherwise the low byte of the tick counter now. The record
 // file names the value returned, so that a replay with that seed draws the same numbers.
-uint8_t host_seed_byte();
+uint32_t host_seed();
 void host_beep(int divisor, int ticks);  // a square wave of 1193182 / divisor Hz for ticks
 void host_present();             // shows the screen if it changed
 [[noreturn]] void host_exit(int status);
-// A program that runs the game many times in one process (a fuzz target) has host_exit call
-// hook, after the same closing steps, instead of ending the process; the hook must not
-// return (it jumps back to where the game was started). nullptr ends the process again.
-void host_set_exit_hook(void (*hook)(int status));
-// Such a program also watches the game's key taking and its waits: taking_key is called at
-// the start of every host_take_key, waiting at the start of every host_wait_ticks, and either
-// may end the game through host_exit's way out. nullptr (the default) for none.
-void host_set_play_hooks(void (*taking_key)(), void (*waiting)(int ticks));
+// hooks.host_exit, hooks.taking_key and hooks.waiting (files/program_hooks.h) let a program
+// that runs the game many times in one process end a game without ending the process.
 
 // Every host fills this table; the common layer (host.cpp) adds the record file and the way
 // out, which are alike for every host. The real-time hosts build theirs on host/realtime.h.

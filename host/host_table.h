@@ -12,7 +12,9 @@
 //
 // The first row is written first(...), the others next(...): the usage joins the names with
 // '|'. The last row needs nothing and always opens: the automatic choice ends there. The
-// probes the rows share are host_display_named, host_on_terminal and host_always (host.cpp).
+// probes the rows share are host_display_named, host_on_terminal, host_always and
+// host_never (host.cpp: a host only asked for by name, the net host, which says itself why
+// it cannot open).
 #pragma once
 
 #ifdef __EMSCRIPTEN__
@@ -27,6 +29,7 @@
     first(WINDOW, "window", host_display_named, window_host_open,                            \
           "no window can be opened here (no display?); try --host=tty\n")                    \
     next(TTY, "tty", host_on_terminal, terminal_host_open, "no terminal to run in; try --host=headless\n") \
+    next(NET, "net", host_never, net_host_open, "")                                          \
     next(HEADLESS, "headless", host_always, headless_host_open, "")
 #define HOST_CHOICE_HELP                                                    \
     "  where to run (default: a window when there is a display,\n" \

@@ -289,6 +289,18 @@ bool is_scan(uint16_t key, int scan) { return (key & 0xFF) == 0 && (key >> 8) ==
 
 void land_view_offer(LandSource source) { land_source = source; }
 
+bool land_view_facts(LandFacts* out, PlaneRows& map) {
+    if (!land_source) return false;
+    keep_screen(kept);
+    std::memset(screen.cells, 0, sizeof screen.cells);
+    std::memset(screen_plane(), 0, sizeof(PlaneRows));
+    *out = LandFacts{};
+    bool there = land_source(out);
+    std::memcpy(map, screen_plane(), sizeof(PlaneRows));
+    give_back_screen(kept);
+    return there;
+}
+
 bool land_view_claims(uint16_t key, uint16_t (*take_key)()) {
     if (key != LAND_KEY || !land_source) return false;
     keep_screen(kept);

@@ -33,6 +33,10 @@ struct LandFacts {
 using LandSource = bool (*)(LandFacts* facts);
 void land_view_offer(LandSource source);
 
+// The land's facts and its bare map as the view would draw them, without showing them: the
+// screen is kept and given back whole. False when no land is offered or there is none yet.
+bool land_view_facts(LandFacts* facts, PlaneRows& map);
+
 // When key is the land key and a land is offered: shows the view, reads keys with take_key
 // until F2 or ESC, puts the screen back and returns true. False for every other key.
 bool land_view_claims(uint16_t key, uint16_t (*take_key)());

@@ -82,7 +82,7 @@ const HostBackend backend = {take_key, peek_key, flush_keys, wait_ticks, ticks, 
 
 }  // namespace
 
-const HostBackend* realtime_backend(const RealtimeDevice* d, int seed) {
+const HostBackend* realtime_backend(const RealtimeDevice* d, long long seed) {
     device = d;
     queue_head = queue_count = 0;
     clock_start = monotonic_seconds();

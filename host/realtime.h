@@ -18,7 +18,7 @@ struct RealtimeDevice {
 // Starts the tick counter (at the seed byte when one is given, otherwise where the time of
 // day puts it, as the machine's own counter would) and returns the backend that runs the
 // device. One device runs at a time.
-const HostBackend* realtime_backend(const RealtimeDevice* device, int seed);
+const HostBackend* realtime_backend(const RealtimeDevice* device, long long seed);
 
 // A key from the device; a full buffer drops it, as a PC's keyboard buffer did.
 void realtime_push_key(uint16_t key);

@@ -87,7 +87,7 @@ void join_run(const char* program, HostOptions options) {
             hello_at = now;
         }
         // Every message that waits, then the keys.
-        int timeout = seat_screen_key_wanted() ? 5 : 20;
+        int timeout = seat_screen_key_wanted() ? 5 : way.idle_wait_ms;
         for (;;) {
             int n = way.next_message(buf, sizeof buf, timeout);
             if (n < 0) {

@@ -15,6 +15,9 @@ struct SeatTransport {
     void (*send_key)(uint32_t at, uint16_t key);
     void (*send_hello)(uint32_t frame);
     void (*close)();
+    // How long the loop may wait for a message while no key of this seat's is wanted: short
+    // where a key does not end the wait (NATS natively), long where it does (the page).
+    int idle_wait_ms;
 };
 
 // The join's own options: 1 taken, 0 not one of them, -1 taken but wrong.

@@ -94,6 +94,6 @@ bool seat_transport_open(const std::string& text, SeatTransport* out, int* seat,
         return false;
     }
     *seat = link.seat;
-    *out = SeatTransport{next_message, send_key, send_hello, close_way};
+    *out = SeatTransport{next_message, send_key, send_hello, close_way, 20};
     return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/seat_client.h"
+#include "host/seat_screen.h"
 #include "online/link.h"
 #include "online/seat_messages.h"
 
@@ -57,6 +58,10 @@ bool seat_transport_open(const std::string& text, SeatTransport* out, int* seat,
         return false;
     }
     *seat = link.seat;
-    *out = SeatTransport{next_message, send_key, send_hello, close_way};
+    *out = SeatTransport{next_message, send_key, send_hello, close_way, 1000};
     return true;
 }
+
+// For the page's tests (window.rediz.turn()): 1 while the game awaits this seat's key and none
+// went for the question yet, so that a test types a seat's next key then.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_seat_turn() { return seat_screen_key_wanted() ? 1 : 0; }

@@ -19,6 +19,7 @@ enum : uint8_t {
     REC_NUMBERS,
     REC_NUMBER,
     REC_COUNTRY,
+    REC_TEXT,
 };
 
 constexpr uint8_t MAGIC[4] = {'R', 'Z', 'F', 1};
@@ -52,6 +53,30 @@ bool cell_glyph(const TextCell* row, int col, uint8_t out[8]) {
     } else {
         return false;
     }
+    return true;
+}
+
+// The kinds that n bytes of text take when read as Shift-JIS: a lead byte with a trail byte
+// after it is a double-byte character, any other byte stands alone.
+void infer_kinds(const uint8_t* bytes, int n, uint8_t* kinds) {
+    for (int i = 0; i < n; ++i) {
+        if (sjis_is_lead(bytes[i]) && i + 1 < n && sjis_is_trail(bytes[i + 1])) {
+            kinds[i] = CELL_LEAD;
+            kinds[++i] = CELL_TRAIL;
+        } else {
+            kinds[i] = CELL_SINGLE;
+        }
+    }
+}
+
+// Whether cells reads back from its bytes alone (a TEXT record): only characters, each
+// double-byte one whole within the run.
+bool reads_as_text(const TextCell* cells, int n) {
+    uint8_t bytes[SCREEN_COLS], kinds[SCREEN_COLS];
+    for (int i = 0; i < n; ++i) bytes[i] = cells[i].byte;
+    infer_kinds(bytes, n, kinds);
+    for (int i = 0; i < n; ++i)
+        if (kinds[i] != cells[i].kind) return false;
     return true;
 }
 
@@ -224,6 +249,18 @@ bool read_records(const uint8_t* msg, int len, FrameView* v, const FrameSink* si
             }
             break;
         }
+        case REC_TEXT: {
+            if (!r.take(3)) return false;
+            int row = b[0], col = b[1], n = b[2];
+            if (row >= SCREEN_MAX_ROWS || n < 1 || col + n > SCREEN_COLS || !r.take(n)) return false;
+            if (v) {
+                uint8_t kinds[SCREEN_COLS];
+                infer_kinds(b + 3, n, kinds);
+                for (int i = 0; i < n; ++i) v->cells[row][col + i] = TextCell{b[3 + i], kinds[i]};
+                predict_glyphs(*v, row, col, n);
+            }
+            break;
+        }
         case REC_PLANE:
         case REC_LAND_MAP: {
             if (!r.take(3)) return false;
@@ -389,6 +426,22 @@ bool frame_put_screen(FrameWriter& w, const Screen& s, const PlaneRows& plane) {
             if (!w.full && w.len + 4 + 2 * n > w.cap && w.cap - w.len >= 6) {
                 n = (w.cap - w.len - 4) / 2;
                 last = col + n - 1;
+            }
+            if (reads_as_text(now + col, n)) {  // text alone: its bytes say its kinds, a byte a cell
+                if (!room(w, 4 + n)) return false;
+                uint8_t* p = w.buf + w.len;
+                p[0] = REC_TEXT;
+                p[1] = static_cast<uint8_t>(row);
+                p[2] = static_cast<uint8_t>(col);
+                p[3] = static_cast<uint8_t>(n);
+                for (int i = 0; i < n; ++i) {
+                    p[4 + i] = now[col + i].byte;
+                    old[col + i] = now[col + i];
+                }
+                w.len += 4 + n;
+                predict_glyphs(v, row, col, n);
+                col = last + 1;
+                continue;
             }
             if (!room(w, 4 + 2 * n)) return false;
             uint8_t* p = w.buf + w.len;

@@ -19,6 +19,10 @@
 //                  The cells' pixels are then predicted: on the plane's rows, every cell of the
 //                  run that holds a character gets its glyph's eight bytes, as the screen
 //                  lights them, so a text change needs no plane record unless it was drawn over
+//     13 TEXT      u8 row, u8 col, u8 n (1..80, col + n <= 80), n bytes of Shift-JIS: the cells'
+//                  kinds are read from the bytes (a lead byte with a trail byte after it is a
+//                  double-byte character's two halves, any other byte one cell); the pixels
+//                  are predicted as for CELLS. What reads back otherwise goes as CELLS.
 //     2 PLANE      u8 y (0..199), u8 x (0..79), u8 n (1..80, x + n <= 80), then bytes
 //                  packed in runs that unpack to the n plane bytes from (x, y) on (a control
 //                  byte c: 0..127 the next c + 1 bytes as they are; 129..255 the next byte

@@ -7,6 +7,7 @@
 #include "files/game_folder.h"
 #include "files/shipped_scenarios.h"
 #include "game/autoplay.h"
+#include "game/net_game_facts.h"
 #include "reports/balance_report.h"
 #include "reports/playability_report.h"
 #include "reports/scripted_player.h"
@@ -26,7 +27,8 @@ const char usage[] =
     "is REDIZ.INI in the current folder.\n"
     "\n"
     HOST_CHOICE_USAGE
-    "  --seed=N                    0-255: fixes the random sequence\n"
+    "  --seed=N                    0-255: fixes the random sequence (up to 4294967295: an online\n"
+    "                              game's seed, as its log gives it)\n"
     "  --players=N                 2-8: a new game for N players taking turns at one keyboard\n"
     "  --scenarios                 lists the shipped scenarios: name, first year, title\n"
     "  --scenario=NAME             plays the shipped scenario NAME, in a campaign folder of its\n"
@@ -52,6 +54,7 @@ const char usage[] =
     "online play:\n"
     JOIN_USAGE
     HOST_HEADLESS_USAGE
+    HOST_NET_USAGE
     "keys:\n"
     HOST_HISTORY_KEY_USAGE
     HOST_HELP_KEY_USAGE
@@ -257,6 +260,7 @@ int main(int argc, char** argv) {
         if (!options.dump_given) options.dump_path = nullptr;
     }
     host_open(options);
+    offer_net_game_facts();
     if (world.modes.autoplay_years) run_autoplay(path);
     end_program(game_main(path));
 }

@@ -31,7 +31,8 @@ std::string format_game_options(const GameOptions& o, bool with_seed) {
     return t;
 }
 
-bool parse_game_options(const std::string& words, bool with_seed, GameOptions* out, std::string* why) {
+bool parse_game_options(const std::string& words, SeedWord seed, GameOptions* out, std::string* why,
+                        bool* seed_given_out) {
     GameOptions o;
     std::istringstream in(words);
     std::string word;
@@ -52,7 +53,7 @@ bool parse_game_options(const std::string& words, bool with_seed, GameOptions* o
                 return false;
             }
             o.players = static_cast<int>(n);
-        } else if (name == "seed" && with_seed) {
+        } else if (name == "seed") {
             if (!read_number(value, 4294967295L, &n)) {
                 *why = "the seed is a number from 0 to 4294967295";
                 return false;
@@ -92,11 +93,12 @@ bool parse_game_options(const std::string& words, bool with_seed, GameOptions* o
         *why = "a game needs its number of players";
         return false;
     }
-    if (with_seed && !seed_given) {
+    if (seed == seed_required && !seed_given) {
         *why = "the options have no seed";
         return false;
     }
     *out = o;
+    if (seed_given_out) *seed_given_out = seed_given;
     return true;
 }
 
@@ -105,7 +107,7 @@ std::string options_record(const GameOptions& options) { return "options " + for
 bool parse_options_record(const std::string& line, GameOptions* out) {
     if (line.rfind("options ", 0) != 0) return false;
     std::string why;
-    return parse_game_options(line.substr(8), true, out, &why);
+    return parse_game_options(line.substr(8), seed_required, out, &why);
 }
 
 int digit_key_code(char digit) {

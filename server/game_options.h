@@ -16,12 +16,16 @@ struct GameOptions {
     int grace = default_grace_seconds;
 };
 
-// "players=N temper=T lang=L scenario=NAME grace=S" (and seed=SEED when with_seed), the words
-// of `new`'s request and of the options record.
+// "players=N [seed=SEED] temper=T lang=L scenario=NAME grace=S" (the seed when with_seed),
+// the words of `new`'s request and of the options record.
 std::string format_game_options(const GameOptions& options, bool with_seed);
-// Reads those words back (any order, each at most once; seed only when allowed), checking
-// every value's range; false and *why otherwise.
-bool parse_game_options(const std::string& words, bool with_seed, GameOptions* out, std::string* why);
+// Whether the words may or must name the seed: a request may (a replay's or a test's
+// chosen seed), the options record must.
+enum SeedWord { seed_optional, seed_required };
+// Reads those words back (any order, each at most once; players always), checking every
+// value's range; false and *why otherwise. *seed_given tells whether a seed was named.
+bool parse_game_options(const std::string& words, SeedWord seed, GameOptions* out, std::string* why,
+                        bool* seed_given = nullptr);
 
 // The log's first record: "options players=N seed=SEED temper=T lang=L scenario=NAME grace=S".
 std::string options_record(const GameOptions& options);

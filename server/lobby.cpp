@@ -129,8 +129,9 @@ bool seat_user_live(const Lobby& lobby, const std::string& game, const std::stri
 std::string create_game(Lobby& lobby, const std::string& words) {
     GameOptions options;
     std::string why;
-    if (!parse_game_options(words, false, &options, &why)) return "error " + why;
-    if (!draw_u32(&options.seed)) return "error the system's random source gives nothing";
+    bool seed_given = false;
+    if (!parse_game_options(words, seed_optional, &options, &why, &seed_given)) return "error " + why;
+    if (!seed_given && !draw_u32(&options.seed)) return "error the system's random source gives nothing";
     StoredGame game;
     std::vector<std::string> secrets;
     for (int tries = 0; tries < 10 && game.id.empty(); ++tries) {
@@ -307,7 +308,9 @@ void reap_children(Lobby& lobby) {
 }
 
 bool subscribe(Lobby& lobby) {
-    natsStatus s = natsConnection_SubscribeSync(&lobby.requests, lobby.session.conn, "rediz.lobby.*");
+    // Of several lobbies on one cluster, one answers each request (one game made, not one
+    // each); every lobby hears every seat, and wakes the games of its own store.
+    natsStatus s = natsConnection_QueueSubscribeSync(&lobby.requests, lobby.session.conn, "rediz.lobby.*", "lobby");
     if (s == NATS_OK) s = natsConnection_SubscribeSync(&lobby.hellos, lobby.session.conn, "rediz.*.*.hello");
     if (s == NATS_OK) s = natsConnection_SubscribeSync(&lobby.keys, lobby.session.conn, "rediz.*.*.key");
     return s == NATS_OK;

@@ -61,10 +61,10 @@ bool read_word_number(std::istringstream& in, long min, long max, long* out) {
 
 }  // namespace
 
-int command_new(const CommandSettings& settings, const GameOptions& options) {
+int command_new(const CommandSettings& settings, const GameOptions& options, bool with_seed) {
     std::string answer;
     int code = 1;
-    if (ask_lobby(settings, "rediz.lobby.new", format_game_options(options, false), &answer)) {
+    if (ask_lobby(settings, "rediz.lobby.new", format_game_options(options, with_seed), &answer)) {
         if (answer.rfind("ok ", 0) == 0) {
             std::fputs(answer.c_str() + 3, stdout);
             code = 0;
@@ -106,7 +106,9 @@ bool log_to_key_script(const std::vector<std::string>& records, std::string* scr
                 *why = "record " + std::to_string(i + 1) + " is not a key: " + records[i];
                 return false;
             }
-            keys.push_back(static_cast<uint16_t>(code));
+            // A peek that found no key is logged as code 0 so that a replay's peek finds none
+            // either; at one keyboard that is simply no key.
+            if (code != 0) keys.push_back(static_cast<uint16_t>(code));
         } else if (kind == "away" || kind == "back" || kind == "resign") {
             // A seat's coming and going: what the computer did for it is in the keys.
             continue;

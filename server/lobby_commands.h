@@ -14,7 +14,7 @@ struct CommandSettings {
 };
 
 // Prints the game's id, then one link a seat. The program's exit status.
-int command_new(const CommandSettings& settings, const GameOptions& options);
+int command_new(const CommandSettings& settings, const GameOptions& options, bool with_seed);
 // Prints each game (or, with json, a JSON list of objects). 0 once the lobby answers.
 int command_status(const CommandSettings& settings, bool json);
 // Writes the game's keys as a key script to keys_path and prints the options that replay it.

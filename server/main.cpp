@@ -24,6 +24,7 @@ const char usage[] =
     "      --link-host=H  the server's name in the links (default: the listening address)\n"
     "  new --players=N [--temper=1|2] [--scenario=NAME] [--grace=SECONDS] [--lang=ja|en]\n"
     "      creates a game; prints its id, then one link a seat\n"
+    "      --seed=N       the game's seed (a replay's or a test's) instead of a random one\n"
     "  status [--json]\n"
     "      each game: its id, seats, year and month, and its process while one runs\n"
     "  log GAME --keys=FILE\n"
@@ -38,7 +39,7 @@ int fail(const std::string& text) {
 }
 
 bool number(const std::string& text, long min, long max, long* out) {
-    if (text.empty() || text.size() > 9) return false;
+    if (text.empty() || text.size() > 10) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     long n = std::strtol(text.c_str(), nullptr, 10);
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     CommandSettings settings;
     GameOptions game;
     game.players = 0;
-    bool json = false;
+    bool json = false, seed_given = false;
     std::string game_id, keys;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
             game.grace = static_cast<int>(n);
         } else if (command == "new" && name == "--scenario" && has_value) {
             game.scenario = value;
+        } else if (command == "new" && name == "--seed" && number(value, 0, 4294967295L, &n)) {
+            game.seed = static_cast<unsigned>(n);
+            seed_given = true;
         } else if (command == "new" && name == "--lang" && (value == "ja" || value == "en")) {
             game.lang = value;
         } else if (command == "status" && arg == "--json") {
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
     }
     if (command == "new") {
         if (game.players == 0) return fail("new needs --players=N (1 to 8)");
-        return command_new(settings, game);
+        return command_new(settings, game, seed_given);
     }
     if (command == "status") return command_status(settings, json);
     if (!is_lower_hex(game_id, link_game_digits)) return fail("log needs a game's id (12 hexadecimal digits)");

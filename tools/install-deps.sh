@@ -14,8 +14,11 @@ if [ "${1:-}" = --online ]; then
   packages+=(nats-server)
 fi
 if [ "${1:-}" = --web ] || [ "${1:-}" = --dev ]; then
-  # The WebAssembly compiler, and Python to serve the page.
+  # The WebAssembly compiler, Python to serve the page, and npm, which fetches the page's
+  # NATS client (nats.ws) into the build folder (a node of another origin may bring its own
+  # npm, which Debian's would clash with).
   packages+=(emscripten python3)
+  command -v npm > /dev/null || packages+=(npm)
 fi
 if [ "${1:-}" = --dev ]; then
   # GoogleTest and Google Benchmark; gettext for the check of the text catalogue; Xvfb (with

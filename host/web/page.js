@@ -539,6 +539,8 @@ var Rediz = (function () {
       // its next key then, as the headless host hands a script's keys over.
       waiting() { return waitingForKey && queue.length === 0; },
       readFile(name) { return Array.from(FS.readFile(GAME + '/' + name)); },
+      // A seat of an online game: true while the game awaits this seat's key.
+      turn() { return !!_web_seat_turn(); },
       // The upload buttons' path, with the bytes given (an array of numbers): resolves to
       // the readers' message, '' when the file replaced the folder's copy. A name that is not
       // one of the page's buttons' (another name, a path) is refused.
@@ -561,16 +563,36 @@ var Rediz = (function () {
     if (seed !== null) args.push('--seed=' + seed);
     // The page's language is the program's, whatever the browser's session says.
     args.push('--lang=' + LANG);
-    RedizCampaigns.setUp(LANG, words);
-    const players = new URLSearchParams(location.search).get('players');
-    if (program === 'rediz' && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);
+    // One seat of an online game: the game is the server's, so no game folder, campaign, file
+    // or save of this browser's comes into it. The viewer's own speed and sound come along.
+    const params = new URLSearchParams(location.search);
+    const join = program === 'rediz' ? params.get('join') : null;
+    if (join !== null) {
+      RedizJoin.setWords(words);
+      if (!RedizJoin.linkShape(join)) {
+        refuse(words.JOIN_BAD_LINK);
+        document.querySelector('#refused a').hidden = true;
+        return;
+      }
+      args.push('--join=' + join);
+      if (/^(fast|normal|slow)$/.test(params.get('speed') || '')) args.push('--speed=' + params.get('speed'));
+      if (params.get('sound') === 'off') args.push('--sound=off');
+      for (const id of ['campaigns', 'auto-save']) document.getElementById(id).hidden = true;
+      document.querySelector('.files').hidden = true;
+    } else {
+      RedizCampaigns.setUp(LANG, words);
+    }
+    const players = params.get('players');
+    if (program === 'rediz' && join === null && players !== null && /^[1-8]$/.test(players)) args.push('--players=' + players);
     window.Module = {
       arguments: args,
-      preRun: [openGameFolder],
+      preRun: join === null ? [openGameFolder] : [],
       onRuntimeInitialized() {
         setUpInput();
-        setUpFiles();
-        RedizLeaving.setUp(GAME, LANG, words, () => ended);
+        if (join === null) {
+          setUpFiles();
+          RedizLeaving.setUp(GAME, LANG, words, () => ended);
+        }
         window.rediz = testInterface();
       },
       print(text) { console.log(text); },
@@ -589,6 +611,6 @@ var Rediz = (function () {
     box.hidden = false;
   }
 
-  return { start, waitEvent, takeEvent, present, tone, ended: ended_, storeFile, lineEntry, lastScreen,
+  return { start, waitEvent, takeEvent, pending: () => queue.length > 0, present, tone, ended: ended_, storeFile, lineEntry, lastScreen,
            monthBegun: () => RedizLeaving.monthBegun() };
 })();

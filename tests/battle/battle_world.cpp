@@ -15,8 +15,7 @@
 #include "frame/screen.h"
 
 void reset_world() {
-    std::memset(game.countries, 0, sizeof game.countries);
-    std::memset(game.bushos, 0, sizeof game.bushos);
+    world = World{};  // every case starts from a fresh World
     for (Busho& b : game.bushos) b.country = COUNTRY_NONE;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
         Country& k = game.countries[c];
@@ -34,25 +33,8 @@ void reset_world() {
         b.unit_type = UNIT_FOOT;
     }
     game.countries[29].is_player = 1;
-    game.players = 1;
-    game.at_keyboard = 0;
-    game.end = GAME_GOES_ON;
-    std::memset(battle.war_sides, 0, sizeof battle.war_sides);
-    std::memset(battle.battle_grid, 0, sizeof battle.battle_grid);
-    battle.battle_map = 0;
     battle.battle_day = 1;
-    battle.time_of_day = 0;
-    battle.winner = -1;
-    battle.end_state = END_NONE;
-    battle.retreating = 0;
     battle.cur_side = 1;
-    battle.cur_unit = 0;
-    world.modes.battle_ai_both_sides = 0;
-    game.sound_on = 0;
-    game.message_delay = 10;
-    world.modes.screen_rows = 24;
-    game.year = 1560;
-    game.month = 1;
     game.entry_side = 'W';
     std::snprintf(battle.side_names[0], sizeof battle.side_names[0], "攻め");
     std::snprintf(battle.side_names[1], sizeof battle.side_names[1], "守り");

@@ -20,7 +20,8 @@ TEST(Options, HelpUnknownAndMalformed) {
     } cases[] = {
         {{"--help"}, "", 0, "usage: rediz"},
         {{"--bogus"}, "", 2, "unknown option '--bogus'"},
-        {{"--seed=256"}, "", 2, "bad value"},
+        {{"--seed=4294967296"}, "", 2, "bad value"},
+        {{"--seed=-1"}, "", 2, "bad value"},
         {{"--rows=24"}, "", 2, "bad value"},
         {{}, "1\n2\n<nokey>", 2, ":3: malformed key script"},
         // One key past what a script may hold: the limit is told, not a fault of the keys.
@@ -91,6 +92,26 @@ TEST(Options, RecordWithoutASeedNamesTheOneTheGameDrewWith) {
     RunResult second = run_headless(again);
     EXPECT_EQ(first.status, second.status);
     EXPECT_TRUE(screens_match(second.screen, first.screen));
+}
+
+// An online game's seed is the server's 32 bits: the game draws with all of them (not their
+// low byte), and a record of it replays.
+TEST(Options, ASeedBeyondAByteSeedsWithAllItsBits) {
+    std::string dir = fresh_dir("options-wide-seed");
+    write_fixture_data(dir);
+    auto first_month = [&](const std::string& seed, const std::string& record) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.keys = "1121<enter>1";
+        run.options = {"--seed=" + seed};
+        if (!record.empty()) run.options.push_back("--record=" + record);
+        return run_headless(run);
+    };
+    RunResult wide = first_month("4294967295", dir + "/rec.keys"), low = first_month("255", "");
+    EXPECT_EQ(wide.status, 3) << wide.err;
+    EXPECT_FALSE(screens_match(wide.screen, low.screen)) << "the prices and the turn order follow the seed";
+    EXPECT_EQ(read_file(dir + "/rec.keys").rfind("# seed 4294967295\n", 0), 0u);
+    EXPECT_TRUE(screens_match(first_month("4294967295", "").screen, wide.screen));
 }
 
 }  // namespace

@@ -272,8 +272,8 @@ TEST(MonthlyCycle, SummerSoldiersCostMore) {
     }
 }
 
-// The game's records hold all of a game: put back whole, they play the same months again,
-// wars and the generator's draws included.
+// The World holds all of a game: put back whole, it plays the same months again, wars and the
+// generator's draws included.
 TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
     reset_world();
     for (Country& c : game.countries) c.is_player = 0;
@@ -282,17 +282,13 @@ TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
     game_srand(11);
     open_keys("");
     for (int m = 0; m < 3; ++m) play_month();
-    const GameState game_then = game;
-    const BattleState battle_then = battle;
-    const PickerScratch picker_then = picker;
+    const World then = world;
     auto play_on = [] {
         for (int m = 0; m < 24; ++m) play_month();
         return game;
     };
     const GameState first = play_on();
-    game = game_then;
-    battle = battle_then;
-    picker = picker_then;
+    world = then;
     const GameState second = play_on();
     game.computer_only_play = false;
     EXPECT_EQ(std::memcmp(first.countries, second.countries, sizeof first.countries), 0);
@@ -300,7 +296,7 @@ TEST(GameRecords, AGamePutBackWholePlaysTheSameMonthsAgain) {
     EXPECT_EQ(std::memcmp(first.turn_order, second.turn_order, sizeof first.turn_order), 0);
     EXPECT_EQ(first.rand_next, second.rand_next);
     EXPECT_EQ(first.year * 12 + first.month, second.year * 12 + second.month);
-    EXPECT_NE(std::memcmp(first.countries, game_then.countries, sizeof first.countries), 0)
+    EXPECT_NE(std::memcmp(first.countries, then.game.countries, sizeof first.countries), 0)
         << "two years of play change the land";
 }
 

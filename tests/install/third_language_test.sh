@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A language is its line in data/text/languages and its catalogue: a build of this tree with a
 # made-up third language (a copy of the English catalogue, the English names and title), and
-# nothing else changed, makes that language's data folder, its scenarios and its texts, and
-# installs them in share/rediz/CODE. The shipped catalogue is not touched.
+# nothing else changed, makes that language's data folder, its scenarios and its texts,
+# installs them in share/rediz/CODE and names it in the manual page. The shipped catalogue is
+# not touched.
 #   third_language_test.sh SOURCE_DIR
 set -euo pipefail
 src=$1
@@ -29,4 +30,5 @@ grep -q '"ja|en|xx"' "$work/build/generated/text_ids.h" || fail "the usage text 
 grep -q "code: 'xx'" "$work/build/generated/page_text.js" || fail "the page's languages do not name xx"
 # The install rules (the programs are not built here): xx's data in share/rediz/xx.
 grep -q 'share/rediz/xx' "$work/build/cmake_install.cmake" || fail "nothing is installed in share/rediz/xx"
-echo "a third language: its data, texts and install rules"
+grep -q 'lang=ja | en | xx$' "$work/build/install-files/rediz.6" || fail "the manual page's --lang does not name xx"
+echo "a third language: its data, texts, install rules and manual page"

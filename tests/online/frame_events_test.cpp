@@ -202,8 +202,8 @@ TEST(FrameEvents, TextChangesAreSmallBecauseTheirPixelsArePredicted) {
     write_text(*game, 0, 3, "\x93\xfa\x96\x7b\x82\xcc\x8d\x91 1560 spring: a line of forty-odd characters");
     auto parts = send_changes(*sent, *game, FRAME_CHANGE_BYTES, 0);
     ASSERT_EQ(parts.size(), 1u);
-    // Header, one run of cells (two bytes a cell) and no plane record.
-    EXPECT_LE(parts[0].size(), static_cast<size_t>(FRAME_HEADER_BYTES + 4 + 2 * 60));
+    // Header, one run of text (a byte a cell) and no plane record.
+    EXPECT_LE(parts[0].size(), static_cast<size_t>(FRAME_HEADER_BYTES + 4 + 60));
 }
 
 struct Told {
@@ -296,15 +296,17 @@ TEST(FrameEvents, ABadOrOutOfOrderMessageChangesNothing) {
         {"a byte after the records", longer, FRAME_BAD},
         {"another magic", good, FRAME_BAD},
         {"rows past the screen", good, FRAME_BAD},
-        {"a cell kind unknown", good, FRAME_BAD},
+        {"a record of no known type", good, FRAME_BAD},
+        {"a run of cells past the row's end", good, FRAME_BAD},
         {"a frame number skipped", good, FRAME_GAP},
         {"a frame number again", good, FRAME_GAP},
     };
     cases[1].msg[1] = 'X';
     cases[2].msg[14] = 61;
-    cases[3].msg[FRAME_HEADER_BYTES + 5] = 9;  // the first record's first kind
-    cases[4].msg[4] += 1;
-    cases[5].msg[4] -= 1;
+    cases[3].msg[FRAME_HEADER_BYTES] = 99;     // the first record's type
+    cases[4].msg[FRAME_HEADER_BYTES + 2] = 75;  // the first record (text at row 20) starts at col 75
+    cases[5].msg[4] += 1;
+    cases[6].msg[4] -= 1;
     for (const Case& c : cases) {
         ASSERT_EQ(frame_decode(c.msg.data(), static_cast<int>(c.msg.size()), *shown, nullptr, &sink), c.result) << c.what;
         ASSERT_TRUE(unchanged()) << c.what;

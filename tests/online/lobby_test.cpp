@@ -103,7 +103,7 @@ TEST(Lobby, RefusesBadOptionsAndUnknownGamesAndCreatesNothing) {
     NatsConnectOptions options;
     std::string why;
     ASSERT_EQ(nats_open_lobby(&session, lobby.url(), lobby.secret_file(), options, &why), nats_opened) << why;
-    for (std::string payload : {std::string("players=2 seed=5"), std::string("players=2 players=3"),
+    for (std::string payload : {std::string("players=2 seed=x"), std::string("players=2 players=3"),
                                 std::string(70000, 'x'), std::string("players=2 scenario=a/b"), std::string("")}) {
         natsMsg* reply = nullptr;
         natsStatus s = natsConnection_RequestString(&reply, session.conn, "rediz.lobby.new", payload.c_str(), 10000);

@@ -184,7 +184,7 @@ TEST(SeatPermissions, AWrongAnothersOrUsedUpLinkIsRefused) {
     kvStore* kv = nullptr;
     ASSERT_EQ(js_KeyValue(&kv, lobby_session.js, "REDIZ_GAMES"), NATS_OK);
     uint64_t rev = 0;
-    ASSERT_EQ(kvStore_PutString(&rev, kv, a.id.c_str(), "year=1561 month=4 seats=online,offline over=1"), NATS_OK);
+    ASSERT_EQ(kvStore_PutString(&rev, kv, a.id.c_str(), ("{\"id\":\"" + a.id + "\",\"year\":1561,\"month\":4,\"over\":true,\"pid\":0}").c_str()), NATS_OK);
     kvStore_Destroy(kv);
     nats_close(&lobby_session);
     OverCheck over = {&lobby, a.id};

@@ -14,6 +14,7 @@
 #include "frame/sjis.h"
 
 void reset_world() {
+    world = World{};  // every case starts from a fresh World
     load_builtin_countries();
     for (Busho& b : game.bushos) b.country = COUNTRY_NONE;
     for (int c = 0; c < COUNTRY_COUNT; ++c) {
@@ -32,19 +33,8 @@ void reset_world() {
     }
     game.countries[29].is_player = 1;
     game.countries[29].control = 2;
-    std::memset(battle.war_sides, 0, sizeof battle.war_sides);
-    game.computer_only_play = false;
-    game.end = GAME_GOES_ON;
     game.rice_rate = 1.0;
     game.soldier_rate = 2.0;
-    game.year = 1560;
-    game.month = 1;
-    game.ai_temper = 0;
-    game.sound_on = 0;
-    game.save_pending = 0;
-    game.message_delay = 10;
-    world.modes.screen_rows = 24;
-    game.current_country = 0;
 }
 
 int add_busho(int country, int rank, int soldiers, int action, int politics, int charisma, const char* name) {

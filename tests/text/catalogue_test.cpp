@@ -210,37 +210,42 @@ int line_width(const std::string& line) {
     return w;
 }
 
-// A line of the text area (Japanese within its 40 columns) stays there in English; a longer
-// Japanese line (a full-width prompt, an error screen) has the row's 80 columns.
-TEST(Catalogue, EnglishLinesFitWhereTheJapaneseOnesStand) {
+// A line of the text area (Japanese within its 40 columns) stays there in every other
+// language; a longer Japanese line (a full-width prompt, an error screen) has the row's 80
+// columns.
+TEST(Catalogue, TranslatedLinesFitWhereTheJapaneseOnesStand) {
     // The help pages' texts are laid out for the page, each language in its own lines
     // (tests/host/help_page_test.cpp holds them to the page's width).
     std::vector<bool> page_text(TEXT_COUNT, false);
     for (int t = 0; t < HELP_TOPIC_COUNT; ++t) page_text[help_topic_text(static_cast<HelpTopic>(t))] = true;
     for (int k = HELP_KEYS_NONE + 1; k < HELP_KEYS_COUNT; ++k) page_text[help_keys_text(static_cast<HelpKeys>(k))] = true;
-    std::string wide;
-    for (int id = 0; id < TEXT_COUNT; ++id) {
-        if (page_text[id]) continue;
-        std::istringstream ja(text_tables[LANG_JA][id]), en(text_tables[LANG_EN][id]);
-        std::string a, b;
-        int lines_ja = 0, lines_en = 0;
-        while (std::getline(ja, a)) ++lines_ja;
-        while (std::getline(en, b)) ++lines_en;
-        EXPECT_EQ(lines_en, lines_ja) << "message " << id << ": " << text_tables[LANG_EN][id];
-        ja.clear();
-        en.clear();
-        ja.str(text_tables[LANG_JA][id]);
-        en.str(text_tables[LANG_EN][id]);
-        while (std::getline(ja, a) && std::getline(en, b)) {
-            int limit = line_width(a) <= 40 ? 40 : 80;
-            if (line_width(b) > limit) wide += "  " + b + "\n";
+    for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        if (lang == SOURCE_LANGUAGE) continue;
+        std::string wide;
+        for (int id = 0; id < TEXT_COUNT; ++id) {
+            if (page_text[id]) continue;
+            const char* other = text_tables[lang][id];
+            std::istringstream ja(text_tables[SOURCE_LANGUAGE][id]), translated(other);
+            std::string a, b;
+            int lines_ja = 0, lines_other = 0;
+            while (std::getline(ja, a)) ++lines_ja;
+            while (std::getline(translated, b)) ++lines_other;
+            EXPECT_EQ(lines_other, lines_ja) << language_codes[lang] << " message " << id << ": " << other;
+            ja.clear();
+            translated.clear();
+            ja.str(text_tables[SOURCE_LANGUAGE][id]);
+            translated.str(other);
+            while (std::getline(ja, a) && std::getline(translated, b)) {
+                int limit = line_width(a) <= 40 ? 40 : 80;
+                if (line_width(b) > limit) wide += "  " + b + "\n";
+            }
         }
+        EXPECT_TRUE(wide.empty()) << language_codes[lang] << " lines wider than their place:\n" << wide;
     }
-    EXPECT_TRUE(wide.empty()) << "English lines wider than their place:\n" << wide;
 }
 
 // A general picker's question stands on one row with the action points it needs after it
-// (two digits at most): where the Japanese row fits the text area, the English one does too.
+// (two digits at most): where the Japanese row fits the text area, every translation's does too.
 TEST(Catalogue, PickerQuestionsFitWithTheirCost) {
     const TextId asked_with_cost[] = {T_WHO_ORDERS, T_WHO_MOVES, T_WHO_TRAINS,
                                       T_WHO_COMMANDS, T_WHO_ELSE_MARCHES, T_WHO_DEFENDS};
@@ -251,9 +256,9 @@ TEST(Catalogue, PickerQuestionsFitWithTheirCost) {
             std::snprintf(cost, sizeof cost, text_tables[lang][T_PICKER_NEEDS], 80);
             widths[lang] = static_cast<int>(std::string(text_tables[lang][id]).size() + std::strlen(cost));
         }
-        if (widths[LANG_JA] <= 40) {
-            EXPECT_LE(widths[LANG_EN], 40) << text_tables[LANG_EN][id] << text_tables[LANG_EN][T_PICKER_NEEDS];
-        }
+        if (widths[SOURCE_LANGUAGE] > 40) continue;
+        for (int lang = 0; lang < LANGUAGE_COUNT; ++lang)
+            EXPECT_LE(widths[lang], 40) << text_tables[lang][id] << text_tables[lang][T_PICKER_NEEDS];
     }
 }
 

@@ -22,6 +22,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import join_cases  # noqa: E402
 import page_cases  # noqa: E402
 import site_server  # noqa: E402
 import touch_cases  # noqa: E402
@@ -966,7 +967,8 @@ def main():
                     lambda: browser_language_cases(site, native),
                     lambda: campaign_end_cases(site, native),
                     *page_cases.cases(sys.modules[__name__]),
-                    *touch_cases.cases(sys.modules[__name__])):
+                    *touch_cases.cases(sys.modules[__name__]),
+                    *join_cases.cases(sys.modules[__name__])):
             try:
                 run()
             except Exception:
