@@ -24,9 +24,6 @@
 namespace {
 
 const HostBackend* backend = nullptr;
-// The kind host_open opened; HOST_AUTO before (or for a test's in-process headless host), which
-// counts as seen.
-HostKind opened_kind = HOST_AUTO;
 PlainOutput record_output;
 FILE* record_file = nullptr;  // record_output's, while it is open
 uint16_t record_pending_lead = 0;  // a lead byte waits so the character is written whole
@@ -264,20 +261,13 @@ void host_open(const HostOptions& options) {
         // Without --seed the byte is known only when the game takes it (host_seed).
         if (options.seed >= 0) name_record_seed(static_cast<unsigned>(options.seed));
     }
-    opened_kind = HOST_AUTO;
     if (options.kind == HOST_AUTO) {
         for (const HostRow& h : hosts)
-            if (h.probe() && h.open(options)) {
-                opened_kind = h.kind;
-                return;
-            }
+            if (h.probe() && h.open(options)) return;
     }
     for (const HostRow& h : hosts)
         if (h.kind == options.kind) {
-            if (h.open(options)) {
-                opened_kind = h.kind;
-                return;
-            }
+            if (h.open(options)) return;
             std::fputs(h.refusal, stderr);
             std::exit(2);
         }
@@ -287,8 +277,10 @@ void host_open(const HostOptions& options) {
 
 void host_register_backend(const HostBackend* b) { backend = b; }
 
-bool host_plane_seen() { return opened_kind != HOST_HEADLESS || headless_plane_wanted(); }
-bool host_screen_seen() { return opened_kind != HOST_HEADLESS || headless_screen_wanted(); }
+bool host_backend_is(const HostBackend* b) { return backend == b; }
+
+bool host_plane_seen() { return !headless_host_running() || headless_plane_wanted(); }
+bool host_screen_seen() { return !headless_host_running() || headless_screen_wanted(); }
 
 void host_request_quit() { host_exit(0); }
 
