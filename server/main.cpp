@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "generated/rediz_config.h"
 #include "online/link.h"
 #include "server/child_processes.h"
 #include "server/game_options.h"
@@ -34,6 +35,7 @@ const char usage[] =
     "  log GAME --keys=FILE\n"
     "      writes the game's keys to FILE and prints the options with which\n"
     "      rediz --host=headless --keys=FILE replays it\n"
+    "  --help, --version\n"
     "every command: --store=DIR (default ~/.local/state/rediz-server), --nats=URL (default\n"
     "the local lobby's server)\n";
 
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("rediz_server %s\n", REDIZ_VERSION);
         return 0;
     }
     if (command != "run" && command != "new" && command != "status" && command != "log")
