@@ -35,7 +35,6 @@ const char usage[] =
     "  log GAME --keys=FILE\n"
     "      writes the game's keys to FILE and prints the options with which\n"
     "      rediz --host=headless --keys=FILE replays it\n"
-    "  --help, --version\n"
     "every command: --store=DIR (default ~/.local/state/rediz-server), --nats=URL (default\n"
     "the local lobby's server)\n";
 
