@@ -55,11 +55,11 @@ struct HostOptions {
 #define HOST_NET_USAGE ""
 #else
 #define HOST_NET_USAGE                                                                               \
-    "net host (the game process of an online game, started by rediz_server):\n"                     \
-    "  --online=GAME               the game: its key log is replayed, then its seats play\n"        \
+    "net host (the game process of an online game, started by rediz_server):\n"                      \
+    "  --online=GAME               the game: its key log is replayed, then its seats play\n"         \
     "  --nats=URL[,URL...]         the NATS servers (default nats://127.0.0.1:4222); the password\n" \
-    "                              is read from the file REDIZ_NATS_SECRET_FILE names\n"           \
-    "  --net-idle=SECONDS          stops when no seat has said hello for SECONDS (default 60)\n"    \
+    "                              is read from the file REDIZ_NATS_SECRET_FILE names\n"             \
+    "  --net-idle=SECONDS          stops when no seat has said hello for SECONDS (default 60)\n"     \
     "  --tick-ms=N                 a tick of its waits lasts N ms (default the clock's, 55)\n"
 #endif
 #define HOST_HEADLESS_USAGE                                                                        \

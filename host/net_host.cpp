@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // A seat whose hellos (every 5 s) stopped this long ago is not online.
 constexpr int64_t ONLINE_MS = 15000;
 // How long a wait for a key blocks before it looks at the hellos and the idle time again.
@@ -66,9 +65,9 @@ int64_t now_ms() {
 constexpr int HISTORY_RESENT = 200;
 
 struct Seat {
-    FrameView sent;            // what this seat was last sent
-    int64_t last_hello = -1;   // when its last hello came (-1: none yet)
-    bool whole = true;         // its next message starts from a blank picture
+    FrameView sent;           // what this seat was last sent
+    int64_t last_hello = -1;  // when its last hello came (-1: none yet)
+    bool whole = true;        // its next message starts from a blank picture
     // Its history (F1): the last line it was sent, found again among its lines to send those
     // after it; history_added() then, to look only when a line was kept since.
     TextCell last_line[SCREEN_COLS];
@@ -81,11 +80,11 @@ struct Net {
     NatsSession session;
     std::string game, log_subject, writer;
     online::GameOptions options;
-    uint64_t last_sequence = 0;  // the log's last record, expected by the next append
-    uint32_t key_records = 0;    // `key` records in the log: the AT a seat's key must name
+    uint64_t last_sequence = 0;    // the log's last record, expected by the next append
+    uint32_t key_records = 0;      // `key` records in the log: the AT a seat's key must name
     std::vector<uint16_t> replay;  // the log's keys, taken before any seat's
     size_t replay_pos = 0;
-    bool pending = false;        // a key logged at a peek, not taken yet
+    bool pending = false;  // a key logged at a peek, not taken yet
     uint16_t pending_key = 0;
     natsSubscription* keys = nullptr;
     natsSubscription* hellos = nullptr;
@@ -93,19 +92,19 @@ struct Net {
     std::string status_sent;
     int64_t idle_ms = 60000;
     int tick_ms = 55;
-    int64_t last_hello = 0;      // any seat's
+    int64_t last_hello = 0;  // any seat's
     uint32_t virtual_ticks = 0;
-    bool awaiting = false;       // a seat's key is awaited now
-    int title_answers = 0;       // `key 0` records: the title's questions answered
-    int64_t opened_ms = 0;       // when the host began to open (connecting, reading the log)
-    bool live = false;           // the replay is over
+    bool awaiting = false;  // a seat's key is awaited now
+    int title_answers = 0;  // `key 0` records: the title's questions answered
+    int64_t opened_ms = 0;  // when the host began to open (connecting, reading the log)
+    bool live = false;      // the replay is over
     Seat seats[online::MAX_SEATS + 1];
     uint8_t buf[WHOLE_BYTES];
-    FrameView blank;             // the marks and plane of the waiting view
+    FrameView blank;  // the marks and plane of the waiting view
     Screen waiting;
-    FrameLand land;              // the land's public facts (F2) and its bare map
+    FrameLand land;  // the land's public facts (F2) and its bare map
     PlaneRows land_map;
-    int land_month = -1;         // the year * 12 + month they were read in
+    int land_month = -1;  // the year * 12 + month they were read in
 };
 
 Net* net = nullptr;
@@ -129,12 +128,13 @@ void put_status(bool running) {
     if (facts.date) facts.date(&year, &month);
     int64_t now = now_ms();
     std::string json = "{\"id\":\"" + net->game + "\",\"year\":" + std::to_string(year) +
-                       ",\"month\":" + std::to_string(month) + ",\"players\":" + std::to_string(net->options.players) +
+                       ",\"month\":" + std::to_string(month) +
+                       ",\"players\":" + std::to_string(net->options.players) +
                        ",\"awaited\":" + std::to_string(keyboard_seat()) + ",\"seats\":[";
     for (int s = 1; s <= net->options.players; ++s) {
         if (s > 1) json += ",";
-        json += std::string("{\"seat\":") + std::to_string(s) + ",\"online\":" +
-                (seat_online(s, now) ? "true" : "false") + ",\"away\":false,\"computer\":false}";
+        json += std::string("{\"seat\":") + std::to_string(s) +
+                ",\"online\":" + (seat_online(s, now) ? "true" : "false") + ",\"away\":false,\"computer\":false}";
     }
     json += "],\"pid\":" + std::to_string(running ? getpid() : 0);
     if ((facts.over && facts.over()) || (!running && !host_stops)) json += ",\"over\":true";
@@ -245,7 +245,8 @@ void send_to_seat(int s, int beep_divisor, int beep_ticks, int pause_ticks) {
                                  frame_put_marks(w, net->blank.squares, net->blank.numbers)
                            : frame_put_screen(w, shown, screen_plane()) &&
                                  frame_put_marks(w, square_marks, map_numbers);
-        all = all && frame_put_land(w, net->land) && frame_put_land_map(w, net->land_map) && put_history(w, seat, s);
+        all = all && frame_put_land(w, net->land) && frame_put_land_map(w, net->land_map) &&
+              put_history(w, seat, s);
         if (all && !waiting && beep_ticks > 0) all = frame_put_beep(w, beep_divisor, beep_ticks);
         if (all && !waiting && pause_ticks > 0) all = frame_put_pause(w, pause_ticks);
         int len = frame_end(w, !all);
@@ -327,14 +328,15 @@ void append(const online::LogRecord& record) {
     std::string line = online::format_record(record);
     for (int attempt = 0; attempt < APPEND_TRIES; ++attempt) {
         uint64_t seq = 0;
-        online::AppendResult r =
-            online::append_record(net->session.js, net->log_subject, line, net->last_sequence, net->writer, seq);
+        online::AppendResult r = online::append_record(net->session.js, net->log_subject, line, net->last_sequence,
+                                                       net->writer, seq);
         if (r == online::AppendResult::appended) {
             net->last_sequence = seq;
             if (record.kind == online::RecordKind::key) ++net->key_records;
             return;
         }
-        if (r == online::AppendResult::refused) lost_the_game("another process appended to its log: this one stops");
+        if (r == online::AppendResult::refused)
+            lost_the_game("another process appended to its log: this one stops");
         usleep(250 * 1000);
     }
     lost_the_game("its log cannot be written");
@@ -382,7 +384,7 @@ void stop_when_idle() {
 // (the lobby writes them when it creates the game; a log without them gets them here).
 uint16_t title_answer() {
     int asked = net->title_answers++;
-    char digit = '2';  // a new game
+    char digit = '2';             // a new game
     if (asked == 0) digit = '1';  // the messages' speed: the viewers set their own
     else if (asked == 1) digit = static_cast<char>('0' + net->options.temper);
     uint16_t key = static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>(digit)) << 8 | digit);
@@ -396,8 +398,8 @@ uint16_t title_answer() {
 void going_live() {
     if (net->live) return;
     net->live = true;
-    std::fprintf(stderr, "rediz: game %s: read and replayed %zu keys in %lld ms\n", net->game.c_str(), net->replay.size(),
-                 static_cast<long long>(now_ms() - net->opened_ms));
+    std::fprintf(stderr, "rediz: game %s: read and replayed %zu keys in %lld ms\n", net->game.c_str(),
+                 net->replay.size(), static_cast<long long>(now_ms() - net->opened_ms));
 }
 
 uint16_t take_key() {
@@ -455,7 +457,8 @@ void flush_keys() {
 // at its own speed on the pause it is sent. A replay does not wait.
 void live_wait(int n) {
     int64_t until = now_ms() + static_cast<int64_t>(n) * net->tick_ms;
-    for (int64_t left; (left = until - now_ms()) > 0;) take_hellos(static_cast<int>(left < POLL_MS ? left : POLL_MS));
+    for (int64_t left; (left = until - now_ms()) > 0;)
+        take_hellos(static_cast<int>(left < POLL_MS ? left : POLL_MS));
 }
 
 void wait_ticks(int n) {
@@ -498,7 +501,8 @@ bool read_game(std::string* why) {
         return false;
     }
     online::LogRecord record;
-    if (log.lines.empty() || !online::parse_record(log.lines[0], record) || record.kind != online::RecordKind::options) {
+    if (log.lines.empty() || !online::parse_record(log.lines[0], record) ||
+        record.kind != online::RecordKind::options) {
         *why = "it has no log (no such game?)";
         return false;
     }

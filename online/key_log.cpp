@@ -109,16 +109,16 @@ LogRecord options_record(const GameOptions& options) {
 std::string format_record(const LogRecord& record) {
     char line[256];
     switch (record.kind) {
-    case RecordKind::options: {
-        const GameOptions& o = record.options;
-        std::snprintf(line, sizeof line, "options players=%d seed=%u temper=%d lang=%s scenario=%s grace=%d",
-                      o.players, unsigned(o.seed), o.temper, o.lang.c_str(), o.scenario.c_str(), o.grace);
-        break;
-    }
-    case RecordKind::key: std::snprintf(line, sizeof line, "key %d %d", record.seat, record.code); break;
-    case RecordKind::away: std::snprintf(line, sizeof line, "away %d", record.seat); break;
-    case RecordKind::back: std::snprintf(line, sizeof line, "back %d", record.seat); break;
-    case RecordKind::resign: std::snprintf(line, sizeof line, "resign %d", record.seat); break;
+        case RecordKind::options: {
+            const GameOptions& o = record.options;
+            std::snprintf(line, sizeof line, "options players=%d seed=%u temper=%d lang=%s scenario=%s grace=%d",
+                          o.players, unsigned(o.seed), o.temper, o.lang.c_str(), o.scenario.c_str(), o.grace);
+            break;
+        }
+        case RecordKind::key: std::snprintf(line, sizeof line, "key %d %d", record.seat, record.code); break;
+        case RecordKind::away: std::snprintf(line, sizeof line, "away %d", record.seat); break;
+        case RecordKind::back: std::snprintf(line, sizeof line, "back %d", record.seat); break;
+        case RecordKind::resign: std::snprintf(line, sizeof line, "resign %d", record.seat); break;
     }
     return line;
 }
@@ -145,9 +145,7 @@ bool parse_record(std::string_view line, LogRecord& out) {
     return next_word(rest, seat) && rest.empty() && parse_int(seat, 1, MAX_SEATS, out.seat);
 }
 
-std::string log_subject(std::string_view game) {
-    return "rediz." + std::string(game) + ".log";
-}
+std::string log_subject(std::string_view game) { return "rediz." + std::string(game) + ".log"; }
 
 bool valid_game_id(std::string_view game) {
     if (game.size() != 12) return false;

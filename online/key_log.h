@@ -20,11 +20,11 @@ constexpr int DEFAULT_GRACE_SECONDS = 600;
 
 // The options a game is created with; its first record.
 struct GameOptions {
-    int players = 1;              // 1..MAX_SEATS
-    uint32_t seed = 0;            // drawn by the server from the system's random source
-    int temper = 1;               // the computer's temper, 1 or 2
-    std::string lang = "ja";      // the language of the texts every seat sees
-    std::string scenario = "-";   // a scenario's name, "-" for the default one
+    int players = 1;             // 1..MAX_SEATS
+    uint32_t seed = 0;           // drawn by the server from the system's random source
+    int temper = 1;              // the computer's temper, 1 or 2
+    std::string lang = "ja";     // the language of the texts every seat sees
+    std::string scenario = "-";  // a scenario's name, "-" for the default one
     int grace = DEFAULT_GRACE_SECONDS;
 };
 
@@ -32,9 +32,9 @@ enum class RecordKind { options, key, away, back, resign };
 
 struct LogRecord {
     RecordKind kind = RecordKind::key;
-    int seat = 0;        // key: 0 (the server's answer to a title question) or 1..players; else 1..
-    int code = 0;        // key: its code
-    GameOptions options; // options
+    int seat = 0;         // key: 0 (the server's answer to a title question) or 1..players; else 1..
+    int code = 0;         // key: its code
+    GameOptions options;  // options
 };
 
 // One record's line (no newline).

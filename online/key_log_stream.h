@@ -13,9 +13,9 @@
 namespace online {
 
 enum class AppendResult {
-    appended,   // stored; `sequence` is its sequence in the stream
-    refused,    // the log has moved on: another process owns the game
-    failed,     // no answer (the server or the connection): whether it was stored is unknown
+    appended,  // stored; `sequence` is its sequence in the stream
+    refused,   // the log has moved on: another process owns the game
+    failed,    // no answer (the server or the connection): whether it was stored is unknown
 };
 
 // Appends one record's line to the log on `subject`, expecting its last record to be the
@@ -29,7 +29,7 @@ AppendResult append_record(jsCtx* js, const std::string& subject, const std::str
 
 struct LogContents {
     std::vector<std::string> lines;
-    uint64_t last_sequence = 0;   // the stream sequence of the last record, 0 when empty
+    uint64_t last_sequence = 0;  // the stream sequence of the last record, 0 when empty
 };
 
 // `failed` covers a log whose stream is not there: a game that was never created reads as an

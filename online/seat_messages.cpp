@@ -41,9 +41,7 @@ bool parse_key_message(std::string_view text, KeyMessage& out) {
     return true;
 }
 
-std::string format_hello(uint32_t frame) {
-    return "hello " + std::to_string(frame);
-}
+std::string format_hello(uint32_t frame) { return "hello " + std::to_string(frame); }
 
 bool parse_hello(std::string_view text, uint32_t& frame) {
     if (text.size() > MAX_KEY_MESSAGE || text.substr(0, 6) != "hello ") return false;

@@ -12,8 +12,8 @@ namespace online {
 constexpr size_t MAX_KEY_MESSAGE = 32;
 
 struct KeyMessage {
-    uint64_t at = 0;   // the number of key records in the log the key follows
-    int code = 0;      // scan × 256 + character
+    uint64_t at = 0;  // the number of key records in the log the key follows
+    int code = 0;     // scan × 256 + character
 };
 
 std::string format_key_message(const KeyMessage& key);

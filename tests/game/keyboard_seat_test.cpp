@@ -60,7 +60,8 @@ TEST(KeyboardSeat, EveryKeyIsTakenFromTheSeatThatPressesItAtOneKeyboard) {
         SCOPED_TRACE(script.name);
         std::vector<std::string> expected;
         for (const SeatKeys& p : script.pieces)
-            for (int i = keys_in(p.keys); i > 0; --i) expected.push_back(std::to_string(p.seat) + (p.alone ? "a" : "e"));
+            for (int i = keys_in(p.keys); i > 0; --i)
+                expected.push_back(std::to_string(p.seat) + (p.alone ? "a" : "e"));
         std::string dir = fresh_dir("seats" + std::to_string(script.players));
         write_fixture_data(dir);
         std::vector<std::string> seats = seats_named(dir, script.keys(), script.players);

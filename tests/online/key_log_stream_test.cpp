@@ -24,8 +24,8 @@ TEST(KeyLogStream, OnlyTheAppendThatExpectsTheLastRecordLands) {
     EXPECT_EQ(log.last_sequence, 0u);
 
     uint64_t first = 0, second = 0, other = 0, ignored = 0;
-    ASSERT_EQ(online::append_record(server.js, a, "options players=2 seed=7 temper=1 lang=ja scenario=- grace=600", 0, "w1",
-                                    first),
+    ASSERT_EQ(online::append_record(server.js, a, "options players=2 seed=7 temper=1 lang=ja scenario=- grace=600",
+                                    0, "w1", first),
               AppendResult::appended);
     // The other game's log in the same stream moves the stream's sequence, not this game's.
     ASSERT_EQ(online::append_record(server.js, b, "key 0 1", 0, "w1", other), AppendResult::appended);
@@ -50,7 +50,8 @@ TEST(KeyLogStream, OnlyTheAppendThatExpectsTheLastRecordLands) {
 
     // The writer that owns the log goes on from what it read.
     uint64_t third = 0;
-    EXPECT_EQ(online::append_record(server.js, a, "key 1 6", log.last_sequence, "w1", third), AppendResult::appended);
+    EXPECT_EQ(online::append_record(server.js, a, "key 1 6", log.last_sequence, "w1", third),
+              AppendResult::appended);
     ASSERT_EQ(online::read_log(server.js, b, log), online::ReadResult::read);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.last_sequence, other);

@@ -59,15 +59,15 @@ TEST(KeyLogRecords, AnythingButARecordsExactFormIsRefused) {
         "key 1 2 ",
         " key 1 2",
         "key  1 2",
-        "key 9 13",          // no ninth seat
-        "key 1 65536",       // beyond a scan code and a character
+        "key 9 13",     // no ninth seat
+        "key 1 65536",  // beyond a scan code and a character
         "key -1 13",
         "key +1 13",
-        "key 01 13",         // one value, one spelling
+        "key 01 13",  // one value, one spelling
         "key 1 0x0d",
         "key 1 13\n",
         "KEY 1 13",
-        "away 0",            // the server has no hands to leave
+        "away 0",  // the server has no hands to leave
         "back",
         "resign 1 1",
         "quit 1",
@@ -102,8 +102,17 @@ TEST(SeatMessages, KeysAndHellosParseOnlyInTheirForm) {
     ASSERT_TRUE(online::parse_hello("hello 4294967295", frame));
     EXPECT_EQ(frame, 4294967295u);
 
-    const char* bad_keys[] = {"", "12", "12 ", " 12 13", "12  13", "12 65536", "-1 13", "012 13",
-                              "12 13 14", "12 13\n", "00000000000000000000000000012 13"};
+    const char* bad_keys[] = {"",
+                              "12",
+                              "12 ",
+                              " 12 13",
+                              "12  13",
+                              "12 65536",
+                              "-1 13",
+                              "012 13",
+                              "12 13 14",
+                              "12 13\n",
+                              "00000000000000000000000000012 13"};
     for (const char* text : bad_keys) EXPECT_FALSE(online::parse_key_message(text, key)) << "'" << text << "'";
     const char* bad_hellos[] = {"hello", "hello ", "hello -1", "hello 4294967296", "hi 0", "hello 0 0", "Hello 0"};
     for (const char* text : bad_hellos) EXPECT_FALSE(online::parse_hello(text, frame)) << "'" << text << "'";

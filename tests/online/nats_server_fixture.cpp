@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
 
 int free_port() {
@@ -34,8 +33,8 @@ bool NatsServerFixture::start(const std::string& store) {
     std::string port_text = std::to_string(port);
     pid = fork();
     if (pid == 0) {
-        execlp("nats-server", "nats-server", "-a", "127.0.0.1", "-p", port_text.c_str(), "-js", "-sd", store.c_str(),
-               "-l", (store + "/server.log").c_str(), static_cast<char*>(nullptr));
+        execlp("nats-server", "nats-server", "-a", "127.0.0.1", "-p", port_text.c_str(), "-js", "-sd",
+               store.c_str(), "-l", (store + "/server.log").c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     if (pid < 0) return false;

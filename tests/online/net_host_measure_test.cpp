@@ -48,7 +48,8 @@ TEST(NetHostMeasure, DISABLED_KeyToFrameBytesAndMemory) {
 // until his clan falls: its whole log read and replayed by a new process.
 TEST(NetHostMeasure, DISABLED_RebuildFromTheLog) {
     const int years_keys = 20000;
-    std::string keys = "112" "24<enter>1";
+    std::string keys = "112"
+                       "24<enter>1";
     for (int i = 0; i < years_keys; ++i) keys += "<esc>8<f5>";
     OnlineGame g;
     ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), 1, 7));
@@ -108,7 +109,8 @@ TEST(NetHostMeasure, DISABLED_IdleLiveGames) {
     auto hellos = [&] {
         for (const std::string& id : ids)
             for (int s = 1; s <= 2; ++s)
-                natsConnection_PublishString(g.lobby.conn, online::seat_subject(id, s, "hello").c_str(), "hello 0");
+                natsConnection_PublishString(g.lobby.conn, online::seat_subject(id, s, "hello").c_str(),
+                                             "hello 0");
         natsConnection_Flush(g.lobby.conn);
     };
     hellos();

@@ -99,7 +99,8 @@ bool add_online_game(OnlineGame* g, const std::string& game) {
 
 pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds, const std::string& game) {
     std::string online = "--online=" + (game.empty() ? g.game : game), nats = "--nats=" + g.server.url(),
-                idle = "--net-idle=" + std::to_string(idle_seconds), err = g.dir + "/process-" + std::to_string(n) + ".err";
+                idle = "--net-idle=" + std::to_string(idle_seconds),
+                err = g.dir + "/process-" + std::to_string(n) + ".err";
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -164,10 +165,17 @@ void send_noise(OnlineGame& g, int seat, uint32_t at) {
     // (A key for a later place from the awaited seat is not among them: once the game is there
     // and awaits that seat again, it is that seat's own key, taken in turn.)
     const std::string texts[] = {std::to_string(at - 1) + " 7181",
-                                    a + " 15104",  // F1: the client's own view
-                                    a + " 130",    // a Shift-JIS lead byte alone
-                                    a + " 0", a + " 65536", a + "  7181", a, "", "hello 0", a + " 7181 1",
-                                    a + " 7181" + std::string(40, ' '), std::string(100000, '9')};
+                                 a + " 15104",  // F1: the client's own view
+                                 a + " 130",    // a Shift-JIS lead byte alone
+                                 a + " 0",
+                                 a + " 65536",
+                                 a + "  7181",
+                                 a,
+                                 "",
+                                 "hello 0",
+                                 a + " 7181 1",
+                                 a + " 7181" + std::string(40, ' '),
+                                 std::string(100000, '9')};
     for (const std::string& text : texts) send(mine, text);
     send("rediz." + g.game + ".9.key", a + " 7181");
     send("rediz." + g.game + "." + std::to_string(seat) + ".keys", a + " 7181");
@@ -177,7 +185,8 @@ void send_noise(OnlineGame& g, int seat, uint32_t at) {
 
 }  // namespace
 
-bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vector<pid_t>& processes, int seconds) {
+bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vector<pid_t>& processes,
+                int seconds) {
     static FrameView views[online::MAX_SEATS + 1];
     FrameSink sink;
     sink.user = &play;
@@ -209,7 +218,8 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             if (!processes.empty()) {
                 std::string status = read_file("/proc/" + std::to_string(processes[0]) + "/status");
                 size_t at = status.find("VmHWM:");
-                if (at != std::string::npos) play.peak_kb = std::max(play.peak_kb, std::atol(status.c_str() + at + 6));
+                if (at != std::string::npos)
+                    play.peak_kb = std::max(play.peak_kb, std::atol(status.c_str() + at + 6));
                 // A process's own memory: what many game processes on one machine do not share.
                 std::string rollup = read_file("/proc/" + std::to_string(processes[0]) + "/smaps_rollup");
                 long own = 0;
@@ -225,7 +235,8 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
         size_t ended = 0;
         for (pid_t pid : processes) {
             siginfo_t info{};
-            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                info.si_pid == pid)
                 ++ended;
         }
         if (!processes.empty() && ended == processes.size()) done = true;
@@ -246,10 +257,12 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             }
             FrameHeader decoded;
             if (frame_decode(reinterpret_cast<const uint8_t*>(natsMsg_GetData(msg)), natsMsg_GetDataLength(msg),
-                             views[seat], &decoded, &sink) == FRAME_OK && !(decoded.flags & FRAME_MORE)) {
+                             views[seat], &decoded, &sink) == FRAME_OK &&
+                !(decoded.flags & FRAME_MORE)) {
                 if (decoded.flags & FRAME_WAITING) ++play.waiting_views;
                 std::string text = view_text(views[seat]);
-                bool turn = text.find(u8"(1)情報") != std::string::npos || text.find(u8"　金　：") != std::string::npos;
+                bool turn = text.find(u8"(1)情報") != std::string::npos ||
+                            text.find(u8"　金　：") != std::string::npos;
                 if (turn && decoded.awaited != seat) play.leaks.push_back(text);
             }
             size_t index = header.at >= TITLE_KEYS ? header.at - TITLE_KEYS : play.code.size();
@@ -304,7 +317,8 @@ std::string game_status(OnlineGame& g) {
     kvStore* kv = nullptr;
     kvEntry* entry = nullptr;
     std::string value;
-    if (js_KeyValue(&kv, g.lobby.js, "REDIZ_GAMES") == NATS_OK && kvStore_Get(&entry, kv, g.game.c_str()) == NATS_OK)
+    if (js_KeyValue(&kv, g.lobby.js, "REDIZ_GAMES") == NATS_OK &&
+        kvStore_Get(&entry, kv, g.game.c_str()) == NATS_OK)
         value = kvEntry_ValueString(entry);
     kvEntry_Destroy(entry);
     kvStore_Destroy(kv);

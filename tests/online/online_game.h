@@ -35,9 +35,9 @@ bool add_online_game(OnlineGame* g, const std::string& game);
 pid_t start_game_process(const OnlineGame& g, int n, int idle_seconds = 30, const std::string& game = "");
 
 struct SeatPlay {
-    std::vector<int> seat;       // of each key, in order (the title's answered by the game)
+    std::vector<int> seat;  // of each key, in order (the title's answered by the game)
     std::vector<uint16_t> code;
-    size_t sent_up_to = 0;       // the keys sent so far (the highest index sent + 1)
+    size_t sent_up_to = 0;  // the keys sent so far (the highest index sent + 1)
     // What each seat was shown, decoded as its client would: the screens on which a seat saw
     // a turn's menu or status panel while another seat's key was awaited (should be none),
     // the waiting views and the history lines it was sent.

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct SeatKeys {
-    int seat;    // 0: the title's questions, before any player sits down
-    bool alone;  // he alone may look (his menu, his defence), or everybody may
+    int seat;          // 0: the title's questions, before any player sits down
+    bool alone;        // he alone may look (his menu, his defence), or everybody may
     std::string keys;  // key-script notation; <name> is one key
 };
 
