@@ -64,7 +64,8 @@ struct CampaignRecord {
 };
 
 // How the program was started and what it was asked to do: set from the command line and the
-// start-up, read by the rules, the screens and the reports.
+// start-up, read by the rules, the screens and the reports. The language is not here: tr() in
+// every layer reads it, the layers below the World's included (text_language, text/text.h).
 struct RunModes {
     // The players of a new game (--players=N): 1, or 2..PLAYERS_MAX taking turns (hot seat).
     int16_t hot_seat_players = 1;
