@@ -26,6 +26,7 @@
 #include "frame/text_pixels.h"
 #include "host/host.h"
 #include "host/host_internal.h"
+#include "host/help_page.h"
 #include "host/key_script.h"
 #include "host/land_frame.h"
 #include "host/land_view.h"
@@ -74,7 +75,12 @@ struct Seat {
     bool has_last = false;
     uint32_t added_seen = 0;
     bool history_due = true;
+    bool away = false;        // past its grace time: the stand-in answers for it
 };
+
+// The keys a stand-in may press for an away seat in a row before it gives up and waits for
+// the player: a question it has no answer for must not fill the log.
+constexpr int STAND_IN_LIMIT = 400;
 
 struct Net {
     NatsSession session;
@@ -97,6 +103,7 @@ struct Net {
     bool awaiting = false;  // a seat's key is awaited now
     int title_answers = 0;  // `key 0` records: the title's questions answered
     int64_t opened_ms = 0;  // when the host began to open (connecting, reading the log)
+    int stand_in_keys = 0;  // the stand-in's keys since the last of a seat's own
     bool live = false;      // the replay is over
     Seat seats[online::MAX_SEATS + 1];
     uint8_t buf[WHOLE_BYTES];
@@ -134,7 +141,9 @@ void put_status(bool running) {
     for (int s = 1; s <= net->options.players; ++s) {
         if (s > 1) json += ",";
         json += std::string("{\"seat\":") + std::to_string(s) +
-                ",\"online\":" + (seat_online(s, now) ? "true" : "false") + ",\"away\":false,\"computer\":false}";
+                ",\"online\":" + (seat_online(s, now) ? "true" : "false") +
+                ",\"away\":" + (net->seats[s].away ? "true" : "false") +
+                ",\"computer\":" + (net->seats[s].away ? "true" : "false") + "}";
     }
     json += "],\"pid\":" + std::to_string(running ? getpid() : 0);
     if ((facts.over && facts.over()) || (!running && !host_stops)) json += ",\"over\":true";
@@ -278,6 +287,8 @@ int seat_of(const char* subject) {
     return s <= net->options.players ? s : 0;
 }
 
+void append(const online::LogRecord& record);
+
 void take_hello(natsMsg* msg) {
     int s = seat_of(natsMsg_GetSubject(msg));
     uint32_t frame = 0;
@@ -286,6 +297,12 @@ void take_hello(natsMsg* msg) {
     Seat& seat = net->seats[s];
     bool was_online = seat_online(s, now_ms());
     seat.last_hello = net->last_hello = now_ms();
+    // The player is back: his seat is his again from the next key.
+    if (seat.away && !replaying()) {
+        append(online::seat_record(online::RecordKind::back, s));
+        seat.away = false;
+        net->stand_in_keys = 0;
+    }
     // A seat that lost a message, or holds none, starts again from a whole picture.
     if (frame == 0 || frame != seat.sent.frame || !was_online) seat.whole = true;
     if (seat.whole && !replaying()) {
@@ -392,6 +409,52 @@ uint16_t title_answer() {
     return key;
 }
 
+// --- an away seat's stand-in ---
+
+uint16_t char_key(char c) { return static_cast<uint16_t>(scan_code_for_char(static_cast<uint8_t>(c)) << 8 | c); }
+
+// What the stand-in presses at the question on screen: it rests the turn, sends the lord
+// alone to a defence, hands a battle to the computer's command (F5), presses on at a
+// hand-over or an ending, and backs out of anything else. None for a clan choice (only the
+// player chooses his clan) or when it has pressed too many keys in a row.
+bool stand_in_answer(uint16_t* key) {
+    if (net->stand_in_keys >= STAND_IN_LIMIT) return false;
+    switch (help_topic()) {
+    case HELP_CHOOSE_CLAN:
+    case HELP_TITLE: return false;
+    case HELP_TURN_MENU: *key = char_key('8'); break;
+    case HELP_HAND_OVER: *key = char_key(' '); break;
+    case HELP_BATTLE_MENU: *key = key_code("f5"); break;
+    case HELP_ENDING: *key = net->stand_in_keys % 2 ? key_code("enter") : char_key(' '); break;
+    default: *key = key_code("esc"); break;
+    }
+    return true;
+}
+
+// Seat s has been awaited since `since`: past its grace time with no hello from it, it is
+// away (logged, and told in the status), and the stand-in's key is logged and taken for it.
+bool stand_in_key(int s, int64_t since, uint16_t* key) {
+    if (s < 1 || s > net->options.players) return false;
+    Seat& seat = net->seats[s];
+    // A game nobody is at waits: the computer never plays it on alone.
+    bool someone = false;
+    for (int other = 1; other <= net->options.players; ++other)
+        if (other != s && seat_online(other, now_ms())) someone = true;
+    if (!someone) return false;
+    if (!seat.away) {
+        int64_t grace = static_cast<int64_t>(net->options.grace) * 1000, now = now_ms();
+        int64_t from = seat.last_hello > since ? seat.last_hello : since;
+        if (seat_online(s, now) || now - from < grace) return false;
+        append(online::seat_record(online::RecordKind::away, s));
+        seat.away = true;
+        put_status(true);
+    }
+    if (!stand_in_answer(key)) return false;
+    append(online::key_record(s, *key));
+    ++net->stand_in_keys;
+    return true;
+}
+
 // --- the backend ---
 
 // Once, when the last key of the log has been taken: the game stands where the log left it.
@@ -413,9 +476,15 @@ uint16_t take_key() {
     net->awaiting = true;
     send_frames();
     uint16_t key = 0;
+    int s = keyboard_seat();
+    int64_t since = now_ms();
     for (;;) {
         take_queued_hellos();
-        if (next_seat_key(POLL_MS, &key)) break;
+        if (stand_in_key(s, since, &key)) break;
+        if (next_seat_key(POLL_MS, &key)) {
+            net->stand_in_keys = 0;
+            break;
+        }
         stop_when_idle();
     }
     net->awaiting = false;
@@ -512,6 +581,11 @@ bool read_game(std::string* why) {
         if (!online::parse_record(log.lines[i], record) || record.kind == online::RecordKind::options) {
             *why = "its log holds a record that is not one (record " + std::to_string(i + 1) + ")";
             return false;
+        }
+        if (record.kind == online::RecordKind::away || record.kind == online::RecordKind::back) {
+            if (record.seat <= net->options.players)
+                net->seats[record.seat].away = record.kind == online::RecordKind::away;
+            continue;
         }
         if (record.kind != online::RecordKind::key) continue;
         if (record.seat == KEYBOARD_TITLE_SEAT) ++net->title_answers;

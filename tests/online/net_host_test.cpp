@@ -59,10 +59,10 @@ TEST(NetHost, AProcessKilledAnywhereIsReplacedByOneThatGoesOn) {
     OnlineGame g;
     ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), script.players, 1));
     SeatPlay play = seat_play(script);
-    // Killed during a clan choice, at the hand-over to the defender, in the battle between
-    // the players, and at a turn's menu.
+    // Killed while it awaits: the second player's clan choice (key 3), the defender's press at
+    // his hand-over (20), the battle between the players (23), and a turn's menu (28).
     int n = 1;
-    for (size_t at : {3u, 18u, 21u, 27u}) {
+    for (size_t at : {3u, 20u, 23u, 28u}) {
         pid_t process = start_game_process(g, n++);
         ASSERT_TRUE(play_seats(g, play, at, {process}, 30)) << "up to key " << at;
         kill(process, SIGKILL);
@@ -132,6 +132,43 @@ TEST(NetHost, AGameNoSeatSaysHelloToStopsItsProcess) {
     int keys = 0;
     log_as_script(g, &keys);
     EXPECT_EQ(keys, 3);
+}
+
+// A seat gone past the game's grace time is played for (its turns rested, its defence the
+// lord's, its battles the computer's), the log says so, and the game goes on; when the
+// player says hello again the seat is his. The log replays offline to the same game.
+TEST(NetHost, AnAwaySeatIsPlayedForUntilItsPlayerComesBack) {
+    if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
+    const HotSeatScript& script = hot_seat_scripts()[0];
+    OnlineGame g;
+    ASSERT_TRUE(create_online_game(&g, fresh_dir("online"), 2, 1, 1));
+    // The clan choices, then player 1's first turn asks for the save (at the month's end).
+    HotSeatScript start{"start", 2, {script.pieces[0], script.pieces[1], script.pieces[2], {1, false, "<space>721"}}};
+    SeatPlay play = seat_play(start);
+    play.gone_seat = 2;
+    play.gone_from = 8;  // once his clan is chosen
+    play.until_log = 3 + 8 + 60;
+    pid_t process = start_game_process(g, 1);
+    ASSERT_TRUE(play_seats(g, play, 0, {process}, 60)) << log_lines(g);
+    std::string log = log_lines(g);
+    EXPECT_NE(log.find("\naway 2\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("away 1"), std::string::npos) << log;
+    std::string status = game_status(g);
+    EXPECT_NE(status.find("{\"seat\":2,\"online\":false,\"away\":true,\"computer\":true}"), std::string::npos)
+        << status;
+    // He comes back: "back", and his keys are his again.
+    play.back_at = 1;
+    play.until_log += 20;
+    ASSERT_TRUE(play_seats(g, play, 0, {process}, 60));
+    log = log_lines(g);
+    size_t back = log.find("\nback 2\n");
+    ASSERT_NE(back, std::string::npos) << log;
+    EXPECT_NE(log.find("\nkey 2 ", back), std::string::npos) << "a key of his after he came back\n" << log;
+    if (std::getenv("SHOW_LOG")) std::fputs(log.c_str(), stderr);
+    kill(process, SIGKILL);
+    wait_process(process, 10);
+    ASSERT_TRUE(file_exists(g.dir + "/rediz.sav")) << "January's end was reached";
+    EXPECT_TRUE(replayed_save(g) == read_file(g.dir + "/rediz.sav")) << "the log does not replay to the same save";
 }
 
 TEST(NetHost, OfTwoProcessesForOneGameExactlyOneAppends) {

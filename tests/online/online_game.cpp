@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/named_keys.h"
 #include "frame/screen.h"
 #include "host/key_script.h"
 #include "online/frame_events.h"
@@ -44,7 +45,7 @@ OnlineGame::~OnlineGame() {
     stop_nats_server(&server);
 }
 
-bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed) {
+bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed, int grace) {
     g->dir = dir + "/game";
     g->players = players;
     g->seed = seed;
@@ -81,6 +82,7 @@ bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint
     online::GameOptions options;
     options.players = players;
     options.seed = seed;
+    options.grace = grace;
     uint64_t seq = 0;
     return online::append_record(g->lobby.js, online::log_subject(g->game),
                                  online::format_record(online::options_record(options)), 0, "lobby",
@@ -152,6 +154,11 @@ std::string view_text(const FrameView& view) {
     return text;
 }
 
+bool gone(const SeatPlay& play, int seat, uint32_t log_keys) {
+    return seat == play.gone_seat && log_keys >= TITLE_KEYS + play.gone_from &&
+           (play.back_at == 0 || log_keys < play.back_at);
+}
+
 void count_history(void* user, const char*, int) { ++static_cast<SeatPlay*>(user)->history_lines; }
 
 void send_noise(OnlineGame& g, int seat, uint32_t at) {
@@ -196,6 +203,9 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
     if (natsConnection_SubscribeSync(&screens, g.lobby.conn, subject.c_str()) != NATS_OK) return false;
     natsConnection_Flush(g.lobby.conn);
     uint32_t last_frame[online::MAX_SEATS + 1] = {};
+    uint32_t answered_at[online::MAX_SEATS + 1] = {};
+    uint32_t log_keys = 0;
+    int answer = 0;
     int64_t deadline = now_ms() + seconds * 1000LL, next_hello = 0;
     std::vector<double> sent_at(play.code.size() + TITLE_KEYS + 1, -1.0);
     timespec t0{};
@@ -211,6 +221,7 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
             // Every seat says hello as the clients do (more often, so that a new process is
             // found at once); the first asks for the whole screen.
             for (int s = 1; s <= g.players; ++s)
+                if (!gone(play, s, log_keys))
                 natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, s, "hello").c_str(),
                                              online::format_hello(last_frame[s]).c_str());
             natsConnection_Flush(g.lobby.conn);
@@ -266,7 +277,22 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
                 if (turn && decoded.awaited != seat) play.leaks.push_back(text);
             }
             size_t index = header.at >= TITLE_KEYS ? header.at - TITLE_KEYS : play.code.size();
-            if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
+            if (header.at > log_keys) log_keys = header.at;
+            if (play.until_log > 0) {
+                // After the script: every seat still there answers at its turn.
+                if (header.at >= play.until_log) done = true;
+                else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && !gone(play, seat, log_keys) &&
+                         answered_at[seat] != header.at) {
+                    static const uint16_t answers[] = {key_code("esc"), 0x0938, key_code("f5")};
+                    uint16_t code = index < play.code.size() && play.seat[index] == seat ? play.code[index]
+                                                                                          : answers[answer++ % 3];
+                    std::string key = online::format_key_message({header.at, code});
+                    natsConnection_PublishString(g.lobby.conn, online::seat_subject(g.game, seat, "key").c_str(),
+                                                 key.c_str());
+                    natsConnection_Flush(g.lobby.conn);
+                    answered_at[seat] = header.at;
+                }
+            } else if (index >= until_keys || index >= play.code.size()) done = done || index >= until_keys;
             else if ((header.flags & FRAME_YOUR_TURN) && header.awaited == seat && play.seat[index] == seat) {
                 std::string key = online::format_key_message({header.at, play.code[index]});
                 if (play.noise) send_noise(g, seat, header.at);
@@ -293,6 +319,14 @@ int wait_process(pid_t pid, int seconds) {
         if (now_ms() >= deadline) return -1;
         usleep(20 * 1000);
     }
+}
+
+std::string log_lines(OnlineGame& g) {
+    online::LogContents log;
+    if (online::read_log(g.lobby.js, online::log_subject(g.game), log) != online::ReadResult::read) return "";
+    std::string all;
+    for (const std::string& line : log.lines) all += line + "\n";
+    return all;
 }
 
 std::string log_as_script(OnlineGame& g, int* keys) {

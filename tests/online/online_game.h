@@ -27,7 +27,7 @@ struct OnlineGame {
 };
 
 // The server, the stream, the bucket and the log's options record; false when any failed.
-bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed);
+bool create_online_game(OnlineGame* g, const std::string& dir, int players, uint32_t seed, int grace = 600);
 // Another game on the same server and folder: its log's options record under id `game`.
 bool add_online_game(OnlineGame* g, const std::string& game);
 // Starts a game process (of g.game, or of `game` when given); its standard error goes to
@@ -46,6 +46,12 @@ struct SeatPlay {
     // key for the same place, the awaited seat's with another AT, keys no seat may send,
     // malformed and oversized texts, a seat the game has not, a subject of no use.
     bool noise = false;
+    // A seat gone (no hello, no key) once the script's keys before `gone_from` are in the log,
+    // and back when `back_at` keys are; after the script, the seats still there answer
+    // each question with the next of Esc, 8 and F5, which end a turn, a defence and a battle.
+    int gone_seat = 0;
+    size_t gone_from = 0, back_at = 0;
+    size_t until_log = 0;  // with the answers after the script: play until the log holds this
     int waiting_views = 0;
     int history_lines = 0;
     // For the measured runs: the time from each key sent to the first frame after its
@@ -63,6 +69,8 @@ bool play_seats(OnlineGame& g, SeatPlay& play, size_t until_keys, const std::vec
                 int seconds);
 // The exit status of a process (waits up to `seconds`; -1 when it did not end).
 int wait_process(pid_t pid, int seconds);
+// The game's log, a record a line.
+std::string log_lines(OnlineGame& g);
 // The `key` records of the game's log, as a key script, and their count.
 std::string log_as_script(OnlineGame& g, int* keys = nullptr);
 // The game's entry in the status bucket (empty when none).
