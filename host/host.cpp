@@ -235,8 +235,10 @@ int parse_host_options(int argc, char** argv, HostOptions* out, const char* usag
     // A developer's build shows what the catalogue has not translated yet in Japanese, and
     // says so once, so that nobody takes it for a finished translation.
     if (untranslated_texts[text_language] > 0)
-        std::fprintf(stderr, "%s: %d texts are not translated into %s yet and show in %s\n", program,
-                     untranslated_texts[text_language], language_codes[text_language], language_codes[SOURCE_LANGUAGE]);
+        std::fprintf(stderr, "%s: %d %s not translated into %s yet and show%s in %s\n", program,
+                     untranslated_texts[text_language], untranslated_texts[text_language] == 1 ? "text is" : "texts are",
+                     language_codes[text_language], untranslated_texts[text_language] == 1 ? "s" : "",
+                     language_codes[SOURCE_LANGUAGE]);
     return i;
 }
 

@@ -82,7 +82,9 @@ void join_run(const char* program, HostOptions options) {
     int64_t key_sent_ms = 0;
     for (;;) {
         int64_t now = now_ms();
-        if (now - hello_at >= HELLO_MS) {
+        // Until a first screen comes, the hello is said often: the first one may have woken a
+        // game process that was not yet listening.
+        if (now - hello_at >= (seat_screen_frame() == 0 ? ASK_WHOLE_MS : HELLO_MS)) {
             way.send_hello(seat_screen_frame());
             hello_at = now;
         }

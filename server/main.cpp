@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "online/link.h"
 #include "server/child_processes.h"
 #include "server/game_options.h"
@@ -32,6 +34,15 @@ const char usage[] =
     "      rediz --host=headless --keys=FILE replays it\n"
     "every command: --store=DIR (default ~/.local/state/rediz-server), --nats=URL (default\n"
     "the local lobby's server)\n";
+
+// The game processes run in their games' folders, so a folder or program named relative to
+// where the lobby was started would be looked for in the wrong place.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
+}
 
 int fail(const std::string& text) {
     std::fprintf(stderr, "rediz_server: %s\ntry 'rediz_server --help'\n", text.c_str());
@@ -113,6 +124,9 @@ int main(int argc, char** argv) {
     if (settings.store.empty()) return fail("no home folder: give --store=DIR");
 
     if (command == "run") {
+        settings.store = lobby.store = absolute(lobby.store);
+        lobby.data_dir = absolute(lobby.data_dir);
+        if (lobby.game_program.find('/') != std::string::npos) lobby.game_program = absolute(lobby.game_program);
         if (lobby.game_program.empty()) {
             std::string dir = own_program_dir();
             lobby.game_program = dir.empty() ? "rediz" : dir + "/rediz";
