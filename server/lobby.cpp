@@ -26,7 +26,7 @@ void on_stop_signal(int) { stop_requested = 1; }
 // A woken game that dies at once is not started again sooner than this.
 constexpr double wake_interval = 2.0;
 // How often the lobby looks for games that have ended.
-constexpr double over_check_interval = 5.0;
+constexpr double over_check_interval = 2.0;
 
 struct Lobby {
     LobbySettings settings;
@@ -41,6 +41,7 @@ struct Lobby {
     std::map<std::string, pid_t> running;  // game -> its process
     std::map<std::string, double> woken;   // game -> when it was last started
     std::map<pid_t, std::string> by_pid;
+    std::map<std::string, double> over_since;  // game -> when its end was first seen
     double next_over_check = 0;
 };
 
@@ -248,6 +249,7 @@ void wake_game(Lobby& lobby, const std::string& game) {
                                      "--seed=" + std::to_string(options.seed), "--lang=" + options.lang};
     if (options.scenario != "-") argv.push_back("--scenario=" + options.scenario);
     if (!lobby.settings.data_dir.empty()) argv.push_back("--data=" + lobby.settings.data_dir);
+    for (const std::string& o : lobby.settings.game_options) argv.push_back(o);
     std::vector<std::string> env = {std::string(lobby_secret_env) + "=" + lobby_secret_path(lobby.settings.store),
                                     "REDIZ_HOME=" + dir};
     pid_t pid = start_child(argv, dir, env, dir + "/game.log");
@@ -268,15 +270,23 @@ std::string game_of_subject(const char* subject) {
     return is_lower_hex(game, link_game_digits) ? game : "";
 }
 
+// A game whose process says it is over keeps its seats' users for over_grace seconds (the
+// players see its last screen and leave), then loses them: its links are refused from then.
 void check_games_over(Lobby& lobby) {
     bool changed = false;
+    double now = monotonic_seconds();
     for (const StoredGame& g : stored_games(lobby.settings.store)) {
         if (g.over) continue;
-        if (parse_game_state(read_game_state(lobby.session.js, g.id)).over) {
-            mark_game_over(lobby.settings.store, g.id);
-            say("game " + g.id + " is over: its links are closed");
-            changed = true;
+        auto seen = lobby.over_since.find(g.id);
+        if (seen == lobby.over_since.end()) {
+            if (!parse_game_state(read_game_state(lobby.session.js, g.id)).over) continue;
+            seen = lobby.over_since.emplace(g.id, now).first;
+            say("game " + g.id + " is over");
         }
+        if (now - seen->second < lobby.settings.over_grace) continue;
+        mark_game_over(lobby.settings.store, g.id);
+        say("game " + g.id + ": its links are closed");
+        changed = true;
     }
     if (changed && write_config(lobby)) reload_nats(lobby);
 }

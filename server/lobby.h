@@ -3,6 +3,7 @@
 // wakes one game process for a game whose seat says hello or sends a key while it has none.
 #pragma once
 #include <string>
+#include <vector>
 
 struct LobbySettings {
     std::string store;
@@ -12,6 +13,8 @@ struct LobbySettings {
     std::string game_program;  // the `rediz` that plays a game
     std::string data_dir;      // passed on to the game processes as --data, when given
     std::string link_host;     // the host the links name; empty: the listening address
+    std::vector<std::string> game_options;  // more options for every game process
+    int over_grace = 60;  // seconds a finished game's seats keep their users (the last screen)
 };
 
 // Runs until SIGINT or SIGTERM; the program's exit status.

@@ -24,6 +24,8 @@ const char usage[] =
     "      --rediz=PATH   the game program (default: the rediz beside rediz_server)\n"
     "      --data=DIR     the shipped data the game processes fill their folders from\n"
     "      --link-host=H  the server's name in the links (default: the listening address)\n"
+    "      --game-option=OPTION  one more option for every game process (e.g. --net-idle=30)\n"
+    "      --over-grace=SECONDS  how long a finished game's links still work (60)\n"
     "  new --players=N [--temper=1|2] [--scenario=NAME] [--grace=SECONDS] [--lang=ja|en]\n"
     "      creates a game; prints its id, then one link a seat\n"
     "      --seed=N       the game's seed (a replay's or a test's) instead of a random one\n"
@@ -97,6 +99,10 @@ int main(int argc, char** argv) {
             lobby.game_program = value;
         } else if (command == "run" && name == "--data" && has_value) {
             lobby.data_dir = value;
+        } else if (command == "run" && name == "--over-grace" && number(value, 0, 86400, &n)) {
+            lobby.over_grace = static_cast<int>(n);
+        } else if (command == "run" && name == "--game-option" && has_value) {
+            lobby.game_options.push_back(value);
         } else if (command == "run" && name == "--link-host" && has_value) {
             lobby.link_host = value;
         } else if (command == "new" && name == "--players" && number(value, 1, link_max_seats, &n)) {
