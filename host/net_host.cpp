@@ -364,7 +364,8 @@ void append(const online::LogRecord& record) {
         if (r == online::AppendResult::appended) {
             net->last_sequence = seq;
             if (record.kind == online::RecordKind::key) ++net->key_records;
-            if (record.kind == online::RecordKind::key && net->key_records == die_after_key_record()) raise(SIGKILL);
+            if (record.kind == online::RecordKind::key && net->key_records == die_after_key_record())
+                raise(SIGKILL);
             return;
         }
         if (r == online::AppendResult::refused)
