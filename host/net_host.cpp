@@ -21,6 +21,7 @@
 #include "frame/map_numbers.h"
 #include "frame/named_keys.h"
 #include "frame/screen.h"
+#include "frame/sit_in_keys.h"
 #include "frame/sjis.h"
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
@@ -50,10 +51,12 @@ constexpr int APPEND_TRIES = 40;
 // A whole screen: the cells, the plane packed, the marks; more than any change.
 constexpr int WHOLE_BYTES = 64 * 1024;
 
-// The keys a seat may never send: the views its own client shows (F1, F2, F4), and a
-// Shift-JIS lead byte alone (its trail would be peeked for, and a peek cannot wait for a seat).
+// The keys a seat may never send: the views its own client shows (F1, F2, F4), a Shift-JIS
+// lead byte alone (its trail would be peeked for, and a peek cannot wait for a seat), and a
+// sit-in's code (the game would take it as a seat away, back or resigned).
 bool seat_may_send(uint16_t code) {
     if (code == 0 || code == key_code("f1") || code == key_code("f2") || code == key_code("f4")) return false;
+    if (is_sit_in_key(code)) return false;
     return !((code >> 8) == 0 && sjis_is_lead(static_cast<uint8_t>(code & 0xFF)));
 }
 
