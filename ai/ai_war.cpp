@@ -11,6 +11,7 @@
 #include "commands/turn_menu.h"
 #include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "text/text.h"
@@ -113,8 +114,10 @@ void launch_war(int target, int army_soldiers) {
 
     if (add_defending_lords(target) == 1) {
         int16_t lord = battle.war_sides[1].members[0];
-        // Computer-only play has no player to ask, whatever a country's rule.
-        if ((there.is_player == 0 && there.control == CONTROL_DIRECT) || game.computer_only_play)
+        // Computer-only play has no player to ask, whatever a country's rule, nor has a player
+        // the computer plays for.
+        if ((there.is_player == 0 && there.control == CONTROL_DIRECT) || game.computer_only_play ||
+            computer_plays_for(there.is_player))
             computer_defenders(target, lord);
         else {
             hand_over_to_defender(there.is_player);

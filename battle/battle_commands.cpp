@@ -8,6 +8,7 @@
 #include "battle/war.h"
 #include "tables/record_labels.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
@@ -118,6 +119,8 @@ int16_t cmd_attack() {
         con_print(tr(T_BATTLE_FIRE_GUNS));
         int16_t k;
         while ((k = input_choice(1, 2)) == -1) {
+            // Its player has gone: the computer takes the unit's action.
+            if (awaited_key_is_computers()) return 1;
         }
         gun = k == 1;
     }
@@ -239,6 +242,8 @@ int16_t player_battle_turn() {
     static const uint16_t battle_keys[2] = {KEY_HAND_OVER, KEY_END_PHASE};
     int16_t k;
     while ((k = input_choice_or_keys(1, 6 + hold, battle_keys, 2)) == -1) {
+        // Its player has gone: nothing happened, and the computer takes the unit's action.
+        if (awaited_key_is_computers()) return 1;
     }
     highlight_square(x, y);
     switch (k) {

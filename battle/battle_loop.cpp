@@ -9,6 +9,7 @@
 #include "frame/keyboard_seat.h"
 #include "tables/record_labels.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "text/text.h"
 
@@ -33,8 +34,14 @@ bool players_side() {
            world.modes.battle_ai_both_sides == 0;
 }
 
+// The acting side's player is away or resigned: the computer fights for him, and nothing he
+// might have typed is looked at.
+bool side_sat_in() {
+    return computer_plays_for(game.countries[battle.war_sides[battle.cur_side].country].is_player);
+}
+
 // A player's side handed over (F5) is played by the computer's battle turn, draws and all.
-bool commanded_by_player() { return players_side() && !side_handed_over(battle.cur_side); }
+bool commanded_by_player() { return players_side() && !side_handed_over(battle.cur_side) && !side_sat_in(); }
 
 // The keyboard goes to the player of the acting side: with the other side looking on when
 // both are players', else his alone (the computer's side has nobody to look on).
@@ -47,7 +54,7 @@ void pass_keyboard_to_side() {
 
 // The acting unit's turn: one action, two for cavalry, unless it falls first.
 void act() {
-    if (players_side()) {
+    if (players_side() && !side_sat_in()) {
         pass_keyboard_to_side();
         take_back_if_asked(battle.cur_side);
     }

@@ -5,6 +5,7 @@
 #include "battle/war.h"
 #include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/picture_file.h"
 #include "frame/plane.h"
@@ -50,9 +51,11 @@ int daimyo_behind_commander() {
     return -1;
 }
 
+// A player who resigned plays no more: his clan is the computer's for good.
 bool any_player_left() {
     for (int c = 0; c < COUNTRY_COUNT; ++c)
-        if (game.countries[c].is_player != 0) return true;
+        if (game.countries[c].is_player != 0 && seat_sit_in(game.countries[c].is_player) != SEAT_RESIGNED)
+            return true;
     return false;
 }
 
@@ -226,7 +229,8 @@ void unification_ending(int b) {
     help_topic_set(HELP_ENDING);
     help_keys_set(HELP_KEYS_NONE);
     if (hooks.last_screen) hooks.last_screen(KEY_SPACE);
-    while (read_char() != KEY_SPACE) {
+    // Nobody to press the key when the seat awaited has gone.
+    while (read_char() != KEY_SPACE && !awaited_key_is_computers()) {
     }
     if (hooks.last_screen) hooks.last_screen(0);
     show_cursor();
@@ -245,7 +249,7 @@ void game_over(int b) {
     if (hooks.last_screen) hooks.last_screen(KEY_ENTER);
     for (;;) {
         int16_t k = read_char();
-        if (k == KEY_ENTER || k == 10) break;
+        if (k == KEY_ENTER || k == 10 || awaited_key_is_computers()) break;
     }
     if (hooks.last_screen) hooks.last_screen(0);
     clear_plane();

@@ -12,6 +12,7 @@
 #include "commands/turn_menu.h"
 #include "frame/keyboard_seat.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -173,7 +174,9 @@ int16_t war_order() {
     if (!hand_over_castle(army)) return 1;
 
     // Another player's country: its player chooses its defenders, and both play the battle.
+    // One the computer plays for (away, resigned) is defended as a computer's country is.
     int16_t defender = game.players > 1 ? game.countries[target].is_player : 0;
+    if (computer_plays_for(defender)) defender = 0;
     if (add_defending_lords(target) == 1) {
         if (defender != 0) {
             hand_over_to_defender(defender);

@@ -3,6 +3,7 @@
 #include "commands/order_results.h"
 #include "commands/turn_menu.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "ui/prompts.h"
@@ -118,6 +119,11 @@ void move_busho() {
         // could never be left, so the country then stays without a lord.
         if (total_soldiers(game.current_country) >= 1 && anyone_listed(game.current_country)) {
             while (select_busho(tr(T_WHO_LORD), game.current_country, 0, 0) == PICK_CANCELLED) {
+                // Its player has gone: the first of the list takes the castle.
+                if (awaited_key_is_computers()) {
+                    picker.marks[0] = 1;
+                    break;
+                }
             }
             game.bushos[picked_busho()].rank = RANK_LORD;
         }

@@ -3,6 +3,7 @@
 #include "commands/order_results.h"
 #include "commands/order_warnings.h"
 #include "tables/game_state.h"
+#include "tables/sit_ins.h"
 #include "ui/console.h"
 #include "ui/prompts.h"
 #include "text/text.h"
@@ -41,6 +42,11 @@ void player_country_turn() {
         flush_keys();
         int16_t choice;
         while ((choice = input_choice(1, 8)) == -1) {
+            // Its player has gone: the country rests for the rest of this turn.
+            if (awaited_key_is_computers()) {
+                choice = 8;
+                break;
+            }
         }
         clear_text_area();
         take_order_snapshot(before);

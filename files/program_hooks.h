@@ -37,6 +37,14 @@ struct Hooks {
     // may end the game through host_exit's way out.
     void (*taking_key)() = nullptr;
     void (*waiting)(int ticks) = nullptr;
+    // A game whose seats the computer may play for (frame/sit_in_keys.h): sit_in_given(kind,
+    // seat) is called for each sit-in the keys bring, in its place among them and recorded
+    // there, and never handed on as a key. While sit_in_answered() is true the key awaited is
+    // the computer's to give: host_take_key returns ESC at once, the game's own way back out of
+    // any question (not recorded: a replay answers the same), and host_wait_for_any_key and
+    // host_peek_key find nothing typed. Without them a sit-in is dropped.
+    void (*sit_in_given)(int kind, int seat) = nullptr;
+    bool (*sit_in_answered)() = nullptr;
 };
 
 extern Hooks hooks;

@@ -306,6 +306,8 @@ void history_set_date(const char* sjis) {
 
 void history_set_audience(int player) { audience = player < 0 || player > 255 ? HISTORY_EVERYBODY : player; }
 
+int history_audience() { return audience; }
+
 void history_set_viewer(int player) {
     if (player == viewer) return;
     viewer = player;

@@ -45,6 +45,7 @@ void history_set_date(const char* sjis);
 constexpr int HISTORY_EVERYBODY = 0;
 // Who the lines kept from now on belong to: HISTORY_EVERYBODY, or player 1..8 alone.
 void history_set_audience(int player);
+int history_audience();
 // Whose lines reading sees: HISTORY_ALL_LINES (the default: one player, the editor), or the
 // lines of everybody and those of one player (HISTORY_EVERYBODY alone when nobody holds the
 // keyboard, as while a hand-over waits).

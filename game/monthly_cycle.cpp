@@ -8,11 +8,14 @@
 #include "tables/game_state.h"
 #include "game/history_keeping.h"
 #include "game/save_file.h"
+#include "game/sit_ins.h"
 #include "files/program_hooks.h"
 #include "ui/console.h"
 #include "ui/map_marks.h"
 #include "frame/keyboard_seat.h"
+#include "tables/sit_ins.h"
 #include "frame/plane.h"
+#include "frame/screen.h"
 #include "text/text.h"
 
 namespace {
@@ -132,6 +135,7 @@ char* put_right(char* out, const char* text, int width) {
 
 // "%10s（%16s領）\n%16sの戦略": thirty times a month, so put together by hand.
 void print_turn_header(int c) {
+    if (screen_unseen) return;  // the console would drop it: not even put together
     set_cursor(0, 0);
     NameText daimyo = busho_name(game.countries[c].ruler);
     char line[128];
@@ -182,10 +186,16 @@ void play_month() {
     for (int k = 0; k < COUNTRY_COUNT; ++k) {
         game.current_country = game.turn_order[k];
         const Country& c = game.countries[game.current_country];
-        bool players_turn = c.control == CONTROL_DIRECT && c.is_player != 0;
+        // A player the computer plays for (away, resigned) has his countries played as delegated.
+        bool players_turn = c.control == CONTROL_DIRECT && c.is_player != 0 && !computer_plays_for(c.is_player);
         print_turn_header(game.current_country);
         if (players_turn) {
             hand_over_to(c.is_player);
+            // Away while his hand-over waited: the computer takes this turn, nobody's keyboard.
+            players_turn = !computer_plays_for(c.is_player);
+            if (!players_turn) keyboard_release();
+        }
+        if (players_turn) {
             history_for_player(c.is_player);
             player_country_turn();
             if (game_ended()) return;
@@ -209,6 +219,8 @@ int16_t run_months() {
     history_date_from_calendar();
     world.modes.console_keeps_overwritten = true;
     clear_plane();
+    sit_ins_begin_months();
+    if (game_ended()) return game.end;
     for (;;) {
         play_month();
         if (!game_ended()) autoplay_after_month();

@@ -10,6 +10,7 @@
 #include "game/land_facts.h"
 #include "game/monthly_cycle.h"
 #include "game/save_file.h"
+#include "game/sit_ins.h"
 #include "tables/scenario_file.h"
 #include "host/host.h"
 #include "ui/console.h"
@@ -69,6 +70,7 @@ void init_game_values() {
     game.at_keyboard = 0;
     game.end = GAME_GOES_ON;
     keyboard_pass(KEYBOARD_TITLE_SEAT, false);
+    sit_ins_start();
 }
 
 namespace {

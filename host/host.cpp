@@ -17,7 +17,9 @@
 #include "host/host_internal.h"
 #include "host/land_view.h"
 #include "host/key_script.h"
+#include "frame/named_keys.h"
 #include "frame/screen.h"
+#include "frame/sit_in_keys.h"
 #include "text/text.h"
 #include "generated/rediz_config.h"
 
@@ -67,7 +69,7 @@ void record_key(uint16_t key) {
     }
     key_notation(key, 0, buf, sizeof buf, &used);
     std::fputs(buf, record_file);
-    if (ch == 13) std::fputc('\n', record_file);  // one answer a line reads better
+    if (ch == 13 || is_sit_in_key(key)) std::fputc('\n', record_file);  // one answer a line reads better
     std::fflush(record_file);
 }
 
@@ -279,6 +281,11 @@ void host_open(const HostOptions& options) {
 
 void host_register_backend(const HostBackend* b) { backend = b; }
 
+bool host_backend_is(const HostBackend* b) { return backend == b; }
+
+bool host_plane_seen() { return !headless_host_running() || headless_plane_wanted(); }
+bool host_screen_seen() { return !headless_host_running() || headless_screen_wanted(); }
+
 void host_request_quit() { host_exit(0); }
 
 void host_present() { backend->present(); }
@@ -302,17 +309,39 @@ bool host_view_claims(uint16_t key) {
            help_page_claims(key, backend->take_key);
 }
 
+bool answered_for_seat() { return hooks.sit_in_answered && hooks.sit_in_answered(); }
+
+// A sit-in taken from the keys: recorded in its place, then given to the game.
+void take_sit_in(uint16_t key) {
+    record_key(key);
+    if (hooks.sit_in_given) hooks.sit_in_given(sit_in_kind(key), sit_in_seat(key));
+}
+
 }  // namespace
 
 uint16_t host_take_key() {
     if (hooks.taking_key) hooks.taking_key();
-    uint16_t key = backend->take_key();
-    while (host_view_claims(key)) key = backend->take_key();
-    record_key(key);
-    return key;
+    for (;;) {
+        if (answered_for_seat()) return key_code("esc");
+        uint16_t key = backend->take_key();
+        while (host_view_claims(key)) key = backend->take_key();
+        if (!is_sit_in_key(key)) {
+            record_key(key);
+            return key;
+        }
+        take_sit_in(key);
+    }
 }
 
-uint16_t host_peek_key() { return backend->peek_key(); }
+uint16_t host_peek_key() {
+    uint16_t key = backend->peek_key();
+    // A sit-in ahead is taken now, so that a look at what is typed never finds it.
+    while (is_sit_in_key(key)) {
+        take_sit_in(backend->take_key());
+        key = backend->peek_key();
+    }
+    return answered_for_seat() ? 0 : key;
+}
 
 uint16_t host_poll_key() {
     if (!backend->peek_key()) return 0;
@@ -329,8 +358,13 @@ void host_wait_ticks(int n) {
 
 void host_wait_for_any_key() {
     if (hooks.taking_key) hooks.taking_key();
-    uint16_t key = backend->take_key();
-    while (host_view_claims(key)) key = backend->take_key();
+    for (;;) {
+        if (answered_for_seat()) return;
+        uint16_t key = backend->take_key();
+        while (host_view_claims(key)) key = backend->take_key();
+        if (!is_sit_in_key(key)) return;
+        take_sit_in(key);
+    }
 }
 void host_beep(int divisor, int ticks) { backend->beep(divisor, ticks); }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/named_keys.h"
+#include "frame/sit_in_keys.h"
 #include "frame/sjis.h"
 
 namespace {
@@ -34,6 +35,19 @@ uint16_t coded_key(const char* name) {
         return static_cast<uint16_t>(own_form ? 0 : code);
     }
     if (std::strncmp(name, "scan", 4) == 0) return static_cast<uint16_t>(digits(name + 4, 10, 3) << 8);
+    return 0;
+}
+
+// A sit-in between two keys, "away 2", "back 2" or "resign 2" (one space, a seat 1-8); 0 when
+// name is none.
+uint16_t sit_in_named(const char* name) {
+    for (int kind = SIT_IN_AWAY; kind <= SIT_IN_RESIGN; ++kind) {
+        size_t n = std::strlen(sit_in_names[kind]);
+        if (std::strncmp(name, sit_in_names[kind], n) != 0 || name[n] != ' ') continue;
+        const char* seat = name + n + 1;
+        if (seat[0] < '1' || seat[0] > '0' + SIT_IN_SEATS || seat[1] != 0) return 0;
+        return sit_in_key(kind, seat[0] - '0');
+    }
     return 0;
 }
 
@@ -105,6 +119,7 @@ int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int*
             for (const NamedKey& nk : named_keys)
                 if (std::strcmp(nk.name, name) == 0) key = static_cast<uint16_t>(nk.scan << 8 | nk.character);
             if (!key) key = coded_key(name);
+            if (!key) key = sit_in_named(name);
             if (!key || !push(key)) return fail();
             i = j + 1;
             continue;
@@ -136,7 +151,9 @@ int key_notation(uint16_t key, uint16_t next, char* out, int cap, int* used) {
     uint8_t ch = key & 0xFF, scan = key >> 8;
     char buf[16];
     buf[0] = 0;
-    if (ch == 0) {
+    if (is_sit_in_key(key)) {
+        std::snprintf(buf, sizeof buf, "<%s %d>", sit_in_names[sit_in_kind(key)], sit_in_seat(key));
+    } else if (ch == 0) {
         for (const NamedKey& nk : named_keys)
             if (nk.character == 0 && nk.scan == scan) std::snprintf(buf, sizeof buf, "<%s>", nk.name);
         if (!buf[0]) std::snprintf(buf, sizeof buf, "<scan%u>", scan);

@@ -15,7 +15,8 @@ int parse_key_script(const char* text, int length, uint16_t* keys, int cap, int*
 // Writes one key in script notation (named keys in brackets, '<' as <lt>, '#' as <hash>;
 // a key without a name as <xHH>, its character code, or <scanN>, its scan code, which the
 // parser takes back, so that a recording replays; only a lone Shift-JIS lead byte, half a
-// character, is written as <xHH> and not taken back).
+// character, is written as <xHH> and not taken back; a sit-in as <away 2>, <back 2> or
+// <resign 2>).
 // A Shift-JIS lead byte followed by its trail is one character: pass the trail as next
 // (0 otherwise); *used tells whether it was consumed. Returns the length written.
 int key_notation(uint16_t key, uint16_t next, char* out, int cap, int* used);

@@ -7,6 +7,7 @@
 // moment, the next process replays to the same screen.
 #include "host/net_host.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "frame/map_numbers.h"
 #include "frame/named_keys.h"
 #include "frame/screen.h"
+#include "frame/sit_in_keys.h"
 #include "frame/sjis.h"
 #include "frame/square_marks.h"
 #include "frame/text_history.h"
@@ -49,10 +51,12 @@ constexpr int APPEND_TRIES = 40;
 // A whole screen: the cells, the plane packed, the marks; more than any change.
 constexpr int WHOLE_BYTES = 64 * 1024;
 
-// The keys a seat may never send: the views its own client shows (F1, F2, F4), and a
-// Shift-JIS lead byte alone (its trail would be peeked for, and a peek cannot wait for a seat).
+// The keys a seat may never send: the views its own client shows (F1, F2, F4), a Shift-JIS
+// lead byte alone (its trail would be peeked for, and a peek cannot wait for a seat), and a
+// sit-in's code (the game would take it as a seat away, back or resigned).
 bool seat_may_send(uint16_t code) {
     if (code == 0 || code == key_code("f1") || code == key_code("f2") || code == key_code("f4")) return false;
+    if (is_sit_in_key(code)) return false;
     return !((code >> 8) == 0 && sjis_is_lead(static_cast<uint8_t>(code & 0xFF)));
 }
 
@@ -341,6 +345,19 @@ void take_queued_hellos() {
 
 // Appends one record, expecting the log's last; another process's append in between ends
 // this one (it no longer owns the game), and nothing is applied that was not stored.
+// For the fault tests only (REDIZ_TEST_DIE_AFTER_APPEND=N): the process that appends the
+// log's Nth key record dies of SIGKILL as soon as the append is acknowledged, before the game
+// takes the key, the moment at which a key is stored and nobody was shown it. 0: never.
+uint64_t die_after_key_record() {
+    static long n = -1;
+    if (n < 0) {
+        const char* v = std::getenv("REDIZ_TEST_DIE_AFTER_APPEND");
+        n = v ? std::atol(v) : 0;
+        if (n < 0) n = 0;
+    }
+    return static_cast<uint64_t>(n);
+}
+
 void append(const online::LogRecord& record) {
     std::string line = online::format_record(record);
     for (int attempt = 0; attempt < APPEND_TRIES; ++attempt) {
@@ -350,6 +367,8 @@ void append(const online::LogRecord& record) {
         if (r == online::AppendResult::appended) {
             net->last_sequence = seq;
             if (record.kind == online::RecordKind::key) ++net->key_records;
+            if (record.kind == online::RecordKind::key && net->key_records == die_after_key_record())
+                raise(SIGKILL);
             return;
         }
         if (r == online::AppendResult::refused)

@@ -106,6 +106,10 @@ struct GameState {
     int16_t players = 1;
     int16_t at_keyboard = 0;  // the player who had the keyboard last, 0 before anyone
     int16_t end = GAME_GOES_ON;
+    // The seats the computer plays for (tables/sit_ins.h): SEAT_AWAY or SEAT_RESIGNED, by the
+    // player's number; sit-ins take effect once the months have begun (the clans all chosen).
+    signed char seats_sat_in[PLAYERS_MAX + 1] = {};
+    bool months_begun = false;
 };
 
 // Values of Country::control.

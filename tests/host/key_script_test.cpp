@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/sit_in_keys.h"
 #include "host/key_script.h"
 
 namespace {
@@ -35,6 +36,9 @@ TEST(KeyScript, CharactersNamesCommentsAndLineBreaks) {
         {u8"ｱ", {0xB1}},
         // The forms a recording writes for keys without a name.
         {"<x03><X1a><scan87><SCAN133>", {0x0003, 0x001A, 0x5700, 0x8500}},
+        // Sit-ins between two keys, in codes no keyboard makes.
+        {"1<away 2>2<Back 8><resign 1>",
+         {0x0231, sit_in_key(SIT_IN_AWAY, 2), 0x0332, sit_in_key(SIT_IN_BACK, 8), sit_in_key(SIT_IN_RESIGN, 1)}},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.script), c.keys) << c.script;
 }
@@ -46,14 +50,17 @@ TEST(KeyScript, MalformedScriptsNameTheirLine) {
     EXPECT_EQ(parse("<esc", &line).back(), 0xFFFF);
     EXPECT_EQ(line, 1);
     EXPECT_EQ(parse("\xff", &line).back(), 0xFFFF);
-    for (const char* bad : {"<x>", "<x0>", "<x00>", "<x1g>", "<x123>", "<scan>", "<scan0>", "<scan256>",
-                            "<scan1x>", "<scan0001>", "<x41>", "<x0d>", "<x1b>", "<xb1>", "<x81>", "<xe0>"})
+    for (const char* bad :
+         {"<x>",      "<x0>",       "<x00>",    "<x1g>",     "<x123>",    "<scan>",  "<scan0>",  "<scan256>",
+          "<scan1x>", "<scan0001>", "<x41>",    "<x0d>",     "<x1b>",     "<xb1>",   "<x81>",    "<xe0>",
+          "<away>",   "<away 0>",   "<away 9>", "<away 12>", "<away  2>", "<away2>", "<leave 2>"})
         EXPECT_EQ(parse(bad).back(), 0xFFFF) << bad;
 }
 
 TEST(KeyScript, NotationParsesBackToTheSameKeys) {
-    std::vector<uint16_t> keys = {0x011B, 0x1C0D, 0x4800, 0x333C, 0x0423, 0x0231, 0x95, 0x90,
-                                  0xB1,   0x3920, 0x4400, 0x0003, 0x5700, 0x0080};
+    std::vector<uint16_t> keys = {0x011B, 0x1C0D, 0x4800, 0x333C, 0x0423,
+                                  0x0231, 0x95,   0x90,   0xB1,   0x3920,
+                                  0x4400, 0x0003, 0x5700, 0x0080, sit_in_key(SIT_IN_RESIGN, 3)};
     std::string text;
     for (size_t i = 0; i < keys.size(); ++i) {
         char buf[32];
@@ -62,7 +69,7 @@ TEST(KeyScript, NotationParsesBackToTheSameKeys) {
         text += buf;
         if (used) ++i;
     }
-    EXPECT_EQ(text, u8"<esc><enter><up><lt><hash>1武ｱ<space><f10><x03><scan87><x80>");
+    EXPECT_EQ(text, u8"<esc><enter><up><lt><hash>1武ｱ<space><f10><x03><scan87><x80><resign 3>");
     EXPECT_EQ(parse(text), keys);
 }
 

@@ -22,7 +22,7 @@ for stand_in in "$tree/tools/install-deps.sh" "$work/bin/cmake"; do
   printf '#!/bin/sh\necho "$0 $*" >> %s/set-up.log\n' "$work" > "$stand_in"
   chmod 755 "$stand_in"
 done
-for f in rediz rediz_edit data; do ln -s "$build/$f" "$tree/build-release/$f"; done
+for f in rediz rediz_edit rediz_server data; do ln -s "$build/$f" "$tree/build-release/$f"; done
 export PATH="$work/bin:$PATH"
 launch() { (cd "$work/run" && "$tree/rediz.sh" "$@"); }
 mkdir "$work/run" && mkdir -m 1777 "$work/out"  # the second user's runs write there too
@@ -30,14 +30,14 @@ mkdir "$work/run" && mkdir -m 1777 "$work/out"  # the second user's runs write t
 headless=(--host=headless "--keys=$work/out/none.keys" "--dump=$work/out/dump")
 
 # --- help, anywhere on the line, before any set-up; the program's own options after it ---
-for line in "--help" "-h" "--seed=3 --help" "edit -h" "web --help" "web --port=9 -h"; do
+for line in "--help" "-h" "--seed=3 --help" "edit -h" "web --help" "web --port=9 -h" "online --players=3 -h"; do
   rm -f "$work/set-up.log"
   # shellcheck disable=SC2086
   out=$(launch $line 2>&1) || fail "'$line' ended with status $?"
   [[ "$out" == usage:\ ./rediz.sh* ]] || fail "'$line' did not begin with the usage: $out"
   [ ! -e "$work/set-up.log" ] || fail "'$line' set up: $(cat "$work/set-up.log")"
   case "$line" in
-    web*) [[ "$out" != *"usage: rediz"* ]] || fail "'$line' showed a program's options" ;;
+    web* | online*) [[ "$out" != *"usage: rediz"* ]] || fail "'$line' showed a program's options" ;;
     edit*) [[ "$out" == *"usage: rediz_edit"* ]] || fail "'$line' lacks the editor's options" ;;
     *) [[ "$out" == *"usage: rediz [options]"* ]] || fail "'$line' lacks the game's options" ;;
   esac
@@ -219,5 +219,29 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   echo "not root: the cases of a second user skipped"
 fi
+# --- online: a server started here (on a port of its own), a game made, a link a seat ---
+if command -v nats-server > /dev/null; then
+  rm -f "$work/set-up.log"
+  port=$((20000 + RANDOM % 20000 * 2))
+  store=$work/online-store
+  out=$(cd "$work/run" && REDIZ_SERVER_STORE="$store" "$tree/rediz.sh" online --players=3 --port=$port < /dev/null 2>&1) || true
+  grep -q -- "--online" "$work/set-up.log" || fail "online did not install the server's packages: $(cat "$work/set-up.log")"
+  lobby=$(sed -n "s/.*(process \([0-9]*\);.*/\1/p" <<< "$out")
+  [ -n "$lobby" ] || fail "online started no server: $out"
+  links=$(grep -cE "^  seat [1-3]: rediz://127\.0\.0\.1:$port/[0-9a-f]{12}/[1-3]/[0-9a-f]{32}$" <<< "$out" || true)
+  [ "$links" = 3 ] || fail "online printed $links links of 3: $out"
+  [[ "$out" == *"joining seat 1"* ]] || fail "online did not join seat 1: $out"
+  # A second one uses the server that runs.
+  out2=$(cd "$work/run" && REDIZ_SERVER_STORE="$store" "$tree/rediz.sh" online --port=$port < /dev/null 2>&1) || true
+  [[ "$out2" != *"a server runs here now"* ]] || fail "online started a second server: $out2"
+  [ "$(grep -c "^  seat" <<< "$out2")" = 2 ] || fail "the second game has not 2 seats: $out2"
+  if [ -n "$lobby" ]; then
+    kill "$lobby"
+    for _ in $(seq 100); do kill -0 "$lobby" 2> /dev/null || break; sleep 0.1; done
+    ! kill -0 "$lobby" 2> /dev/null || { fail "the server did not stop"; kill -9 "$lobby"; }
+  fi
+  rm -rf "$store"
+fi
+
 [ "$failures" -eq 0 ] && echo "launcher: ok"
 exit $((failures > 0))

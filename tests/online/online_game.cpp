@@ -174,6 +174,7 @@ void send_noise(OnlineGame& g, int seat, uint32_t at) {
     const std::string texts[] = {std::to_string(at - 1) + " 7181",
                                  a + " 15104",  // F1: the client's own view
                                  a + " 130",    // a Shift-JIS lead byte alone
+                                 a + " 65298",  // a sit-in's code: "seat 2 away"
                                  a + " 0",
                                  a + " 65536",
                                  a + "  7181",
