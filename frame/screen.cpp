@@ -10,10 +10,12 @@
 Screen screen;
 bool screen_notes_kept = true;
 bool plane_unseen = false;
+bool screen_unseen = false;
 
 void screen_reset(int rows) {
     if (rows < 25) rows = 25;
     if (rows > SCREEN_MAX_ROWS) rows = SCREEN_MAX_ROWS;
+    screen_unseen = false;
     std::memset(screen.cells, 0, sizeof screen.cells);
     std::memset(text_pixels_detail::plane_store, 0, sizeof(PlaneRows));
     forget_stale_text();

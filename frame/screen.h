@@ -48,6 +48,12 @@ extern bool screen_notes_kept;
 // the text's glyphs) is left out. Nothing the programs decide reads a pixel, so every text,
 // save and draw stays the same.
 extern bool plane_unseen;
+// Nobody will look at this run's screen at all, its text cells nor its plane (computer-only
+// play on a host that shows neither): the console's writes and clears and the map's redraws
+// are left out, and the cells and the cursor stand as they were. Nothing the programs decide
+// reads a cell, so everything a run puts out (its lines, saves, beeps) stays the same. A new
+// screen (screen_reset) is seen again.
+extern bool screen_unseen;
 
 void screen_reset(int rows);
 inline void screen_touch() { ++screen.version; }

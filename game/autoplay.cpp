@@ -87,7 +87,8 @@ void run_autoplay(const char* scenario_path) {
     game.message_delay = 10;
     game.computer_only_play = true;
     screen_notes_kept = false;  // nobody sees this game's screen
-    plane_unseen = !headless_plane_wanted();
+    plane_unseen = !host_plane_seen();
+    screen_unseen = !host_screen_seen();
     hooks.unification_report = autoplay_unified;
     // No player clan: every country is the computer's, under its ordinary rule.
     for (Country& c : game.countries) {

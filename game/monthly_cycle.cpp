@@ -15,6 +15,7 @@
 #include "frame/keyboard_seat.h"
 #include "tables/sit_ins.h"
 #include "frame/plane.h"
+#include "frame/screen.h"
 #include "text/text.h"
 
 namespace {
@@ -134,6 +135,7 @@ char* put_right(char* out, const char* text, int width) {
 
 // "%10s（%16s領）\n%16sの戦略": thirty times a month, so put together by hand.
 void print_turn_header(int c) {
+    if (screen_unseen) return;  // the console would drop it: not even put together
     set_cursor(0, 0);
     NameText daimyo = busho_name(game.countries[c].ruler);
     char line[128];

@@ -273,7 +273,9 @@ bool headless_host_open(const HostOptions& options) {
 
 void host_trace_screen(const char* what) { trace_event(what); }
 
+bool headless_host_running() { return host_backend_is(&backend); }
 bool headless_plane_wanted() { return !plane_path.empty(); }
+bool headless_screen_wanted() { return !dump_path.empty() || trace_file != nullptr || !plane_path.empty(); }
 
 int headless_host_open_script(const char* script, int rows, int seed) {
     screen_reset(rows);

@@ -281,6 +281,11 @@ void host_open(const HostOptions& options) {
 
 void host_register_backend(const HostBackend* b) { backend = b; }
 
+bool host_backend_is(const HostBackend* b) { return backend == b; }
+
+bool host_plane_seen() { return !headless_host_running() || headless_plane_wanted(); }
+bool host_screen_seen() { return !headless_host_running() || headless_screen_wanted(); }
+
 void host_request_quit() { host_exit(0); }
 
 void host_present() { backend->present(); }

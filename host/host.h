@@ -138,6 +138,7 @@ struct HostBackend {
 };
 
 void host_register_backend(const HostBackend* backend);
+bool host_backend_is(const HostBackend* backend);  // that table is the one registered
 void host_request_quit();  // window closed or terminal hung up
 
 // The hosts' probes and open functions, as the rows of host_table.h name them.
@@ -151,5 +152,13 @@ int headless_host_open_script(const char* script, int rows = 25, int seed = 0);
 // a run without --trace: nothing): for a program that shows screens it takes no key at (an
 // online game's seat shows every change it is sent).
 void host_trace_screen(const char* what);
-// Whether the headless host will write a picture of the plane (--plane) at the end.
+// Whether the headless host is the one running (opened by host_open or for a test), whether
+// it will write a picture of the plane (--plane) at the end, and whether it will show the
+// screen at all (a dump, a trace or that picture).
+bool headless_host_running();
 bool headless_plane_wanted();
+bool headless_screen_wanted();
+// Whether anyone will see the opened host's plane, and its screen at all: a window, a
+// terminal and the page show both as they change; the headless host only what its files ask.
+bool host_plane_seen();
+bool host_screen_seen();

@@ -13,7 +13,7 @@ bool split_nats_urls(const std::string& urls, std::vector<std::string>* out) {
         if (url.empty()) return false;
         for (char c : url)
             if (c <= ' ' || c > '~') return false;
-        if (url.find("://") == std::string::npos) url = "nats://" + url;
+        if (url.find("://") == std::string::npos) url.insert(0, "nats://");
         list.push_back(url);
         if (comma == std::string::npos) break;
         pos = comma + 1;
@@ -62,6 +62,7 @@ NatsOpenResult nats_open(NatsSession* session, const std::string& urls, const st
         return nats_bad_urls;
     }
     std::vector<const char*> servers;
+    servers.reserve(list.size());
     for (const std::string& url : list) servers.push_back(url.c_str());
 
     natsOptions* opts = nullptr;

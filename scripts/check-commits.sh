@@ -13,7 +13,7 @@ if [ "$(git rev-parse --show-toplevel 2> /dev/null)" != "$PWD" ]; then
 fi
 base=${1:-$(scripts/change-base.sh)}
 if [ -z "$base" ]; then
-  echo "check-commits: a single commit, nothing to check"
+  echo "check-commits: nothing to check (one commit, or a merge on main)"
   exit 0
 fi
 bad=0

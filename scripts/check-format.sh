@@ -19,7 +19,7 @@ if [ -z "$formatter" ]; then
 fi
 base=${1:-$(scripts/change-base.sh)}
 if [ -z "$base" ]; then
-  echo "check-format: a single commit, nothing to compare with"
+  echo "check-format: nothing to compare with (one commit, or a merge on main)"
   exit 0
 fi
 wanted=$(git diff -U0 --no-color --no-ext-diff "$base" -- '*.cpp' '*.h' | "$formatter" -p1 -style=file)

@@ -25,6 +25,7 @@ pid_t start_child(const std::vector<std::string>& argv, const std::string& dir,
                   const std::vector<std::string>& env_add, const std::string& log) {
     if (argv.empty()) return -1;
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = fork();

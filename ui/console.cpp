@@ -160,6 +160,7 @@ void clear_window_cells(int col1, int row1, int col2, int row2) {
 // the map and the status panels, redrawn many times a month with what is true now: only the
 // text that was said is worth reading again.
 void clear_window(int col1, int row1, int col2, int row2) {
+    if (screen_unseen) return;
     if (col1 < SCREEN_COLS / 2) history_note_rows(row1, row2, col1, col2);
     square_marks_forget_cells(col1, row1, col2, row2);
     map_numbers_forget_cells(col1, row1, col2, row2);
@@ -168,6 +169,7 @@ void clear_window(int col1, int row1, int col2, int row2) {
 
 // Copies row src of columns [col1, col2] onto row dst, text and pixels.
 void move_window_row(int src, int dst, int col1, int col2) {
+    if (screen_unseen) return;
     // A double-byte character across the window's edge keeps only the half inside: the half
     // left behind, and the half carried along without its partner, both show as broken.
     break_neighbours(col1, dst, col2 - col1 + 1);
@@ -224,6 +226,7 @@ void set_cursor(int col, int row) {
 }
 
 void con_putc(uint8_t b) {
+    if (screen_unseen) return;
     if (pending_lead >= 0) {
         uint8_t lead = static_cast<uint8_t>(pending_lead);
         pending_lead = -1;
@@ -303,6 +306,7 @@ void put_run(const uint8_t* p, const uint8_t* end) {
 }  // namespace
 
 void con_print(const char* text) {
+    if (screen_unseen) return;
     // Runs of printable characters that fit on the row go straight to their cells; the rest
     // (line controls, a lead byte waiting for its trail, a character at the row's end) take
     // con_putc's way.
@@ -338,6 +342,7 @@ void con_print(const char* text) {
 }
 
 void con_printf(const char* fmt, ...) {
+    if (screen_unseen) return;  // nor is the text made
     char buf[1024];
     va_list ap;
     va_start(ap, fmt);
@@ -371,6 +376,7 @@ void clear_side_panel() { clear_window(40, 0, 79, screen.rows - 1); }
 void clear_rows(int last) { clear_window(0, 0, 79, last); }
 
 void scroll_rows_up(int last) {
+    if (screen_unseen) return;
     if (last >= screen.rows) last = screen.rows - 1;
     history_note_rows(3, 3, 0, 55);
     square_marks_forget_cells(0, 3, 55, last);
@@ -380,6 +386,7 @@ void scroll_rows_up(int last) {
 }
 
 void scroll_rows_down(int last) {
+    if (screen_unseen) return;
     if (last >= screen.rows) last = screen.rows - 1;
     history_note_rows(last, last, 0, 55);
     square_marks_forget_cells(0, 3, 55, last);

@@ -109,6 +109,7 @@ void map_number_place(int c, int* col, int* row, int* seed_x, int* seed_y) {
 }
 
 void draw_date_header() {
+    if (screen_unseen) return;
     clear_side_panel();
     if (draw_picture_file(PICTURE_FILE, 0, MAP_X, MAP_Y) == 1)
         for (int c = 0; c < COUNTRY_COUNT; ++c)

@@ -48,6 +48,14 @@ if "$repo/scripts/check-format.sh" > /dev/null 2>&1; then fail "a bad line on ma
 printf 'int fine() { return 4; }\n' >> "$repo/a.cpp"
 commit "$repo" fine
 "$repo/scripts/check-format.sh" > "$work/out" 2>&1 || { cat "$work/out"; fail "main's last commit was judged with the one before"; }
+# A branch that merged main and landed: main's last commit is that merge, whose first parent
+# would show main's own earlier work as the change.
+git -C "$repo" checkout -q -b landed HEAD~2
+printf 'int other() { return 5; }\n' > "$repo/b.cpp"; git -C "$repo" add b.cpp; commit "$repo" other
+git_t -C "$repo" merge -q --no-edit main
+git -C "$repo" checkout -q main
+git -C "$repo" merge -q --ff-only landed
+"$repo/scripts/check-format.sh" > "$work/out" 2>&1 || { cat "$work/out"; fail "a landed merge judged main's earlier work"; }
 
 # An unpacked tarball (no .git) passes with a word.
 mkdir -p "$work/tarball"

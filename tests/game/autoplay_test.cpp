@@ -137,6 +137,28 @@ TEST(Autoplay, LeavingThePixelsOutChangesNothingButThePlane) {
     EXPECT_EQ(unseen, drawn);
 }
 
+// With no dump, trace or picture asked for, nobody sees the screen at all, and computer-only
+// play writes no text either: its yearly lines and its beeps are those of the same game with
+// its screen dumped, and that dump holds the month's screen as drawn.
+TEST(Autoplay, LeavingTheScreenOutChangesNothingItPutsOut) {
+    std::string dir = game_dir("autoplay-unwatched");
+    auto play = [&](bool dump) {
+        HeadlessRun run;
+        run.dir = dir;
+        run.dump = dump;
+        run.options = {"--autoplay=40", "--seed=9", "--beeps=" + dir + "/beeps.txt"};
+        RunResult r = run_headless(run);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (dump) {
+            EXPECT_NE(r.screen.find("1599"), std::string::npos) << r.screen;  // the last date header
+        }
+        return r.out + "--- beeps\n" + read_file(dir + "/beeps.txt");
+    };
+    const std::string unwatched = play(false), dumped = play(true);
+    EXPECT_NE(unwatched.find("undecided after 40 years"), std::string::npos) << unwatched;
+    EXPECT_EQ(unwatched, dumped);
+}
+
 // Autoplay shows no screen: a missing file must not end it silently with status 0 (the
 // game's own status for a missing picture or battlefield file); the screen's message goes to
 // standard error with status 1.

@@ -60,7 +60,8 @@ RunResult run_headless(const HeadlessRun& run) {
     write_file(keys, run.keys);
     std::remove(dump.c_str());
     std::remove(trace.c_str());
-    std::vector<std::string> argv_s = {run.program, "--host=headless", "--keys=" + keys, "--dump=" + dump};
+    std::vector<std::string> argv_s = {run.program, "--host=headless", "--keys=" + keys};
+    if (run.dump) argv_s.push_back("--dump=" + dump);
     if (run.trace) argv_s.push_back("--trace=" + trace);
     if (!run.plane_path.empty()) argv_s.push_back("--plane=" + run.plane_path);
     for (auto& o : run.options) argv_s.push_back(o);

@@ -21,6 +21,7 @@ struct HeadlessRun {
     std::vector<std::string> options;     // more options, e.g. "--seed=7"
     std::vector<std::string> args;        // after the options, e.g. a scenario path
     bool trace = false;
+    bool dump = true;                     // false: no --dump, so nobody sees the screen
     std::string plane_path;               // when set, --plane=that file
     unsigned guard_seconds = 0;           // when set, a run still going after them is killed
                                           // (status 128 + SIGALRM): a hang fails, not blocks
