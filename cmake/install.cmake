@@ -2,7 +2,7 @@
 #   bin/rediz, bin/rediz_edit, bin/rediz_server
 #   share/rediz/             the shipped scenario, pictures and battlefields (each further
 #                            language's in a subfolder, share/rediz/<code>/)
-#   share/man/man6/          rediz.6.gz, rediz_edit.6.gz
+#   share/man/man6/          rediz.6.gz, rediz_edit.6.gz, rediz_server.6.gz
 #   share/applications/      a menu entry for each program
 #   share/icons/hicolor/     the icon drawn from the title picture
 #   share/metainfo/          the AppStream description, with screenshots
@@ -47,7 +47,7 @@ endforeach()
 # The pages' --lang line names every language of data/text/languages.
 string(REPLACE ";" " | " REDIZ_LANGUAGE_CHOICES "${REDIZ_LANGUAGES}")
 set(compressed)
-foreach(page rediz.6 rediz_edit.6 changelog)
+foreach(page rediz.6 rediz_edit.6 rediz_server.6 changelog)
   configure_file(${INSTALL_SRC}/${page}.in ${INSTALL_OUT}/${page} @ONLY)
   add_custom_command(
     OUTPUT ${INSTALL_OUT}/${page}.gz
@@ -57,7 +57,7 @@ foreach(page rediz.6 rediz_edit.6 changelog)
   list(APPEND compressed ${INSTALL_OUT}/${page}.gz)
 endforeach()
 add_custom_target(install_files ALL DEPENDS ${compressed})
-install(FILES ${INSTALL_OUT}/rediz.6.gz ${INSTALL_OUT}/rediz_edit.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${INSTALL_OUT}/rediz.6.gz ${INSTALL_OUT}/rediz_edit.6.gz ${INSTALL_OUT}/rediz_server.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${INSTALL_SRC}/copyright ${INSTALL_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(FILES ${INSTALL_SRC}/rediz.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -7,6 +7,7 @@
 // moment, the next process replays to the same screen.
 #include "host/net_host.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -344,6 +345,19 @@ void take_queued_hellos() {
 
 // Appends one record, expecting the log's last; another process's append in between ends
 // this one (it no longer owns the game), and nothing is applied that was not stored.
+// For the fault tests only (REDIZ_TEST_DIE_AFTER_APPEND=N): the process that appends the
+// log's Nth key record dies of SIGKILL as soon as the append is acknowledged, before the game
+// takes the key, the moment at which a key is stored and nobody was shown it. 0: never.
+uint64_t die_after_key_record() {
+    static long n = -1;
+    if (n < 0) {
+        const char* v = std::getenv("REDIZ_TEST_DIE_AFTER_APPEND");
+        n = v ? std::atol(v) : 0;
+        if (n < 0) n = 0;
+    }
+    return static_cast<uint64_t>(n);
+}
+
 void append(const online::LogRecord& record) {
     std::string line = online::format_record(record);
     for (int attempt = 0; attempt < APPEND_TRIES; ++attempt) {
@@ -353,6 +367,8 @@ void append(const online::LogRecord& record) {
         if (r == online::AppendResult::appended) {
             net->last_sequence = seq;
             if (record.kind == online::RecordKind::key) ++net->key_records;
+            if (record.kind == online::RecordKind::key && net->key_records == die_after_key_record())
+                raise(SIGKILL);
             return;
         }
         if (r == online::AppendResult::refused)

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "generated/rediz_config.h"
 #include "online/link.h"
 #include "server/child_processes.h"
 #include "server/game_options.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     if (command == "--help" || command == "-h") {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("rediz_server %s\n", REDIZ_VERSION);
         return 0;
     }
     if (command != "run" && command != "new" && command != "status" && command != "log")

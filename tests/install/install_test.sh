@@ -11,8 +11,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr > /dev/null
 root=$work/root/usr
-for f in bin/rediz bin/rediz_edit share/rediz/REDIZ.INI share/rediz/rediz.cg2 share/rediz/rediz.map \
-         share/man/man6/rediz.6.gz share/man/man6/rediz_edit.6.gz share/doc/rediz/copyright \
+for f in bin/rediz bin/rediz_edit bin/rediz_server share/rediz/REDIZ.INI share/rediz/rediz.cg2 share/rediz/rediz.map \
+         share/man/man6/rediz.6.gz share/man/man6/rediz_edit.6.gz share/man/man6/rediz_server.6.gz share/doc/rediz/copyright \
          share/doc/rediz/changelog.gz; do
   [ -f "$root/$f" ] || fail "$f is not installed"
 done
@@ -37,19 +37,22 @@ grep -q '^Exec=rediz$' "${desktop[@]}" && grep -q '^Exec=rediz_edit$' "${desktop
 # Validated as a player's tools would, addresses and all: the file names only addresses a
 # build was given (none by default), so that no placeholder is there to be unreachable.
 appstreamcli validate "$root"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
-for page in rediz rediz_edit; do
+for page in rediz rediz_edit rediz_server; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man/man6/$page.6.gz" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "man page $page.6: $warnings"
   # Every option and key the program's --help names, and the variables it reads, are in its
   # manual page.
   text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$root/share/man/man6/$page.6.gz" 2> /dev/null)
+  # The game and the editor read the game folder's and the language's variables too.
+  read_always=""
+  [ "$page" = rediz_server ] || read_always="REDIZ_HOME REDIZ_LANG"
   for word in $("$root/bin/$page" --help | grep -oE -- '--[a-z][a-z-]*|^  F[0-9]+|REDIZ_[A-Z]+' | sort -u) \
-              REDIZ_HOME REDIZ_LANG; do
+              $read_always; do
     [[ "$text" == *"$word"* ]] || fail "man page $page.6 lacks $word"
   done
 done
 
-for program in rediz rediz_edit; do
+for program in rediz rediz_edit rediz_server; do
   [ "$("$root/bin/$program" --version)" = "$program $(sed -n 's/^#define REDIZ_VERSION "\(.*\)"/\1/p' "$build/generated/rediz_config.h")" ] ||
     fail "$program --version"
 done

@@ -1,6 +1,7 @@
 // An online game goes on through the faults of its machines: its game process killed (kill -9)
 // in the middle of a month, of a battle between two players, at a hand-over, while it takes a
-// key and while it waits idle, and its nats-server killed and started again. After each the
+// key, the moment its append of a key is acknowledged (before the game takes it) and while it
+// waits idle, and its nats-server killed and started again. After each the
 // game goes on from where it was, and in the end it is the hot-seat game of the same keys and
 // seed: the awaited seat sees the hot-seat game's last screen, and the log the server kept
 // replays offline to that screen, with every key once. Two game processes of one game: only
@@ -136,7 +137,14 @@ struct Driver {
     }
 };
 
-enum class Fault { game_process, game_process_taking_key, game_process_idle, nats_server };
+enum class Fault {
+    game_process,
+    game_process_taking_key,
+    game_process_idle,
+    nats_server,
+    none_but_note_the_process,  // the point before the process dies by itself mid-append
+    none_but_expect_a_new_one,  // the point after
+};
 
 struct Point {
     const char* where;
@@ -152,26 +160,33 @@ struct OnlineGame {
     Driver driver;
 };
 
-// Makes games until one's seed (which the server draws) gives the war between the players:
-// it happens only when the month's shuffle lets the attacker move first.
-void make_game(const LobbyProcess& lobby, const std::string& dir, OnlineGame* g) {
+// Finds a seed whose hot-seat game has the war between the players (it happens only when the
+// month's shuffle lets the attacker move first), before any server is started.
+void choose_seed(const std::string& dir, OnlineGame* g) {
     g->dir = dir;
     g->keys = war_then_rest();
-    for (int attempt = 0; attempt < 40 && g->game.empty(); ++attempt) {
-        NewGame made = new_game(lobby, {"--players=2"});
-        ASSERT_FALSE(made.id.empty());
-        CommandRun log = run_server_command(lobby, {"log", made.id, "--keys=" + dir + "/title.keys"});
-        ASSERT_EQ(log.status, 0) << log.err;
-        std::string seed = seed_of(log.out);
-        HotSeat h = play_hot_seat(fresh_dir("hot-seat"), "112" + g->keys, seed);
+    for (int seed = 1; seed <= 60 && g->seed.empty(); ++seed) {
+        HotSeat h = play_hot_seat(fresh_dir("hot-seat"), "112" + g->keys, std::to_string(seed));
         if (first_screen_with(h.screens, u8"(1)移動") >= 0) {
-            g->game = made.id;
-            g->seed = seed;
+            g->seed = std::to_string(seed);
             g->hot = h;
         }
     }
-    ASSERT_FALSE(g->game.empty()) << "no seed of 40 gave the war";
+    ASSERT_FALSE(g->seed.empty()) << "no seed of 60 gave the war";
     ASSERT_EQ(g->hot.run.status, 3) << "the hot-seat game uses every key\n" << g->hot.run.err;
+}
+
+// The lobby's game of that seed.
+void create_game(const LobbyProcess& lobby, OnlineGame* g) {
+    NewGame made = new_game(lobby, {"--players=2", "--seed=" + g->seed});
+    ASSERT_FALSE(made.id.empty());
+    g->game = made.id;
+}
+
+// A seed chosen, then the lobby's game of it.
+void make_game(const LobbyProcess& lobby, const std::string& dir, OnlineGame* g) {
+    choose_seed(dir, g);
+    if (!testing::Test::HasFatalFailure()) create_game(lobby, g);
 }
 
 void start_driver(const LobbyProcess& lobby, OnlineGame* g, const std::string& urls, const std::string& pause_at) {
@@ -232,13 +247,9 @@ TEST(GameFaults, AGameGoesOnThroughKilledProcessesAndServerAsTheHotSeatGame) {
     if (!nats_server_available()) GTEST_SKIP() << "no nats-server here";
     if (!net_host_built()) GTEST_SKIP() << "this build's rediz has no net host";
     std::string dir = test_dir();
-    LobbyProcess lobby;
-    ASSERT_TRUE(start_lobby(&lobby, dir, REDIZ_BIN, {"--data=" + std::string(REDIZ_DATA_DIR)}))
-        << read_file(dir + "/lobby.log");
     OnlineGame g;
-    make_game(lobby, dir, &g);
+    choose_seed(dir, &g);
     if (HasFatalFailure()) return;
-    const std::string& game = g.game;
     const HotSeat& hot = g.hot;
 
     // The points, as keys of the script (the trace's screens count the title's three too).
@@ -250,7 +261,12 @@ TEST(GameFaults, AGameGoesOnThroughKilledProcessesAndServerAsTheHotSeatGame) {
                                       first_screen_with(hot.screens, u8"代わってください", second_month + 1) + 1);
     ASSERT_GT(hand_over, 0);
     ASSERT_GT(mid_month, battle);
+    // The process that appends the key after the nats-server's restart dies of itself the moment
+    // its append is acknowledged (the net host's test switch): the key is stored, not shown.
+    const int dies_at = battle - title + 5;
     std::vector<Point> points = {
+        {"before a death mid-append", dies_at, Fault::none_but_note_the_process},
+        {"after the death mid-append", dies_at + 1, Fault::none_but_expect_a_new_one},
         {"at a hand-over", hand_over - title, Fault::game_process},
         {"while taking a key", hand_over - title + 2, Fault::game_process_taking_key},
         {"mid-battle", battle - title + 1, Fault::game_process},
@@ -263,9 +279,19 @@ TEST(GameFaults, AGameGoesOnThroughKilledProcessesAndServerAsTheHotSeatGame) {
     std::string pause_at;
     for (const Point& p : points) pause_at += (pause_at.empty() ? "" : ",") + std::to_string(p.index);
 
+    // The lobby's game processes inherit the switch; the key record it names counts the title's.
+    setenv("REDIZ_TEST_DIE_AFTER_APPEND", std::to_string(title + dies_at + 1).c_str(), 1);
+    LobbyProcess lobby;
+    bool started = start_lobby(&lobby, dir, REDIZ_BIN, {"--data=" + std::string(REDIZ_DATA_DIR)});
+    unsetenv("REDIZ_TEST_DIE_AFTER_APPEND");
+    ASSERT_TRUE(started) << read_file(dir + "/lobby.log");
+    create_game(lobby, &g);
+    if (HasFatalFailure()) return;
+    const std::string& game = g.game;
     start_driver(lobby, &g, lobby.url(), pause_at);
     if (HasFatalFailure()) return;
 
+    pid_t noted = 0;
     for (const Point& p : points) {
         SCOPED_TRACE(p.where);
         wait_paused(g, p.index);
@@ -274,6 +300,10 @@ TEST(GameFaults, AGameGoesOnThroughKilledProcessesAndServerAsTheHotSeatGame) {
         ASSERT_TRUE(wait_for([&] { return (before = game_pid(lobby, game)) > 0; }, 100));
         std::string go;
         switch (p.fault) {
+            case Fault::none_but_note_the_process: noted = before; break;
+            case Fault::none_but_expect_a_new_one:
+                EXPECT_NE(before, noted) << "the process that appended the key should have died";
+                break;
             case Fault::game_process_idle:
                 // Nothing sent for a while: the process is waiting, with nothing in flight.
                 sleep(2);
@@ -295,7 +325,8 @@ TEST(GameFaults, AGameGoesOnThroughKilledProcessesAndServerAsTheHotSeatGame) {
             }
         }
         resume(g, go);
-        if (p.fault != Fault::nats_server) {
+        if (p.fault == Fault::game_process || p.fault == Fault::game_process_idle ||
+            p.fault == Fault::game_process_taking_key) {
             // A new process takes the game over (the driver's hello wakes it).
             ASSERT_TRUE(wait_for(
                 [&] {

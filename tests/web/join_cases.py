@@ -88,10 +88,22 @@ def join_cases(m):
         m.check("the key typed ahead goes at the next question", text.startswith("5 ") and
                 int(text.split()[1]) & 0xFF == ord("2"), repr(text))
         m.check("the page shows the change", shows(pages[0], "Next question"))
+        # The key seat 2 typed while seat 1 was awaited was dropped, not kept: asked now, the
+        # seat sends only what is typed now.
+        wire.publish(subject(2, "screen"), nats_wire.frame(2, 6, 2, nats_wire.YOUR_TURN, {0: "Your turn, seat 2   "}))
+        wire.flush()
+        m.check("seat 2's page shows its turn", shows(pages[1], "Your turn, seat 2"))
+        m.check("a key typed during another seat's turn is not sent later either",
+                wire.next_message(subject(2, "key"), 1) is None)
+        pages[1].type_char("6")
+        key = wire.next_message(subject(2, "key"), 10)
+        text = key[1].decode() if key else ""
+        m.check("seat 2 sends its key when asked", text.startswith("6 ") and int(text.split()[1]) & 0xFF == ord("6"),
+                repr(text))
         # A page reloaded (or its browser come back): hello 0, and the whole screen again.
         pages[1].navigate(m.SITE.url("index.html?lang=en&sound=off&join=" + server.link(2)))
         m.check("a reloaded page says hello 0", wait_hello_zero(wire, 2))
-        wire.publish(subject(2, "screen"), nats_wire.frame(2, 5, 1, nats_wire.WHOLE | nats_wire.WAITING,
+        wire.publish(subject(2, "screen"), nats_wire.frame(3, 7, 1, nats_wire.WHOLE | nats_wire.WAITING,
                                                           {0: "Waiting for player 1 again"}))
         wire.flush()
         m.check("the reloaded page gets the whole screen back", shows(pages[1], "Waiting for player 1 again"))
