@@ -2,27 +2,14 @@
 
 #include <cstdio>
 
+#include "online/plain_number.h"
+
 namespace online {
 namespace {
 
-// A plain decimal number: digits only, no sign, no leading zero (so that one value has one
-// spelling and a replayed record cannot differ from the original by its text alone).
-bool parse_number(std::string_view text, uint64_t max, uint64_t& out) {
-    if (text.empty() || text.size() > 10) return false;
-    if (text.size() > 1 && text[0] == '0') return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (value > max) return false;
-    out = value;
-    return true;
-}
-
 bool parse_int(std::string_view text, int min, int max, int& out) {
     uint64_t value = 0;
-    if (!parse_number(text, uint64_t(max), value) || value < uint64_t(min)) return false;
+    if (!parse_plain_number(text, uint64_t(max), value) || value < uint64_t(min)) return false;
     out = int(value);
     return true;
 }
@@ -71,7 +58,7 @@ bool parse_options(std::string_view rest, GameOptions& out) {
     std::string_view value;
     uint64_t seed = 0;
     if (!named_value(rest, "players", value) || !parse_int(value, 1, MAX_SEATS, out.players)) return false;
-    if (!named_value(rest, "seed", value) || !parse_number(value, 0xFFFFFFFFu, seed)) return false;
+    if (!named_value(rest, "seed", value) || !parse_plain_number(value, 0xFFFFFFFFu, seed)) return false;
     out.seed = uint32_t(seed);
     if (!named_value(rest, "temper", value) || !parse_int(value, 1, 2, out.temper)) return false;
     if (!named_value(rest, "lang", value) || !valid_lang(value)) return false;

@@ -1,26 +1,11 @@
 #include "online/seat_messages.h"
 
 #include "online/key_log.h"
+#include "online/plain_number.h"
 
 #include <cstdio>
 
 namespace online {
-namespace {
-
-// Digits only, no sign and no leading zero, at most `max`.
-bool parse_plain(std::string_view text, uint64_t max, uint64_t& out) {
-    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (value > max) return false;
-    out = value;
-    return true;
-}
-
-}  // namespace
 
 std::string format_key_message(const KeyMessage& key) {
     char text[48];
@@ -33,8 +18,8 @@ bool parse_key_message(std::string_view text, KeyMessage& out) {
     size_t space = text.find(' ');
     if (space == std::string_view::npos) return false;
     uint64_t at = 0, code = 0;
-    if (!parse_plain(text.substr(0, space), UINT64_MAX / 10, at) ||
-        !parse_plain(text.substr(space + 1), MAX_KEY_CODE, code))
+    if (!parse_plain_number(text.substr(0, space), UINT64_MAX / 10, at) ||
+        !parse_plain_number(text.substr(space + 1), MAX_KEY_CODE, code))
         return false;
     out.at = at;
     out.code = int(code);
@@ -46,7 +31,7 @@ std::string format_hello(uint32_t frame) { return "hello " + std::to_string(fram
 bool parse_hello(std::string_view text, uint32_t& frame) {
     if (text.size() > MAX_KEY_MESSAGE || text.substr(0, 6) != "hello ") return false;
     uint64_t value = 0;
-    if (!parse_plain(text.substr(6), 0xFFFFFFFFu, value)) return false;
+    if (!parse_plain_number(text.substr(6), 0xFFFFFFFFu, value)) return false;
     frame = uint32_t(value);
     return true;
 }
