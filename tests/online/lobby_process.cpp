@@ -63,20 +63,29 @@ CommandRun run_server_command(const LobbyProcess& lobby, const std::vector<std::
 
 bool start_lobby(LobbyProcess* lobby, const std::string& dir, const std::string& game_program,
                  const std::vector<std::string>& extra) {
-    lobby->port = free_port_pair();
     lobby->store = dir + "/store";
-    std::vector<std::string> argv = {REDIZ_SERVER_BIN, "run", "--store=" + lobby->store,
-                                     "--port=" + std::to_string(lobby->port), "--rediz=" + game_program};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    lobby->pid = start_child(argv, dir, {}, dir + "/lobby.log");
-    if (lobby->pid <= 0) return false;
-    double until = monotonic_seconds() + 15;
-    while (monotonic_seconds() < until) {
-        if (!child_running(lobby->pid)) return false;
-        if (access((lobby->store + "/nats.url").c_str(), F_OK) == 0 &&
-            run_server_command(*lobby, {"status"}, 5).status == 0)
-            return true;
-        sleep_ms(100);
+    // A port pair found free may be taken by another test's server before the lobby binds it;
+    // the lobby then ends at once, saying a server already answers there, and another pair is
+    // tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        lobby->port = free_port_pair();
+        std::vector<std::string> argv = {REDIZ_SERVER_BIN, "run", "--store=" + lobby->store,
+                                         "--port=" + std::to_string(lobby->port), "--rediz=" + game_program};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        lobby->pid = start_child(argv, dir, {}, dir + "/lobby.log");
+        if (lobby->pid <= 0) return false;
+        double until = monotonic_seconds() + 15;
+        bool ended = false;
+        while (monotonic_seconds() < until && !ended) {
+            if (access((lobby->store + "/nats.url").c_str(), F_OK) == 0 &&
+                run_server_command(*lobby, {"status"}, 5).status == 0)
+                return true;
+            int status;
+            ended = waitpid(lobby->pid, &status, WNOHANG) == lobby->pid;
+            if (!ended) sleep_ms(100);
+        }
+        if (!ended) return false;  // neither ready nor ended: another port would not help
+        lobby->pid = -1;
     }
     return false;
 }
