@@ -22,17 +22,21 @@ double now_seconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-bool port_free(int port) {
+// Whether a socket on loopback's port can be bound (free) or connects (a server listens).
+bool on_loopback(int port, bool by_connecting) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) return false;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    const sockaddr* a = reinterpret_cast<sockaddr*>(&addr);
+    bool ok = (by_connecting ? connect(fd, a, sizeof addr) : bind(fd, a, sizeof addr)) == 0;
     close(fd);
     return ok;
 }
+
+bool port_free(int port) { return on_loopback(port, false); }
 
 bool reap(pid_t pid, int seconds) {
     double until = now_seconds() + seconds;
@@ -69,17 +73,7 @@ bool launch(NatsServerProcess* server) {
 
 }  // namespace
 
-bool port_accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
+bool port_accepts(int port) { return on_loopback(port, true); }
 
 int free_port_pair() {
     std::mt19937 pick(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(std::random_device{}()));
